@@ -1,0 +1,45 @@
+# add_gauge_module(<gauge name> SOURCES ... [RESOURCES <rc files>...] [OUTPUT_DIRECTORY dir])
+#
+# Windows: builds <gauge name>.gau, a DLL that exports Linkage (ordinal 1) and ImportTable
+# (ordinal 2) and nothing else, carries the version resource and the given resource scripts, and
+# links its runtime statically so that it imports only system DLLs.
+# Native: builds the gauge's records and callbacks as a static library `<gauge name>_records`
+# for the unit tests, with the frame beside it.
+# Release settings of a module: small, stripped, unused sections dropped, no C++ runtime machinery.
+set(GAUGE_MODULE_COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
+    -fno-asynchronous-unwind-tables -fno-threadsafe-statics)
+set(GAUGE_MODULE_LINK_OPTIONS -static -s -Wl,--gc-sections -Wl,--exclude-all-symbols
+    -Wl,--no-insert-timestamp)
+set(GAUGE_MODULE_DIR ${CMAKE_BINARY_DIR}/modules CACHE INTERNAL "where the built .gau files go")
+set(_gauge_module_templates ${CMAKE_CURRENT_LIST_DIR}/../frame)
+
+function(add_gauge_module name)
+  cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;RESOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_OUTPUT_DIRECTORY)
+    set(ARG_OUTPUT_DIRECTORY ${GAUGE_MODULE_DIR})
+  endif()
+
+  if(NOT CMAKE_CROSSCOMPILING)
+    add_library(${name}_records STATIC ${ARG_SOURCES})
+    target_link_libraries(${name}_records PUBLIC frame project_warnings)
+    return()
+  endif()
+
+  set(GAUGE_NAME ${name})
+  set(gen ${CMAKE_CURRENT_BINARY_DIR}/${name}_module)
+  configure_file(${_gauge_module_templates}/module.def.in ${gen}/${name}.def @ONLY)
+  configure_file(${_gauge_module_templates}/version.rc.in ${gen}/version.rc @ONLY)
+
+  add_library(${name} SHARED ${ARG_SOURCES} ${gen}/${name}.def ${gen}/version.rc ${ARG_RESOURCES})
+  target_link_libraries(${name} PRIVATE frame_module project_warnings)
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${name}
+    RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
+    LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
+  target_compile_options(${name} PRIVATE ${GAUGE_MODULE_COMPILE_OPTIONS})
+  target_link_options(${name} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS})
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY GAUGE_MODULES ${name})
+endfunction()
