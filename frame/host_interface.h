@@ -34,7 +34,7 @@ enum SERVICE_CODE : std::int32_t {
   PANEL_SERVICE_PRE_KILL = 12,
 };
 
-enum ELEMENT_TYPE : std::uint32_t {
+enum ELEMENT_KIND : std::uint32_t {
   ELEMENT_TYPE_STATIC_IMAGE = 0,
   ELEMENT_TYPE_SLIDER = 3,
   ELEMENT_TYPE_ICON = 4,
@@ -119,7 +119,7 @@ struct FAILURE_RECORD {
 
 // The part that every element record starts with.
 struct ELEMENT_HEADER {
-  std::uint32_t element_type{};  // ELEMENT_TYPE
+  std::uint32_t element_type{};  // ELEMENT_KIND
   std::uint32_t resource_id{};   // bitmap; an icon's frame i is resource_id + i
   PIXPOINT position{};           // measured from the gauge, not from the parent
   PIXPOINT previous_position{};
