@@ -1,0 +1,69 @@
+// A read-only view of a 32-bit PE file: the parts a module check needs (sections, exports,
+// imports, resources). Plain C++, no Windows calls, so it reads modules on any machine.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pe {
+
+struct Section {
+  std::string name;
+  std::uint32_t virtual_address = 0;
+  std::uint32_t virtual_size = 0;
+  std::uint32_t raw_offset = 0;
+  std::uint32_t raw_size = 0;
+  std::uint32_t characteristics = 0;
+  bool executable() const { return (characteristics & 0x20000000u) != 0; }
+};
+
+struct Export {
+  std::uint32_t ordinal = 0;
+  std::string name;  // empty when exported by ordinal only
+  std::uint32_t rva = 0;
+};
+
+struct Resource {
+  std::uint32_t type = 0;  // 2 bitmap, 16 version
+  std::uint32_t id = 0;
+  std::uint32_t language = 0;
+  std::vector<std::uint8_t> data;
+};
+
+struct Image {
+  std::uint16_t machine = 0;
+  std::uint16_t characteristics = 0;
+  std::uint16_t optional_magic = 0;
+  std::vector<Section> sections;
+  std::string export_name;
+  std::vector<Export> exports;
+  std::vector<std::string> imported_dlls;  // regular and delay-loaded
+  std::vector<Resource> resources;         // only id-named entries; see named_resources
+  std::uint32_t named_resources = 0;       // entries named by string at any level
+  std::uint64_t file_size = 0;
+
+  bool is_dll() const { return (characteristics & 0x2000u) != 0; }
+  const Section* section_of(std::uint32_t rva) const;
+  const Resource* find_resource(std::uint32_t type, std::uint32_t id) const;
+};
+
+// Reads and parses the file; the error names what is wrong with it.
+struct ReadResult {
+  std::optional<Image> image;
+  std::string error;
+};
+ReadResult read(const std::string& path);
+ReadResult parse(std::vector<std::uint8_t> bytes);
+
+// The fixed part and the strings of a version resource (VS_VERSIONINFO).
+struct VersionInfo {
+  std::uint32_t file_version_ms = 0, file_version_ls = 0;
+  std::uint32_t product_version_ms = 0, product_version_ls = 0;
+  std::vector<std::pair<std::string, std::string>> strings;  // key, value (ASCII)
+  std::optional<std::string> value_of(const std::string& key) const;
+};
+std::optional<VersionInfo> parse_version(const std::vector<std::uint8_t>& data);
+
+}  // namespace pe
