@@ -1,10 +1,13 @@
-# add_gauge_module(<gauge name> SOURCES ... [RESOURCES <rc files>...] [OUTPUT_DIRECTORY dir])
+# add_gauge_module(<gauge name> SOURCES ... [WITH_ART] [RESOURCES <rc files>...]
+#                  [COMPILE_DEFINITIONS ...] [OUTPUT_DIRECTORY dir])
 #
 # Windows: builds <gauge name>.gau, a DLL that exports Linkage (ordinal 1) and ImportTable
 # (ordinal 2) and nothing else, carries the version resource and the given resource scripts, and
 # links its runtime statically so that it imports only system DLLs.
 # Native: builds the gauge's records and callbacks as a static library `<gauge name>_records`
-# for the unit tests, with the frame beside it.
+# (an object library, so that the records are always linked) for the unit tests.
+# WITH_ART links the module's bitmaps drawn by the art generator (resources/).
+# Modules built into the default folder are the ones `make` ships in dist/.
 # Release settings of a module: small, stripped, unused sections dropped, no C++ runtime machinery.
 set(GAUGE_MODULE_COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics)
@@ -14,15 +17,25 @@ set(GAUGE_MODULE_DIR ${CMAKE_BINARY_DIR}/modules CACHE INTERNAL "where the built
 set(_gauge_module_templates ${CMAKE_CURRENT_LIST_DIR}/../frame)
 
 function(add_gauge_module name)
-  cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;RESOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "WITH_ART" "OUTPUT_DIRECTORY"
+                        "SOURCES;RESOURCES;DEPENDS;COMPILE_DEFINITIONS" ${ARGN})
+  set(shipped OFF)
   if(NOT ARG_OUTPUT_DIRECTORY)
     set(ARG_OUTPUT_DIRECTORY ${GAUGE_MODULE_DIR})
+    set(shipped ON)
   endif()
 
   if(NOT CMAKE_CROSSCOMPILING)
-    add_library(${name}_records STATIC ${ARG_SOURCES})
+    add_library(${name}_records OBJECT ${ARG_SOURCES})
     target_link_libraries(${name}_records PUBLIC frame project_warnings)
+    target_compile_definitions(${name}_records PRIVATE ${ARG_COMPILE_DEFINITIONS})
     return()
+  endif()
+
+  if(ARG_WITH_ART)
+    gauge_bitmaps(${name} art_rc)
+    list(APPEND ARG_RESOURCES ${art_rc})
+    list(APPEND ARG_DEPENDS gauge_art)
   endif()
 
   set(GAUGE_NAME ${name})
@@ -37,9 +50,12 @@ function(add_gauge_module name)
     RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
     LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
   target_compile_options(${name} PRIVATE ${GAUGE_MODULE_COMPILE_OPTIONS})
+  target_compile_definitions(${name} PRIVATE ${ARG_COMPILE_DEFINITIONS})
   target_link_options(${name} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS})
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
-  set_property(GLOBAL APPEND PROPERTY GAUGE_MODULES ${name})
+  if(shipped)
+    set_property(GLOBAL APPEND PROPERTY GAUGE_MODULES ${name})
+  endif()
 endfunction()

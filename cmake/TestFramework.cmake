@@ -31,7 +31,7 @@ function(add_project_test name)
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
-  gtest_discover_tests(${name} EXTRA_ARGS ${ARG_ARGS} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." EXTRA_ARGS ${ARG_ARGS} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
                        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES FIXTURES_REQUIRED wine)
 endfunction()

@@ -1,0 +1,44 @@
+// An engine's amber warning lamp, lit only while its token reads exactly 1.
+#include "frame/gauge.h"
+#include "gauges/engine_warning/engine_facts.h"
+
+namespace {
+
+constexpr const engine_warning::EngineFacts& engine = engine_warning::WARNING_ENGINE;
+
+constexpr FLOAT64 LIT_FRAME = 0;
+constexpr FLOAT64 DARK_FRAME = 1;  // no bitmap: nothing is drawn
+
+// [host: before drawing the lamp, after refreshing its variable] No tolerance: 0.999 is dark.
+FLOAT64 GAUGE_CALL warning_lamp_value(ELEMENT_HEADER* element) {
+  return frame::as_icon(element).source_var.value == 1.0 ? LIT_FRAME : DARK_FRAME;
+}
+
+constinit frame::Icon lamp = frame::icon(lamp,
+                                         {.resource_id = engine.lamp_id,
+                                          .position = {0, 0},
+                                          .image_flags = frame::LUMINOUS_IMAGE,
+                                          .token = engine.lamp_token,
+                                          .frame_count = 2,
+                                          .value_callback = warning_lamp_value},
+                                         frame::end_of_chain);
+
+constinit frame::StaticImage background = frame::static_image(
+    background,
+    {.resource_id = engine.background_id, .position = {0, 0}, .image_flags = frame::PLAIN_IMAGE},
+    lamp.element());
+
+constinit ELEMENT_HEADER* elements_list = background.element();
+
+constinit auto mouse_rects = frame::mouse_list_without_clicks();
+
+}  // namespace
+
+constinit GAUGEHDR frame::gauge_header =
+    frame::header(engine.gauge_name, &elements_list, mouse_rects.data());
+
+constinit const frame::ServicePlan frame::service_plan = {
+    .binds_sound_library = true,
+    .free_variables = {},
+    .first_draw = nullptr,
+};

@@ -1,0 +1,60 @@
+// Three landing gear lamps laid out as the legs stand: nose on top, left and right main below.
+// Each shows unlit, in transit (red) or down (green) from its own token.
+#include "frame/gauge.h"
+
+namespace {
+
+constexpr std::uint32_t BACKGROUND_ID = 0x1200;  // the three unlit housings
+constexpr std::uint32_t TOP_LAMP_ID = 0x1400;    // frames: unlit, in transit, down
+constexpr std::uint32_t LEFT_LAMP_ID = 0x1600;
+constexpr std::uint32_t RIGHT_LAMP_ID = 0x1800;
+constexpr std::uint32_t TOP_LAMP_TOKEN = 332;
+constexpr std::uint32_t LEFT_LAMP_TOKEN = 333;
+constexpr std::uint32_t RIGHT_LAMP_TOKEN = 334;
+
+// [host: before drawing a lamp, after refreshing its variable] Exactly 16383 is down, anything
+// above 100 in transit; smaller values pass through as the frame index (0 unlit).
+FLOAT64 GAUGE_CALL gear_lamp_value(ELEMENT_HEADER* element) {
+  const FLOAT64 value = frame::as_icon(element).source_var.value;
+  FLOAT64 result = value;
+  if (value == 16383.0) result = 2;
+  if (result > 100.0) result = 1;
+  return result;
+}
+
+constexpr frame::IconFacts lamp(std::uint32_t resource_id, PIXPOINT position, std::uint32_t token) {
+  return {.resource_id = resource_id,
+          .position = position,
+          .image_flags = frame::LUMINOUS_IMAGE,
+          .token = token,
+          .frame_count = 3,
+          .value_callback = gear_lamp_value};
+}
+
+// Element chain, leaf first. The side lamps come after the top lamp and overlap its lower end
+// with their black (transparent) margins.
+constinit frame::Icon right_lamp =
+    frame::icon(right_lamp, lamp(RIGHT_LAMP_ID, {35, 35}, RIGHT_LAMP_TOKEN), frame::end_of_chain);
+constinit frame::Icon left_lamp =
+    frame::icon(left_lamp, lamp(LEFT_LAMP_ID, {-1, 35}, LEFT_LAMP_TOKEN), right_lamp.element());
+constinit frame::Icon top_lamp =
+    frame::icon(top_lamp, lamp(TOP_LAMP_ID, {17, 1}, TOP_LAMP_TOKEN), left_lamp.element());
+constinit frame::StaticImage background = frame::static_image(
+    background,
+    {.resource_id = BACKGROUND_ID, .position = {0, 0}, .image_flags = frame::PLAIN_IMAGE},
+    top_lamp.element());
+
+constinit ELEMENT_HEADER* elements_list = background.element();
+
+constinit auto mouse_rects = frame::mouse_list_without_clicks();
+
+}  // namespace
+
+constinit GAUGEHDR frame::gauge_header =
+    frame::header("zepk_gearlights", &elements_list, mouse_rects.data());
+
+constinit const frame::ServicePlan frame::service_plan = {
+    .binds_sound_library = true,
+    .free_variables = {},
+    .first_draw = nullptr,
+};

@@ -1,0 +1,161 @@
+#include "tests/gauges/gauge_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+namespace harness {
+namespace {
+
+Host host;
+
+std::int32_t GAUGE_CALL trigger_key_event(std::uint32_t event_id, std::uint32_t value) {
+  host.events.emplace_back(event_id, value);
+  if (host.results.empty()) return 0;
+  const std::int32_t result = host.results.front();
+  host.results.pop_front();
+  return result;
+}
+
+void GAUGE_CALL lookup_var(MODULE_VAR* var) {
+  host.lookups.push_back(var->id);
+  const auto found = host.variables.find(var->id);
+  var->value = found == host.variables.end() ? 0.0 : found->second;
+}
+
+PANELS panels = {trigger_key_event, lookup_var};
+
+void refresh(MODULE_VAR& var) {
+  if (var.id != 0) lookup_var(&var);
+}
+
+bool all_zero(const void* bytes, std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (p[i] != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Host& connect() {
+  host = Host{};
+  ImportTable.panels.panels = &panels;
+  return host;
+}
+
+GAUGEHDR& header() {
+  return *Linkage.gauge_header_table[0];
+}
+
+std::vector<ELEMENT_HEADER*> chain() {
+  std::vector<ELEMENT_HEADER*> elements;
+  for (ELEMENT_HEADER* e = *header().elements_list; e != nullptr && elements.size() < 16;
+       e = e->child_list != nullptr ? e->child_list[0] : nullptr) {
+    elements.push_back(e);
+  }
+  return elements;
+}
+
+ELEMENT_ICON& icon(std::size_t chain_index) {
+  ELEMENT_HEADER* e = chain().at(chain_index);
+  EXPECT_EQ(e->element_type, ELEMENT_TYPE_ICON);
+  return *reinterpret_cast<ELEMENT_ICON*>(e);
+}
+
+ELEMENT_SLIDER& slider(std::size_t chain_index) {
+  ELEMENT_HEADER* e = chain().at(chain_index);
+  EXPECT_EQ(e->element_type, ELEMENT_TYPE_SLIDER);
+  return *reinterpret_cast<ELEMENT_SLIDER*>(e);
+}
+
+std::vector<MOUSERECT*> click_areas() {
+  std::vector<MOUSERECT*> areas;
+  for (MOUSERECT* r = header().mouse_rect; r->rect_type != MOUSE_RECT_EOL; ++r) {
+    if (r->rect_type == MOUSE_RECT_CHILD) areas.push_back(r);
+  }
+  return areas;
+}
+
+void serve(std::int32_t service_id) {
+  header().gauge_callback(&header(), service_id, 0);
+}
+
+FLOAT64 icon_value(ELEMENT_ICON& element) {
+  refresh(element.source_var);
+  return element.value_callback(&element.header);
+}
+
+FLOAT64 slider_y_value(ELEMENT_SLIDER& element) {
+  refresh(element.source_var_y);
+  return element.value_callback_y(&element.header);
+}
+
+FLOAT64 slider_x_value(ELEMENT_SLIDER& element) {
+  refresh(element.source_var_x);
+  return element.value_callback_x(&element.header);
+}
+
+std::int32_t click(std::size_t n) {
+  MOUSERECT* area = click_areas().at(n - 1);
+  PIXPOINT where = {area->relative_box.x, area->relative_box.y};
+  return area->mouse_function(&where, area->mouse_flags);
+}
+
+void expect_well_formed_records() {
+  EXPECT_EQ(Linkage.module_id, 0x13u);
+  EXPECT_EQ(Linkage.link_version, 0x800u);
+  EXPECT_EQ(Linkage.gauge_header_table[1], nullptr);
+  EXPECT_EQ(ImportTable.panels.id, 0x0Fu);
+  EXPECT_EQ(ImportTable.end.id, 0u);
+  EXPECT_EQ(header().header_version, 800u);
+  EXPECT_EQ(header().default_size_mm, 100u);
+  EXPECT_NE(header().gauge_callback, nullptr);
+
+  const std::vector<ELEMENT_HEADER*> elements = chain();
+  std::set<const void*> failure_lists;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "element " << i);
+    const ELEMENT_HEADER* e = elements[i];
+    EXPECT_EQ(e->element_type == ELEMENT_TYPE_STATIC_IMAGE, i == 0) << "the root, and only it";
+    EXPECT_EQ(e->gauge_header, &header());
+    ASSERT_NE(e->failure_list, nullptr);
+    EXPECT_TRUE(all_zero(e->failure_list, sizeof(FAILURE_RECORD)));
+    failure_lists.insert(e->failure_list);
+    if (i + 1 < elements.size()) {
+      EXPECT_EQ(e->child_list[1], nullptr) << "one child per list";
+    } else {
+      EXPECT_EQ(e->child_list, nullptr);
+    }
+    EXPECT_TRUE(all_zero(&e->previous_position, sizeof(PIXPOINT) * 2));
+    EXPECT_EQ(e->previous_element, nullptr);
+    if (e->element_type == ELEMENT_TYPE_ICON) {
+      const auto& ic = *reinterpret_cast<const ELEMENT_ICON*>(e);
+      EXPECT_EQ(ic.switch_type, 3u);
+      EXPECT_NE(ic.value_callback, nullptr);
+      EXPECT_EQ(ic.source_var.value, 0.0) << "values are the host's to fill";
+    }
+  }
+  EXPECT_EQ(failure_lists.size(), elements.size()) << "no shared failure list";
+
+  const MOUSERECT* list = header().mouse_rect;
+  EXPECT_EQ(list[0].rect_type, MOUSE_RECT_PARENT);
+  std::size_t i = 1;
+  while (list[i].rect_type == MOUSE_RECT_CHILD) {
+    EXPECT_NE(list[i].mouse_function, nullptr);
+    EXPECT_EQ(list[i].help_id | list[i].event_id | list[i].api_data, 0u);
+    ++i;
+  }
+  EXPECT_EQ(list[i].rect_type, MOUSE_RECT_END_PARENT);
+  EXPECT_EQ(list[i + 1].rect_type, MOUSE_RECT_EOL);
+  for (std::size_t k : {std::size_t{0}, i, i + 1}) {
+    EXPECT_EQ(list[k].cursor, CURSOR_NONE);
+    EXPECT_TRUE(all_zero(&list[k].relative_box, sizeof(PIXRECT)));
+    EXPECT_EQ(list[k].mouse_flags, 0u);
+    EXPECT_EQ(list[k].mouse_function, nullptr);
+  }
+}
+
+}  // namespace harness
