@@ -85,26 +85,22 @@ constinit frame::Icon speed_brake_lever = frame::icon(speed_brake_lever,
                                                        .value_callback = speed_brake_lever_value},
                                                       frame::end_of_chain);
 
+constexpr frame::SliderFacts thrust_lever(std::uint32_t resource_id, PIXPOINT position,
+                                          std::uint32_t token) {
+  return {
+      .resource_id = resource_id,
+      .position = position,
+      .image_flags = frame::PLAIN_IMAGE,
+      .x = {.token = 0, .scale = 0.0, .value_callback = thrust_lever_x_value},
+      .y = {.token = token, .scale = THRUST_LEVER_SCALE, .value_callback = thrust_lever_y_value}};
+}
+
 constinit frame::Slider right_thrust_lever =
-    frame::slider(right_thrust_lever,
-                  {.resource_id = RIGHT_THRUST_ID,
-                   .position = {180, 302},
-                   .image_flags = frame::PLAIN_IMAGE,
-                   .x = {.token = 0, .scale = 0.0, .value_callback = thrust_lever_x_value},
-                   .y = {.token = RIGHT_THRUST_TOKEN,
-                         .scale = THRUST_LEVER_SCALE,
-                         .value_callback = thrust_lever_y_value}},
+    frame::slider(right_thrust_lever, thrust_lever(RIGHT_THRUST_ID, {180, 302}, RIGHT_THRUST_TOKEN),
                   speed_brake_lever.element());
 
 constinit frame::Slider left_thrust_lever =
-    frame::slider(left_thrust_lever,
-                  {.resource_id = LEFT_THRUST_ID,
-                   .position = {72, 302},
-                   .image_flags = frame::PLAIN_IMAGE,
-                   .x = {.token = 0, .scale = 0.0, .value_callback = thrust_lever_x_value},
-                   .y = {.token = LEFT_THRUST_TOKEN,
-                         .scale = THRUST_LEVER_SCALE,
-                         .value_callback = thrust_lever_y_value}},
+    frame::slider(left_thrust_lever, thrust_lever(LEFT_THRUST_ID, {72, 302}, LEFT_THRUST_TOKEN),
                   right_thrust_lever.element());
 
 constinit frame::Icon flap_lever = frame::icon(flap_lever,
