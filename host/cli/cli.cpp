@@ -1,0 +1,114 @@
+#include "host/cli/cli.h"
+
+#include "host/cli/commands.h"
+
+namespace host::cli {
+namespace {
+
+const Command commands[] = {
+    {"info",
+     "show a module's linkage, header, elements, mouse list and bitmaps",
+     "usage: panel_host info MODULE.gau\n"
+     "Shows the module's Linkage, its gauge header, the element chain in drawing order (kind,\n"
+     "resource id, position, flags, tokens, frames), the mouse rectangles and which bitmaps\n"
+     "were found, are missing or do not decode. Calls nothing in the module.\n",
+     {},
+     1,
+     info},
+    {"render",
+     "draw one frame of a gauge to a PNG",
+     "usage: panel_host render MODULE.gau [--set TOKEN=VALUE]... [--frames N] [--zoom N] -o "
+     "OUT.png\n"
+     "  --set TOKEN=VALUE  the simulator variable's value (repeatable; unset tokens read 0)\n"
+     "  --frames N         frames to run before drawing (default 1)\n"
+     "  --zoom N           scale the picture by N, nearest neighbour (default 1)\n"
+     "  -o OUT.png         where to write; what no element drew is transparent\n",
+     {"--set", "--frames", "--zoom", "-o"},
+     1,
+     render},
+    {"run",
+     "drive a gauge through a scenario and check what it shows and sends",
+     "usage: panel_host run MODULE.gau SCENARIO [--set TOKEN=VALUE]...\n"
+     "One command per line, '#' starts a comment:\n"
+     "  set TOKEN=VALUE ...               variables from now on\n"
+     "  step [N]                          run N frames (default 1)\n"
+     "  press X Y | release | click X Y   the left button at a point of the gauge\n"
+     "  result EVENT|any R                what trigger_key_event answers (default 0)\n"
+     "  queue EVENT R ...                 one-shot answers, used first, in order\n"
+     "  expect events [EVENT=VALUE ...]   exactly these were sent since the last such line\n"
+     "  expect frame ELEMENT N|none       the icon (numbered as `info` shows) shows frame N\n"
+     "  expect offset ELEMENT DX DY|none  the slider's offset in pixels\n"
+     "  expect pixel X Y RRGGBB|none      the colour drawn at the point\n"
+     "  expect cursor X Y NAME            none, uparrow, downarrow, hand or a number\n"
+     "  save FILE.png [ZOOM]              the last frame\n"
+     "A failed expectation is reported with its line and the run exits 1.\n",
+     {"--set"},
+     2,
+     run_scenario},
+    {"panel",
+     "draw a panel file's gauges on one canvas",
+     "usage: panel_host panel PANEL.cfg [--set TOKEN=VALUE]... [--window NAME] [--frames N]\n"
+     "                        [--zoom N] -o OUT.png\n"
+     "Reads a [WindowNN] section (the first, or --window NAME): size_mm=W,H sets the canvas,\n"
+     "file=BACKGROUND.bmp is drawn stretched to it, and each gaugeNN=module!gauge, x, y[, w[, h]]\n"
+     "places a gauge, scaled nearest neighbour to w x h (h from the gauge's aspect when only w\n"
+     "is given). Modules are MODULE.gau beside the panel file.\n",
+     {"--set", "--window", "--frames", "--zoom", "-o"},
+     1,
+     panel},
+    {"check",
+     "validate a module's records with named checks",
+     "usage: panel_host check MODULE.gau\n"
+     "Runs named checks of the record shapes (linkage, header, element chain, mouse list,\n"
+     "bitmaps) and prints pass, warn, fail or skip for each. Calls nothing in the module.\n"
+     "Exits 1 when any check fails.\n",
+     {},
+     1,
+     check},
+};
+
+void overview(std::ostream& out) {
+  out << "usage: panel_host COMMAND ARGS... (panel_host COMMAND --help for each)\n"
+         "Loads gauge modules (.gau), drives them as the simulator's panel system does, draws\n"
+         "them and clicks them.\n";
+  for (const Command& c : commands) out << "  " << c.name << "\t" << c.summary << "\n";
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, const Platform& platform, std::ostream& out,
+        std::ostream& err) {
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    overview(args.empty() ? err : out);
+    return args.empty() ? 2 : 0;
+  }
+  const Command* command = nullptr;
+  for (const Command& c : commands) {
+    if (args[0] == c.name) command = &c;
+  }
+  if (command == nullptr) {
+    err << "panel_host: unknown command '" << args[0]
+        << "'; commands are info, render, run, panel, check (see panel_host --help)\n";
+    return 2;
+  }
+  try {
+    const Options options = parse_options(command->name, {args.begin() + 1, args.end()},
+                                          command->options, command->files);
+    if (options.help) {
+      out << command->help;
+      return 0;
+    }
+    return command->run(options, platform, out);
+  } catch (const UsageError& e) {
+    err << "panel_host " << e.what() << "\n";
+    return 2;
+  } catch (const HostError& e) {
+    err << "panel_host: " << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    err << "panel_host: " << args[0] << ": " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace host::cli

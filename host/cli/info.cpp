@@ -1,0 +1,117 @@
+#include <iomanip>
+#include <sstream>
+
+#include "host/cli/commands.h"
+#include "host/core/records.h"
+
+namespace host::cli {
+namespace {
+
+std::string hex(std::uint32_t v) {
+  std::ostringstream s;
+  s << "0x" << std::hex << v;
+  return s.str();
+}
+
+std::string at(PIXPOINT p) {
+  return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+}
+
+std::string token(const MODULE_VAR& v) {
+  return v.id == 0 ? "none" : std::to_string(v.id);
+}
+
+std::string number(double v) {
+  std::ostringstream s;
+  s << std::setprecision(17) << v;
+  return s.str();
+}
+
+void elements(const LoadedGauge& g, std::ostream& out) {
+  out << "elements (drawing order, root first)\n";
+  for (std::size_t i = 0; i < g.chain.elements.size(); ++i) {
+    ELEMENT_HEADER& e = *g.chain.elements[i];
+    out << "  " << i + 1 << "  " << std::left << std::setw(12) << element_kind_name(e.element_type)
+        << std::right << " resource " << e.resource_id << "  at " << at(e.position) << "  flags "
+        << hex(e.image_flags);
+    if (e.element_type == ELEMENT_TYPE_ICON) {
+      const ELEMENT_ICON& icon = icon_record(e);
+      out << "  token " << token(icon.source_var) << "  frames " << icon.frame_count;
+    } else if (e.element_type == ELEMENT_TYPE_SLIDER) {
+      const ELEMENT_SLIDER& s = slider_record(e);
+      out << "  x token " << token(s.source_var_x) << " scale " << number(s.scale_x) << "  y token "
+          << token(s.source_var_y) << " scale " << number(s.scale_y);
+    }
+    const std::size_t children = [&] {
+      std::size_t n = 0;
+      while (e.child_list != nullptr && n < MAX_CHILDREN && e.child_list[n] != nullptr) ++n;
+      return n;
+    }();
+    out << "  children " << children << "\n";
+  }
+}
+
+void mouse(const LoadedGauge& g, std::ostream& out) {
+  out << "mouse rectangles\n";
+  if (g.header->mouse_rect == nullptr) out << "  none: the header names no list\n";
+  for (std::size_t i = 0; i < g.mouse.records.size(); ++i) {
+    const MOUSERECT& r = *g.mouse.records[i];
+    out << "  " << i + 1 << "  " << mouse_kind_name(r.rect_type);
+    if (r.rect_type == MOUSE_RECT_CHILD) {
+      const PIXRECT& b = r.relative_box;
+      out << "  box " << at({b.x, b.y}) << " " << b.width << " x " << b.height << "  cursor "
+          << cursor_name(r.cursor) << "  flags " << hex(r.mouse_flags);
+      if ((r.mouse_flags & MOUSE_DOWN_REPEAT) != 0) out << " (repeats while held)";
+      out << (r.mouse_function != nullptr ? "" : "  no click function");
+    }
+    out << "\n";
+  }
+}
+
+void bitmaps(const LoadedGauge& g, std::ostream& out) {
+  out << "bitmaps (RT_BITMAP, language 1033)\n";
+  for (const auto& [id, b] : g.art) {
+    out << "  " << id << "  ";
+    switch (b.status) {
+      case BitmapStatus::present:
+        out << "found  " << b.sprite.image.width << " x " << b.sprite.image.height << ", "
+            << b.bits_per_pixel << " bpp";
+        break;
+      case BitmapStatus::missing:
+        out << "missing  " << b.problem << "; draws nothing";
+        break;
+      case BitmapStatus::unreadable:
+        out << "unreadable  " << b.problem;
+        break;
+    }
+    out << "\n";
+  }
+  if (g.file.bitmap_ids) {
+    std::string unused;
+    for (std::uint32_t id : g.file.bitmap_ids()) {
+      if (!g.art.contains(id)) unused += " " + std::to_string(id);
+    }
+    if (!unused.empty()) out << "  not drawn by any element:" << unused << "\n";
+  }
+}
+
+}  // namespace
+
+int info(const Options& options, const Platform& platform, std::ostream& out) {
+  const LoadedGauge g = open_gauge(platform, options.positional[0]);
+  const GAUGESLINKAGE& l = *g.file.linkage;
+  const GAUGEHDR& h = *g.header;
+  out << "module " << g.path << "\n";
+  out << "linkage  module id " << hex(l.module_id) << ", link version " << hex(l.link_version)
+      << ", " << read_header_table(l).headers.size() << " gauge header(s)\n";
+  out << "gauge \"" << (h.gauge_name != nullptr ? h.gauge_name : "") << "\"  header version "
+      << h.header_version << ", default size " << h.default_size_mm << " mm, service callback "
+      << (h.gauge_callback != nullptr ? "set" : "none") << "\n";
+  if (g.width > 0) out << "size " << g.width << " x " << g.height << " (the root's bitmap)\n";
+  elements(g, out);
+  mouse(g, out);
+  bitmaps(g, out);
+  return 0;
+}
+
+}  // namespace host::cli

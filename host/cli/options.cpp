@@ -1,0 +1,67 @@
+#include "host/cli/options.h"
+
+#include <algorithm>
+
+namespace host::cli {
+namespace {
+
+int count(const std::string& command, const std::string& option, const std::string& text, int hi) {
+  const std::optional<long long> v = parse_integer(text);
+  if (!v || *v < 1 || *v > hi) {
+    throw UsageError(command + ": " + option + " '" + text + "' must be a whole number from 1 to " +
+                     std::to_string(hi));
+  }
+  return static_cast<int>(*v);
+}
+
+}  // namespace
+
+Options parse_options(const std::string& command, const std::vector<std::string>& args,
+                      const std::vector<std::string_view>& allowed, std::size_t positional) {
+  Options o;
+  const std::string see = "; see panel_host " + command + " --help";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      return o;
+    }
+    if (!a.starts_with('-') || a == "-") {
+      o.positional.push_back(a);
+      continue;
+    }
+    if (std::find(allowed.begin(), allowed.end(), a) == allowed.end()) {
+      throw UsageError(command + ": unknown option '" + a + "'" + see);
+    }
+    if (i + 1 == args.size()) throw UsageError(command + ": " + a + " needs a value" + see);
+    const std::string& v = args[++i];
+    if (a == "--set") {
+      const std::optional<TokenValue> tv = parse_token_value(v);
+      if (!tv) {
+        throw UsageError(command + ": --set '" + v +
+                         "' is not TOKEN=VALUE with a whole-number token and a number value");
+      }
+      o.sets.push_back(*tv);
+    } else if (a == "-o") {
+      o.output = v;
+    } else if (a == "--zoom") {
+      o.zoom = count(command, a, v, 64);
+    } else if (a == "--frames") {
+      o.frames = count(command, a, v, 100000);
+    } else if (a == "--window") {
+      o.window = v;
+    }
+  }
+  if (o.positional.size() != positional) {
+    throw UsageError(command + ": expected " + std::to_string(positional) + " file argument" +
+                     (positional == 1 ? "" : "s") + ", got " + std::to_string(o.positional.size()) +
+                     see);
+  }
+  return o;
+}
+
+void apply_sets(const Options& options, HostSession& session) {
+  for (const TokenValue& tv : options.sets) session.variables.set(tv.token, tv.value);
+}
+
+}  // namespace host::cli

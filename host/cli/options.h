@@ -1,0 +1,35 @@
+// The options the subcommands share, read one way for all of them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/error.h"
+#include "host/core/host_session.h"
+#include "host/core/numbers.h"
+
+namespace host::cli {
+
+struct UsageError : HostError {
+  using HostError::HostError;
+};
+
+struct Options {
+  std::vector<std::string> positional;
+  std::vector<TokenValue> sets;  // --set TOKEN=VALUE, repeatable
+  std::string output;            // -o FILE
+  int zoom = 1;                  // --zoom N
+  int frames = 1;                // --frames N
+  std::string window;            // --window NAME
+  bool help = false;
+};
+
+// `allowed` lists the options the subcommand takes, e.g. {"--set", "-o", "--zoom"}. Throws
+// UsageError naming the subcommand for anything else, or for a missing or bad option value.
+Options parse_options(const std::string& command, const std::vector<std::string>& args,
+                      const std::vector<std::string_view>& allowed, std::size_t positional);
+
+void apply_sets(const Options& options, HostSession& session);
+
+}  // namespace host::cli

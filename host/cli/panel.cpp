@@ -1,0 +1,34 @@
+#include "host/cli/commands.h"
+#include "host/core/files.h"
+#include "host/core/panel_render.h"
+#include "host/core/png.h"
+
+namespace host::cli {
+
+int panel(const Options& options, const Platform& platform, std::ostream& out) {
+  if (options.output.empty()) throw UsageError("panel: name the picture with -o FILE.png");
+  const std::string& path = options.positional[0];
+  const std::vector<PanelWindow> windows = parse_panel_file(read_text_file(path), path);
+  const PanelWindow* window = nullptr;
+  for (const PanelWindow& w : windows) {
+    if (options.window.empty() || w.section == options.window) {
+      window = &w;
+      break;
+    }
+  }
+  if (window == nullptr) {
+    throw HostError(path + (options.window.empty() ? std::string(": no [WindowNN] section")
+                                                   : ": no [" + options.window + "] section"));
+  }
+  HostSession session;
+  apply_sets(options, session);
+  const ActiveSession active(session);
+  const Image picture = render_panel(platform, path, *window, options.frames);
+  write_png(options.zoom > 1 ? zoomed(picture, options.zoom) : picture, options.output);
+  out << "wrote " << options.output << " (" << window->gauges.size() << " gauges on ["
+      << window->section << "], " << picture.width * options.zoom << " x "
+      << picture.height * options.zoom << ")\n";
+  return 0;
+}
+
+}  // namespace host::cli

@@ -1,0 +1,23 @@
+#include "host/cli/commands.h"
+#include "host/core/files.h"
+#include "host/core/scenario_run.h"
+
+namespace host::cli {
+
+int run_scenario(const Options& options, const Platform& platform, std::ostream& out) {
+  const std::string& script = options.positional[1];
+  // The scenario is read and parsed before the module is touched: a typo costs nothing.
+  const std::vector<scenario::Line> lines = scenario::parse(read_text_file(script), script);
+  Driven driven(platform, options.positional[0]);
+  HostSession session;
+  apply_sets(options, session);
+  const ActiveSession active(session);
+  Placement p = make_placement(driven.gauge, platform.shield);
+  const scenario::Outcome outcome = scenario::run(lines, script, p, session);
+  for (const std::string& failure : outcome.failures) out << failure << "\n";
+  out << script << ": " << outcome.expectations - static_cast<int>(outcome.failures.size())
+      << " of " << outcome.expectations << " expectations held\n";
+  return outcome.failures.empty() ? 0 : 1;
+}
+
+}  // namespace host::cli

@@ -1,0 +1,32 @@
+// The host's side of one run: the variables the user set, the events the gauges sent and the
+// scripted answers. The PANELS services carry no context, so they reach the one active session:
+// a process drives one session at a time (the command line never needs more).
+#pragma once
+
+#include "frame/host_interface.h"
+#include "host/core/event_log.h"
+#include "host/core/variable_store.h"
+
+namespace host {
+
+struct HostSession {
+  VariableStore variables;
+  EventLog events;
+  EventScript results;
+};
+
+// The services table written into every module's ImportTable. Its functions act on the active
+// session; with none active, lookup_var reads 0 and trigger_key_event takes the event and
+// records nothing.
+PANELS* host_panels();
+
+// Makes `session` the active one for its lifetime. Throws HostError if another is active.
+class ActiveSession {
+ public:
+  explicit ActiveSession(HostSession& session);
+  ~ActiveSession();
+  ActiveSession(const ActiveSession&) = delete;
+  ActiveSession& operator=(const ActiveSession&) = delete;
+};
+
+}  // namespace host

@@ -1,0 +1,60 @@
+// The host's picture type, independent of any platform: 32-bit pixels, top row first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace host {
+
+// 0xAARRGGBB. Alpha is 0xFF where something was drawn and 0 where nothing was, so that what a
+// gauge leaves empty stays see-through on a panel and in a PNG.
+using Pixel = std::uint32_t;
+inline constexpr Pixel NOTHING = 0;
+
+constexpr Pixel rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return 0xFF000000u | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
+}
+constexpr bool is_pure_black(Pixel p) {
+  return (p & 0x00FFFFFFu) == 0;
+}
+constexpr std::uint32_t red(Pixel p) {
+  return (p >> 16) & 0xFF;
+}
+constexpr std::uint32_t green(Pixel p) {
+  return (p >> 8) & 0xFF;
+}
+constexpr std::uint32_t blue(Pixel p) {
+  return p & 0xFF;
+}
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<Pixel> pixels;  // row by row, top row first
+
+  Image() = default;
+  Image(int w, int h, Pixel fill = NOTHING)
+      : width(w),
+        height(h),
+        pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+
+  bool contains(long long x, long long y) const {
+    return x >= 0 && y >= 0 && x < width && y < height;
+  }
+  Pixel at(int x, int y) const { return pixels[index(x, y)]; }
+  Pixel& at(int x, int y) { return pixels[index(x, y)]; }
+  const Pixel* row(int y) const { return pixels.data() + index(0, y); }
+  Pixel* row(int y) { return pixels.data() + index(0, y); }
+
+ private:
+  std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
+  }
+};
+
+// Each pixel repeated `factor` times across and down.
+Image zoomed(const Image& image, int factor);
+
+}  // namespace host

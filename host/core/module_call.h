@@ -1,0 +1,48 @@
+// Every call into a module goes through a shield, so that a module that faults is reported by
+// name instead of taking the host down. The shield itself is platform code: on Windows it
+// catches the hardware fault; natively the call is made directly.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "host/core/error.h"
+
+namespace host {
+
+struct CallShield {
+  // Runs fn(arg). Returns false and describes the fault in `fault` when the call faulted.
+  bool (*run)(void (*fn)(void*), void* arg, std::string* fault) = nullptr;
+};
+
+// Calls the function directly: for platforms without fault capture and for unit tests.
+CallShield unshielded();
+
+// Calls `f` through the shield; a fault becomes a HostError naming the module and the callback.
+template <class F>
+void call_module(const CallShield& shield, const std::string& module, const std::string& callback,
+                 F&& f) {
+  // An exception must not cross the shield's frame: it is carried over and thrown after it.
+  struct Call {
+    std::remove_reference_t<F>* f;
+    std::exception_ptr error;
+  } call{&f, nullptr};
+  auto trampoline = [](void* arg) {
+    auto* c = static_cast<Call*>(arg);
+    try {
+      (*c->f)();
+    } catch (...) {
+      c->error = std::current_exception();
+    }
+  };
+  std::string fault;
+  if (!shield.run(trampoline, &call, &fault)) {
+    throw HostError(module + ": crashed in " + callback + " (" + fault +
+                    "); the host stopped driving it");
+  }
+  if (call.error) std::rethrow_exception(call.error);
+}
+
+}  // namespace host

@@ -1,0 +1,130 @@
+#include "host/core/panel_file.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "host/core/error.h"
+#include "host/core/numbers.h"
+
+namespace host {
+namespace {
+
+std::string trimmed(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = s.find_last_not_of(" \t\r");
+  return std::string(s.substr(first, last - first + 1));
+}
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::vector<std::string> fields(std::string_view value) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t comma = value.find(',', at);
+    out.push_back(
+        trimmed(value.substr(at, comma == std::string_view::npos ? value.npos : comma - at)));
+    if (comma == std::string_view::npos) return out;
+    at = comma + 1;
+  }
+}
+
+struct Bad {
+  std::string why;
+};
+
+int number(const std::string& text, const char* what, int lo) {
+  const std::optional<long long> v = parse_integer(text);
+  if (!v) throw Bad{std::string(what) + " '" + text + "' is not a whole number"};
+  if (*v < lo || *v > MAX_PANEL_SIDE) {
+    throw Bad{std::string(what) + " " + text + " is out of range (" + std::to_string(lo) + " to " +
+              std::to_string(MAX_PANEL_SIDE) + ")"};
+  }
+  return static_cast<int>(*v);
+}
+
+bool is_window_section(const std::string& name) {
+  const std::string l = lower(name);
+  return l.size() > 6 && l.starts_with("window") &&
+         std::all_of(l.begin() + 6, l.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool is_gauge_key(const std::string& key) {
+  return key.size() > 5 && key.starts_with("gauge") &&
+         std::all_of(key.begin() + 5, key.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+PanelGauge gauge_line(const std::string& value, int line) {
+  const std::vector<std::string> f = fields(value);
+  // A sixth field carries parameters for gauges that read them; ours read none.
+  if (f.size() < 3 || f.size() > 6) throw Bad{"expected module!gauge, x, y[, w[, h]]"};
+  const std::size_t bang = f[0].find('!');
+  if (bang == std::string::npos || bang == 0 || bang + 1 == f[0].size()) {
+    throw Bad{"'" + f[0] + "' is not module!gauge"};
+  }
+  PanelGauge g;
+  g.module = f[0].substr(0, bang);
+  g.gauge = f[0].substr(bang + 1);
+  g.x = number(f[1], "x", -MAX_PANEL_SIDE);
+  g.y = number(f[2], "y", -MAX_PANEL_SIDE);
+  if (f.size() > 3 && !f[3].empty()) g.width = number(f[3], "width", 1);
+  if (f.size() > 4 && !f[4].empty()) g.height = number(f[4], "height", 1);
+  if (g.height && !g.width) throw Bad{"a height needs a width before it"};
+  g.line = line;
+  return g;
+}
+
+}  // namespace
+
+std::vector<PanelWindow> parse_panel_file(std::string_view text, const std::string& name) {
+  std::vector<PanelWindow> windows;
+  PanelWindow* window = nullptr;
+  int number_of_line = 0;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view raw = text.substr(at, end - at);
+    at = end + 1;
+    ++number_of_line;
+    if (const std::size_t c = raw.find("//"); c != raw.npos) raw = raw.substr(0, c);
+    if (const std::size_t c = raw.find(';'); c != raw.npos) raw = raw.substr(0, c);
+    const std::string line = trimmed(raw);
+    if (line.empty()) continue;
+    try {
+      if (line.front() == '[') {
+        if (line.back() != ']') throw Bad{"a section name must end with ']'"};
+        const std::string section = trimmed(std::string_view(line).substr(1, line.size() - 2));
+        window = nullptr;
+        if (is_window_section(section))
+          window = &windows.emplace_back(PanelWindow{section, {}, {}, {}, {}});
+        continue;
+      }
+      const std::size_t eq = line.find('=');
+      if (eq == std::string::npos) throw Bad{"expected key=value or [section]"};
+      if (window == nullptr) continue;
+      const std::string key = lower(trimmed(std::string_view(line).substr(0, eq)));
+      const std::string value = trimmed(std::string_view(line).substr(eq + 1));
+      if (key == "size_mm") {
+        const std::vector<std::string> f = fields(value);
+        if (f.size() != 2) throw Bad{"expected size_mm=width,height"};
+        window->width = number(f[0], "width", 1);
+        window->height = number(f[1], "height", 1);
+      } else if (key == "file") {
+        window->background = value;
+      } else if (is_gauge_key(key)) {
+        window->gauges.push_back(gauge_line(value, number_of_line));
+      }
+    } catch (const Bad& bad) {
+      throw HostError(name + ":" + std::to_string(number_of_line) + ": " + bad.why);
+    }
+  }
+  return windows;
+}
+
+}  // namespace host

@@ -1,0 +1,44 @@
+// Panel files in the simulator's usual form: window sections, each with its size and gauges.
+//
+//   [Window00]
+//   size_mm=400,300
+//   file=background.bmp          (optional, drawn stretched to size_mm)
+//   gauge00=zep_k_throttle!zep_k_throttle, 10, 20
+//   gauge01=zepk_gearlights!zepk_gearlights, 200, 20, 120       (width; height keeps the aspect)
+//   gauge02=zep_k_engwarn1_center!zep_k_engwarn1_center, 200, 200, 60, 40
+//
+// Comments start with // or ;. Keys are matched without regard to case; other keys and sections
+// are read past. One panel unit is one pixel of the preview.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+struct PanelGauge {
+  std::string module;  // as written before '!': a file name without ".gau", relative to the panel
+  std::string gauge;   // after '!'
+  int x = 0;
+  int y = 0;
+  std::optional<int> width;
+  std::optional<int> height;
+  int line = 0;
+};
+
+struct PanelWindow {
+  std::string section;  // "Window00"
+  std::optional<int> width;
+  std::optional<int> height;
+  std::string background;  // file=, relative to the panel
+  std::vector<PanelGauge> gauges;
+};
+
+inline constexpr int MAX_PANEL_SIDE = 16384;
+
+// Throws HostError "NAME:LINE: what is wrong" for a line that does not parse.
+std::vector<PanelWindow> parse_panel_file(std::string_view text, const std::string& name);
+
+}  // namespace host

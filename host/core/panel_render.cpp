@@ -1,0 +1,75 @@
+#include "host/core/panel_render.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "host/core/compositor.h"
+#include "host/core/dib.h"
+#include "host/core/error.h"
+#include "host/core/files.h"
+#include "host/core/placement.h"
+
+namespace host {
+
+Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height) {
+  if (!placement.width) return {gauge_width, gauge_height};
+  const int w = *placement.width;
+  if (placement.height) return {w, *placement.height};
+  const double h = std::round(static_cast<double>(w) * gauge_height / gauge_width);
+  return {w, std::max(1, static_cast<int>(std::min<double>(h, MAX_PANEL_SIDE)))};
+}
+
+Image render_panel(const Platform& platform, const std::string& panel_path,
+                   const PanelWindow& window, int frames) {
+  const std::string folder = folder_of(panel_path);
+  Image background;
+  if (!window.background.empty()) {
+    const std::string file = relative_to(folder, window.background);
+    DibResult bmp = decode_bmp_file(read_file(file));
+    if (!bmp.ok()) throw HostError(file + ": the panel background cannot be decoded: " + bmp.error);
+    background = std::move(bmp.image);
+  }
+  const int width = window.width.value_or(background.width);
+  const int height = window.height.value_or(background.height);
+  if (width == 0 || height == 0) {
+    throw HostError(panel_path + ": [" + window.section +
+                    "] has no size_mm= and no file=; give size_mm=width,height");
+  }
+  Image canvas(width, height);
+  if (background.width > 0) draw_scaled(canvas, background, 0, 0, width, height);
+
+  std::map<std::string, std::unique_ptr<LoadedGauge>> modules;  // by path!gauge
+  std::vector<Placement> placements;
+  for (const PanelGauge& pg : window.gauges) {
+    std::string module = pg.module;
+    if (!module.ends_with(".gau")) module += ".gau";
+    const std::string path = relative_to(folder, module);
+    std::unique_ptr<LoadedGauge>& loaded = modules[path + "!" + pg.gauge];
+    if (!loaded) {
+      try {
+        loaded = std::make_unique<LoadedGauge>(open_gauge(platform, path, pg.gauge));
+        require_drawable(*loaded);
+        connect(*loaded, platform.shield);
+      } catch (const HostError& e) {
+        throw HostError(panel_path + ":" + std::to_string(pg.line) + ": " + e.what());
+      }
+    }
+    placements.push_back(make_placement(*loaded, platform.shield));
+  }
+
+  for (Placement& p : placements) begin_life(p);
+  for (int i = 0; i < frames; ++i) {
+    for (Placement& p : placements) run_frame(p);
+  }
+  for (std::size_t i = 0; i < placements.size(); ++i) {
+    const Placement& p = placements[i];
+    const Size size = placed_size(window.gauges[i], p.gauge->width, p.gauge->height);
+    draw_scaled(canvas, draw(p), window.gauges[i].x, window.gauges[i].y, size.width, size.height);
+  }
+  for (Placement& p : placements) end_life(p);
+  for (auto& [key, gauge] : modules) disconnect(*gauge, platform.shield);
+  return canvas;
+}
+
+}  // namespace host

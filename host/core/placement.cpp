@@ -1,0 +1,192 @@
+#include "host/core/placement.h"
+
+#include "host/core/compositor.h"
+#include "host/core/element_rules.h"
+#include "host/core/host_session.h"
+
+namespace host {
+namespace {
+
+const char* service_name(std::int32_t code) {
+  switch (code) {
+    case PANEL_SERVICE_PRE_INITIALIZE:
+      return "pre-initialize";
+    case PANEL_SERVICE_PRE_UPDATE:
+      return "pre-update";
+    case PANEL_SERVICE_PRE_DRAW:
+      return "pre-draw";
+    case PANEL_SERVICE_PRE_KILL:
+      return "pre-kill";
+    default:
+      return "service";
+  }
+}
+
+void serve(Placement& p, std::int32_t code) {
+  GAUGEHDR* header = p.gauge->header;
+  PGAUGE_CALLBACK callback = header->gauge_callback;
+  if (callback == nullptr) return;
+  call_module(
+      p.shield, p.gauge->path,
+      std::string("service callback at ") + service_name(code) + " (" + std::to_string(code) + ")",
+      [&] { callback(header, code, 0); });
+}
+
+double value_of(Placement& p, std::size_t index, PELEMENT_VALUE_CALLBACK callback,
+                const char* axis) {
+  ELEMENT_HEADER* element = p.gauge->chain.elements[index];
+  double value = 0.0;
+  call_module(p.shield, p.gauge->path,
+              std::string(axis) + "value callback of " + describe_element(index + 1, *element),
+              [&] { value = callback(element); });
+  return value;
+}
+
+const Sprite* sprite_for(const LoadedGauge& g, std::uint32_t id) {
+  const Bitmap* b = find_bitmap(g, id);
+  return b != nullptr && b->status == BitmapStatus::present ? &b->sprite : nullptr;
+}
+
+ElementView evaluate(Placement& p, std::size_t index) {
+  ELEMENT_HEADER& e = *p.gauge->chain.elements[index];
+  ElementView view;
+  view.x = e.position.x;
+  view.y = e.position.y;
+  view.transparent = (e.image_flags & IMAGE_USE_TRANSPARENCY) != 0;
+  switch (e.element_type) {
+    case ELEMENT_TYPE_STATIC_IMAGE:
+      view.sprite = sprite_for(*p.gauge, e.resource_id);
+      break;
+    case ELEMENT_TYPE_ICON: {
+      ELEMENT_ICON& icon = icon_record(e);
+      if (icon.value_callback == nullptr) break;
+      view.frame = icon_frame(value_of(p, index, icon.value_callback, ""), icon.frame_count);
+      if (view.frame) view.sprite = sprite_for(*p.gauge, e.resource_id + *view.frame);
+      break;
+    }
+    case ELEMENT_TYPE_SLIDER: {
+      ELEMENT_SLIDER& slider = slider_record(e);
+      if (slider.value_callback_x == nullptr || slider.value_callback_y == nullptr) break;
+      view.dx = axis_offset(value_of(p, index, slider.value_callback_x, "x "), slider.scale_x);
+      view.dy = axis_offset(value_of(p, index, slider.value_callback_y, "y "), slider.scale_y);
+      if (view.dx && view.dy) {
+        view.sprite = sprite_for(*p.gauge, e.resource_id);
+        view.x += *view.dx;
+        view.y += *view.dy;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return view;
+}
+
+bool holds(const PIXRECT& box, PIXPOINT point) {
+  // Columns x to x + w - 1, rows y to y + h - 1; 64-bit so that no box can overflow.
+  const long long px = point.x;
+  const long long py = point.y;
+  return px >= box.x && py >= box.y && px < static_cast<long long>(box.x) + box.width &&
+         py < static_cast<long long>(box.y) + box.height;
+}
+
+void click(Placement& p, const MOUSERECT& rect, std::uint32_t flags) {
+  PMOUSE_FUNCTION function = rect.mouse_function;
+  PIXPOINT point = p.held_at;
+  std::size_t number = 1;
+  while (p.gauge->mouse.records[number - 1] != &rect) ++number;
+  call_module(p.shield, p.gauge->path,
+              "click function of mouse rectangle " + std::to_string(number),
+              [&] { function(&point, flags); });
+}
+
+}  // namespace
+
+Placement make_placement(LoadedGauge& gauge, const CallShield& shield) {
+  Placement p;
+  p.gauge = &gauge;
+  p.shield = shield;
+  return p;
+}
+
+void begin_life(Placement& p) {
+  p.alive = true;
+  serve(p, PANEL_SERVICE_PRE_INITIALIZE);
+}
+
+void run_frame(Placement& p) {
+  repeat_tick(p);
+  serve(p, PANEL_SERVICE_PRE_UPDATE);
+  for (ELEMENT_HEADER* e : p.gauge->chain.elements) {
+    for (MODULE_VAR* var : element_variables(*e)) {
+      if (var->id != 0) host_panels()->lookup_var(var);
+    }
+  }
+  std::vector<ElementView> views;
+  views.reserve(p.gauge->chain.elements.size());
+  for (std::size_t i = 0; i < p.gauge->chain.elements.size(); ++i) views.push_back(evaluate(p, i));
+  p.views = std::move(views);
+  serve(p, PANEL_SERVICE_PRE_DRAW);
+}
+
+void end_life(Placement& p) {
+  if (!p.alive) return;
+  p.alive = false;
+  serve(p, PANEL_SERVICE_PRE_KILL);
+}
+
+void draw_onto(const Placement& p, Image& canvas) {
+  for (const ElementView& v : p.views) {
+    if (v.sprite != nullptr) draw_sprite(canvas, *v.sprite, v.x, v.y, v.transparent);
+  }
+}
+
+Image draw(const Placement& p) {
+  Image canvas(p.gauge->width, p.gauge->height);
+  draw_onto(p, canvas);
+  return canvas;
+}
+
+const MOUSERECT* rectangle_at(const LoadedGauge& gauge, PIXPOINT point) {
+  for (const MOUSERECT* r : gauge.mouse.records) {
+    if (r->rect_type == MOUSE_RECT_CHILD && holds(r->relative_box, point)) return r;
+  }
+  return nullptr;
+}
+
+const MOUSERECT* rectangle_for(const LoadedGauge& gauge, PIXPOINT point, std::uint32_t action) {
+  for (const MOUSERECT* r : gauge.mouse.records) {
+    if (r->rect_type == MOUSE_RECT_CHILD && (r->mouse_flags & action) == action &&
+        r->mouse_function != nullptr && holds(r->relative_box, point)) {
+      return r;
+    }
+  }
+  return nullptr;
+}
+
+std::int32_t cursor_at(const LoadedGauge& gauge, PIXPOINT point) {
+  const MOUSERECT* r = rectangle_at(gauge, point);
+  return r != nullptr ? r->cursor : CURSOR_NONE;
+}
+
+bool press(Placement& p, PIXPOINT point) {
+  release(p);
+  const MOUSERECT* rect = rectangle_for(*p.gauge, point, MOUSE_LEFTSINGLE);
+  if (rect == nullptr) return false;
+  p.held = rect;
+  p.held_at = point;
+  click(p, *rect, MOUSE_LEFTSINGLE);
+  return true;
+}
+
+void repeat_tick(Placement& p) {
+  if (p.held != nullptr && (p.held->mouse_flags & MOUSE_DOWN_REPEAT) != 0) {
+    click(p, *p.held, MOUSE_LEFTSINGLE | MOUSE_DOWN_REPEAT);
+  }
+}
+
+void release(Placement& p) {
+  p.held = nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,188 @@
+#include "host/core/scenario.h"
+
+#include <sstream>
+
+#include "host/core/error.h"
+#include "host/core/records.h"
+
+namespace host::scenario {
+namespace {
+
+// Thrown by the line parsers; parse() adds the file and line.
+struct Bad {
+  std::string why;
+};
+
+std::vector<std::string> words_of(std::string_view line) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(line)};
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+long long integer(const std::string& w, const char* what, long long lo, long long hi) {
+  const std::optional<long long> v = parse_integer(w);
+  if (!v) throw Bad{"'" + w + "' is not a whole number (" + what + ")"};
+  if (*v < lo || *v > hi) {
+    throw Bad{std::string(what) + " " + w + " is out of range (" + std::to_string(lo) + " to " +
+              std::to_string(hi) + ")"};
+  }
+  return *v;
+}
+
+std::int32_t coordinate(const std::string& w) {
+  return static_cast<std::int32_t>(integer(w, "coordinate", INT32_MIN, INT32_MAX));
+}
+
+PIXPOINT point(const std::vector<std::string>& w, std::size_t at) {
+  return {coordinate(w[at]), coordinate(w[at + 1])};
+}
+
+std::uint32_t event_id(const std::string& w) {
+  const std::optional<std::uint32_t> v = parse_token(w);
+  if (!v) throw Bad{"'" + w + "' is not an event number"};
+  return *v;
+}
+
+std::int32_t result_value(const std::string& w) {
+  return static_cast<std::int32_t>(integer(w, "result", INT32_MIN, INT32_MAX));
+}
+
+void need(const std::vector<std::string>& w, std::size_t count, const char* usage) {
+  if (w.size() != count) throw Bad{std::string("expected: ") + usage};
+}
+
+Pixel colour(const std::string& w) {
+  const std::optional<long long> v = parse_integer("0x" + w);
+  if (w.size() != 6 || !v) throw Bad{"'" + w + "' is not a colour (RRGGBB, or none)"};
+  return 0xFF000000u | static_cast<Pixel>(*v);
+}
+
+std::int32_t cursor(const std::string& w) {
+  for (std::int32_t c : {CURSOR_NONE, CURSOR_UPARROW, CURSOR_DOWNARROW, CURSOR_HAND}) {
+    if (w == cursor_name(c)) return c;
+  }
+  return static_cast<std::int32_t>(integer(w, "cursor", INT32_MIN, INT32_MAX));
+}
+
+Command expect(const std::vector<std::string>& w) {
+  if (w.size() < 2) throw Bad{"expected: expect events|frame|offset|pixel|cursor ..."};
+  const std::string& what = w[1];
+  if (what == "events") {
+    ExpectEvents e;
+    for (std::size_t i = 2; i < w.size(); ++i) {
+      const std::size_t eq = w[i].find('=');
+      if (eq == std::string::npos) throw Bad{"'" + w[i] + "' is not EVENT=VALUE"};
+      e.events.push_back({event_id(w[i].substr(0, eq)),
+                          static_cast<std::uint32_t>(
+                              integer(w[i].substr(eq + 1), "event value", INT32_MIN, UINT32_MAX))});
+    }
+    return e;
+  }
+  if (what == "frame") {
+    need(w, 4, "expect frame ELEMENT N|none");
+    ExpectFrame e{static_cast<std::size_t>(integer(w[2], "element", 1, 1 << 16)), {}};
+    if (w[3] != "none") e.frame = static_cast<std::uint32_t>(integer(w[3], "frame", 0, UINT32_MAX));
+    return e;
+  }
+  if (what == "offset") {
+    ExpectOffset e;
+    if (w.size() == 4 && w[3] == "none") {
+      e.element = static_cast<std::size_t>(integer(w[2], "element", 1, 1 << 16));
+      return e;
+    }
+    need(w, 5, "expect offset ELEMENT DX DY, or expect offset ELEMENT none");
+    e.element = static_cast<std::size_t>(integer(w[2], "element", 1, 1 << 16));
+    e.offset = point(w, 3);
+    return e;
+  }
+  if (what == "pixel") {
+    need(w, 5, "expect pixel X Y RRGGBB|none");
+    return ExpectPixel{point(w, 2), w[4] == "none" ? NOTHING : colour(w[4])};
+  }
+  if (what == "cursor") {
+    need(w, 5, "expect cursor X Y none|uparrow|downarrow|hand|NUMBER");
+    return ExpectCursor{point(w, 2), cursor(w[4])};
+  }
+  throw Bad{"unknown expectation '" + what + "'; expect events, frame, offset, pixel or cursor"};
+}
+
+Command command(const std::vector<std::string>& w) {
+  const std::string& name = w[0];
+  if (name == "set") {
+    if (w.size() < 2) throw Bad{"expected: set TOKEN=VALUE ..."};
+    Set s;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      const std::optional<TokenValue> tv = parse_token_value(w[i]);
+      if (!tv) throw Bad{"'" + w[i] + "' is not TOKEN=VALUE with numbers"};
+      s.values.push_back(*tv);
+    }
+    return s;
+  }
+  if (name == "step") {
+    if (w.size() > 2) throw Bad{"expected: step [N]"};
+    return Step{w.size() == 2 ? static_cast<int>(integer(w[1], "frames", 1, MAX_STEP)) : 1};
+  }
+  if (name == "press") {
+    need(w, 3, "press X Y");
+    return Press{point(w, 1)};
+  }
+  if (name == "click") {
+    need(w, 3, "click X Y");
+    return Click{point(w, 1)};
+  }
+  if (name == "release") {
+    need(w, 1, "release");
+    return Release{};
+  }
+  if (name == "result") {
+    need(w, 3, "result EVENT|any R");
+    Result r;
+    if (w[1] != "any") r.event = event_id(w[1]);
+    r.result = result_value(w[2]);
+    return r;
+  }
+  if (name == "queue") {
+    if (w.size() < 3) throw Bad{"expected: queue EVENT R ..."};
+    Queue q{event_id(w[1]), {}};
+    for (std::size_t i = 2; i < w.size(); ++i) q.results.push_back(result_value(w[i]));
+    return q;
+  }
+  if (name == "expect") return expect(w);
+  if (name == "save") {
+    if (w.size() != 2 && w.size() != 3) throw Bad{"expected: save FILE.png [ZOOM]"};
+    return Save{w[1], w.size() == 3 ? static_cast<int>(integer(w[2], "zoom", 1, MAX_ZOOM)) : 1};
+  }
+  throw Bad{"unknown command '" + name +
+            "'; commands are set, step, press, release, click, result, queue, expect, save"};
+}
+
+}  // namespace
+
+std::vector<Line> parse(std::string_view text, const std::string& name) {
+  std::vector<Line> lines;
+  int number = 0;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    ++number;
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
+      line = line.substr(0, hash);
+    }
+    const std::vector<std::string> words = words_of(line);
+    if (words.empty()) continue;
+    try {
+      const std::size_t first = line.find_first_not_of(" \t");
+      const std::size_t last = line.find_last_not_of(" \t\r");
+      lines.push_back({number, std::string(line.substr(first, last - first + 1)), command(words)});
+    } catch (const Bad& bad) {
+      throw HostError(name + ":" + std::to_string(number) + ": " + bad.why);
+    }
+  }
+  return lines;
+}
+
+}  // namespace host::scenario

@@ -1,0 +1,120 @@
+#include <windows.h>
+
+#include <memory>
+
+#include "host/core/error.h"
+#include "host/windows/platform.h"
+
+namespace host::windows {
+namespace {
+
+std::wstring widen(const std::string& s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+std::string system_message(DWORD code) {
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message = n > 0 && text != nullptr ? std::string(text, n) : "";
+  if (text != nullptr) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == '.' || message.back() == ' ')) {
+    message.pop_back();
+  }
+  return "error " + std::to_string(code) + (message.empty() ? "" : ": " + message);
+}
+
+HMODULE load(const std::string& path) {
+  const std::wstring wide = widen(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    throw HostError(path + ": no such file; check the path");
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw HostError(path + ": is a folder; name the module's .gau file");
+  }
+  // The altered search path needs the full path: then the module's own folder is searched for
+  // the DLLs it imports, not the host's.
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n >= full.size()) {
+    full.resize(n + 1);
+    n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  full.resize(n);
+  HMODULE module = LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (module == nullptr) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_BAD_EXE_FORMAT) {
+      throw HostError(path + ": is not a 32-bit x86 Windows module (" + system_message(error) +
+                      "); build the gauge as a 32-bit DLL");
+    }
+    if (error == ERROR_MOD_NOT_FOUND) {
+      throw HostError(path + ": cannot be loaded: a DLL it imports was not found (" +
+                      system_message(error) + ")");
+    }
+    throw HostError(path + ": cannot be loaded (" + system_message(error) + ")");
+  }
+  return module;
+}
+
+BitmapBytes bitmap(HMODULE module, std::uint32_t id) {
+  if (id == 0 || id > 0xFFFF)
+    return {std::nullopt, "no resource can have id " + std::to_string(id)};
+  const WORD language = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+  HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(id), language);
+  if (found == nullptr) {
+    const bool elsewhere =
+        FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(2)) != nullptr;
+    return {std::nullopt, elsewhere ? "present only in another language than 1033; mark it "
+                                      "LANGUAGE 0x09, 0x01 in the .rc"
+                                    : "not in the module's resources"};
+  }
+  HGLOBAL loaded = LoadResource(module, found);
+  const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+  const DWORD size = SizeofResource(module, found);
+  if (data == nullptr) return {std::nullopt, "the resource cannot be loaded"};
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  return {std::vector<std::uint8_t>(bytes, bytes + size), {}};
+}
+
+BOOL CALLBACK collect(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR context) {
+  if (IS_INTRESOURCE(name)) {
+    reinterpret_cast<std::vector<std::uint32_t>*>(context)->push_back(
+        static_cast<std::uint32_t>(reinterpret_cast<ULONG_PTR>(name)));
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+ModuleFile open_module(const std::string& path) {
+  HMODULE module = load(path);
+  ModuleFile file;
+  file.library =
+      std::shared_ptr<void>(module, [](void* m) { FreeLibrary(static_cast<HMODULE>(m)); });
+  file.linkage = reinterpret_cast<GAUGESLINKAGE*>(GetProcAddress(module, "Linkage"));
+  file.imports = reinterpret_cast<IMPORT_TABLE*>(GetProcAddress(module, "ImportTable"));
+  if (file.linkage == nullptr) {
+    throw HostError(path + ": exports no Linkage record; it is a DLL but not a gauge module");
+  }
+  file.bitmap = [module](std::uint32_t id) { return bitmap(module, id); };
+  file.bitmap_ids = [module] {
+    std::vector<std::uint32_t> ids;
+    EnumResourceNamesW(module, MAKEINTRESOURCEW(2), collect, reinterpret_cast<LONG_PTR>(&ids));
+    return ids;
+  };
+  return file;
+}
+
+Platform platform() {
+  return {open_module, {run_shielded}};
+}
+
+}  // namespace host::windows

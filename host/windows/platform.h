@@ -1,0 +1,21 @@
+// The Windows edge of the host: the real loader, the module's bitmap resources and fault capture.
+#pragma once
+
+#include <string>
+
+#include "host/core/module.h"
+
+namespace host::windows {
+
+// LoadLibraryExW with the module's own folder searched for what it imports; finds Linkage and
+// ImportTable. Throws HostError for a missing file, a file that is no 32-bit module, or a
+// module without Linkage.
+ModuleFile open_module(const std::string& path);
+
+// Catches access violations, divisions by zero and the other hardware faults of the calling
+// thread while fn runs, and returns to the caller with a description instead of dying.
+bool run_shielded(void (*fn)(void*), void* arg, std::string* fault);
+
+Platform platform();
+
+}  // namespace host::windows

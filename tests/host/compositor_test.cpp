@@ -1,0 +1,111 @@
+// Drawing sprites: transparency, order, clipping on every side, negative positions, scaling.
+#include "host/core/compositor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using host::Image;
+using host::NOTHING;
+using host::Pixel;
+using host::rgb;
+
+constexpr Pixel A = rgb(10, 0, 0);
+constexpr Pixel B = rgb(0, 20, 0);
+constexpr Pixel K = rgb(0, 0, 0);  // pure black
+
+// A picture from rows of letters: '.' black, 'a' A, 'b' B.
+Image picture(std::initializer_list<const char*> rows) {
+  const int h = static_cast<int>(rows.size());
+  const int w = static_cast<int>(std::strlen(*rows.begin()));
+  Image image(w, h);
+  int y = 0;
+  for (const char* row : rows) {
+    for (int x = 0; x < w; ++x) image.at(x, y) = row[x] == 'a' ? A : row[x] == 'b' ? B : K;
+    ++y;
+  }
+  return image;
+}
+
+// The canvas as letters: ' ' nothing drawn, '.' black, 'a', 'b'.
+std::string letters(const Image& canvas) {
+  std::string s;
+  for (int y = 0; y < canvas.height; ++y) {
+    for (int x = 0; x < canvas.width; ++x) {
+      const Pixel p = canvas.at(x, y);
+      s += p == NOTHING ? ' ' : p == A ? 'a' : p == B ? 'b' : p == K ? '.' : '?';
+    }
+    s += '|';
+  }
+  return s;
+}
+
+TEST(Sprite, FindsTheNonBlackRunsOfEachRow) {
+  const host::Sprite s = host::make_sprite(picture({"a.aa.", ".....", "aaaaa"}));
+  ASSERT_EQ(s.row_runs, (std::vector<std::uint32_t>{0, 2, 2, 3}));
+  EXPECT_EQ(s.runs[0].start, 0);
+  EXPECT_EQ(s.runs[0].length, 1);
+  EXPECT_EQ(s.runs[1].start, 2);
+  EXPECT_EQ(s.runs[1].length, 2);
+  EXPECT_EQ(s.runs[2].length, 5);
+}
+
+TEST(Compositor, PureBlackIsTransparentOnlyWhenTheImageSaysSo) {
+  const host::Sprite back = host::make_sprite(picture({"aaaa", "aaaa"}));
+  const host::Sprite over = host::make_sprite(picture({"b.b.", "...."}));
+  Image canvas(4, 2);
+  host::draw_sprite(canvas, back, 0, 0, true);
+  host::draw_sprite(canvas, over, 0, 0, true);
+  EXPECT_EQ(letters(canvas), "baba|aaaa|");
+  host::draw_sprite(canvas, over, 0, 0, false);
+  EXPECT_EQ(letters(canvas), "b.b.|....|");
+}
+
+TEST(Compositor, LaterDrawsCoverEarlierOnesAndNothingStaysNothing) {
+  Image canvas(4, 3);
+  host::draw_sprite(canvas, host::make_sprite(picture({"aa", "aa"})), 0, 0, true);
+  host::draw_sprite(canvas, host::make_sprite(picture({"bb", "bb"})), 1, 1, true);
+  EXPECT_EQ(letters(canvas), "aa  |abb | bb |");
+}
+
+struct ClipCase {
+  const char* name;
+  long long x, y;
+  const char* expected;
+};
+
+TEST(Compositor, ClipsToTheCanvasOnEverySide) {
+  // A 3 x 3 sprite with a see-through centre on a 4 x 3 canvas.
+  const host::Sprite s = host::make_sprite(picture({"aab", "a.b", "abb"}));
+  const ClipCase cases[] = {
+      {"inside", 0, 0, "aab |a b |abb |"},
+      {"negative x", -1, 0, "ab  | b  |bb  |"},
+      {"negative y", 0, -2, "abb |    |    |"},
+      {"both negative", -2, -1, "b   |b   |    |"},
+      {"past the right", 3, 0, "   a|   a|   a|"},
+      {"past the bottom", 1, 2, "    |    | aab|"},
+      {"wholly left", -3, 0, "    |    |    |"},
+      {"wholly below", 0, 3, "    |    |    |"},
+      {"absurdly far", 1LL << 40, -(1LL << 40), "    |    |    |"},
+  };
+  for (const ClipCase& c : cases) {
+    Image canvas(4, 3);
+    host::draw_sprite(canvas, s, c.x, c.y, true);
+    EXPECT_EQ(letters(canvas), c.expected) << c.name;
+  }
+}
+
+TEST(Compositor, ScalesNearestNeighbourAndSkipsWhatWasNotDrawn) {
+  Image small(2, 1);
+  small.at(0, 0) = A;  // (1, 0) stays NOTHING
+  Image canvas(5, 2, B);
+  host::draw_scaled(canvas, small, 1, 0, 4, 2);
+  EXPECT_EQ(letters(canvas), "baabb|baabb|");
+  Image clipped(3, 1, B);
+  host::draw_scaled(clipped, small, -1, 0, 4, 1);
+  EXPECT_EQ(letters(clipped), "abb|");
+}
+
+}  // namespace

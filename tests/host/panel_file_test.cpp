@@ -1,0 +1,91 @@
+// Panel files: windows, sizes, gauge lines, and the line number of what does not parse.
+#include "host/core/panel_file.h"
+
+#include <gtest/gtest.h>
+
+#include "host/core/error.h"
+#include "host/core/panel_render.h"
+
+namespace {
+
+TEST(PanelFile, ReadsWindowsAndTheirGaugesPastOtherSections) {
+  const std::vector<host::PanelWindow> windows = host::parse_panel_file(
+      "// Zepk cockpit\n"
+      "[Window Titles]\n"
+      "window00=Main\n"
+      "\n"
+      "[Window00]\n"
+      "SIZE_MM=400, 300   ; canvas\n"
+      "file=back.bmp\n"
+      "visible=1\n"
+      "gauge00=zep_k_throttle!zep_k_throttle, 10, -20\n"
+      "Gauge01=zepk_gearlights!zepk_gearlights,200,20,120\n"
+      "gauge02=zep_k_engwarn1_center!zep_k_engwarn1_center, 5, 6, 60, 40, param\n"
+      "[Window01]\n"
+      "gauge00=a!b,1,2\n"
+      "[VIEWS]\n"
+      "gauge00=ignored!here, 0, 0\n",
+      "panel.cfg");
+  ASSERT_EQ(windows.size(), 2u);
+  const host::PanelWindow& w = windows[0];
+  EXPECT_EQ(w.section, "Window00");
+  EXPECT_EQ(w.width, 400);
+  EXPECT_EQ(w.height, 300);
+  EXPECT_EQ(w.background, "back.bmp");
+  ASSERT_EQ(w.gauges.size(), 3u);
+  EXPECT_EQ(w.gauges[0].module, "zep_k_throttle");
+  EXPECT_EQ(w.gauges[0].gauge, "zep_k_throttle");
+  EXPECT_EQ(w.gauges[0].y, -20);
+  EXPECT_FALSE(w.gauges[0].width);
+  EXPECT_EQ(w.gauges[1].width, 120);
+  EXPECT_FALSE(w.gauges[1].height);
+  EXPECT_EQ(w.gauges[1].line, 10);
+  EXPECT_EQ(w.gauges[2].height, 40);
+  EXPECT_EQ(windows[1].gauges.size(), 1u);
+  EXPECT_FALSE(windows[1].width);
+}
+
+TEST(PanelFile, ScalesHeightByTheGaugesAspectWhenOnlyAWidthIsGiven) {
+  host::PanelGauge g;
+  EXPECT_EQ(host::placed_size(g, 344, 400).width, 344);
+  g.width = 172;
+  EXPECT_EQ(host::placed_size(g, 344, 400).height, 200);
+  g.width = 100;
+  EXPECT_EQ(host::placed_size(g, 344, 400).height, 116);  // 116.28
+  g.height = 7;
+  EXPECT_EQ(host::placed_size(g, 344, 400).height, 7);
+}
+
+struct BadPanel {
+  const char* line;
+  const char* message;
+};
+
+TEST(PanelFile, NamesTheLineAndTheProblemOfWhatDoesNotParse) {
+  const BadPanel cases[] = {
+      {"[Window00", "must end with ']'"},
+      {"just words", "expected key=value"},
+      {"size_mm=400", "expected size_mm=width,height"},
+      {"size_mm=400,tall", "height 'tall' is not a whole number"},
+      {"size_mm=0,10", "width 0 is out of range"},
+      {"gauge00=throttle, 1, 2", "'throttle' is not module!gauge"},
+      {"gauge00=!g, 1, 2", "'!g' is not module!gauge"},
+      {"gauge00=m!g, 1", "expected module!gauge, x, y"},
+      {"gauge00=m!g, one, 2", "x 'one' is not a whole number"},
+      {"gauge00=m!g, 1, 2, 0", "width 0 is out of range"},
+      {"gauge00=m!g, 1, 2, , 5", "a height needs a width"},
+      {"gauge00=m!g, 1, 2, 3, 4, p, extra", "expected module!gauge, x, y"},
+  };
+  for (const BadPanel& c : cases) {
+    try {
+      host::parse_panel_file(std::string("[Window00]\n") + c.line + "\n", "p.cfg");
+      ADD_FAILURE() << c.line << " parsed";
+    } catch (const host::HostError& e) {
+      const std::string message = e.what();
+      EXPECT_TRUE(message.starts_with("p.cfg:2: ")) << message;
+      EXPECT_NE(message.find(c.message), std::string::npos) << c.line << " -> " << message;
+    }
+  }
+}
+
+}  // namespace
