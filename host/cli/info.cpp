@@ -14,7 +14,9 @@ std::string hex(std::uint32_t v) {
 }
 
 std::string at(PIXPOINT p) {
-  return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+  std::ostringstream s;
+  s << "(" << p.x << ", " << p.y << ")";
+  return s.str();
 }
 
 std::string token(const MODULE_VAR& v) {
@@ -89,7 +91,7 @@ void bitmaps(const LoadedGauge& g, std::ostream& out) {
   if (g.file.bitmap_ids) {
     std::string unused;
     for (std::uint32_t id : g.file.bitmap_ids()) {
-      if (!g.art.contains(id)) unused += " " + std::to_string(id);
+      if (!g.art.contains(id)) unused.append(" ").append(std::to_string(id));
     }
     if (!unused.empty()) out << "  not drawn by any element:" << unused << "\n";
   }

@@ -25,7 +25,8 @@ int panel(const Options& options, const Platform& platform, std::ostream& out) {
   const ActiveSession active(session);
   const Image picture = render_panel(platform, path, *window, options.frames);
   write_png(options.zoom > 1 ? zoomed(picture, options.zoom) : picture, options.output);
-  out << "wrote " << options.output << " (" << window->gauges.size() << " gauges on ["
+  const std::size_t n = window->gauges.size();
+  out << "wrote " << options.output << " (" << n << (n == 1 ? " gauge" : " gauges") << " on ["
       << window->section << "], " << picture.width * options.zoom << " x "
       << picture.height * options.zoom << ")\n";
   return 0;

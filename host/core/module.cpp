@@ -124,6 +124,7 @@ void require_drawable(const LoadedGauge& gauge) {
     bool any_present = false;
     for (std::uint32_t id : ids) {
       const Bitmap* b = find_bitmap(gauge, id);
+      if (b == nullptr) continue;
       if (b->status == BitmapStatus::unreadable) {
         throw HostError(gauge.path + ": bitmap " + std::to_string(id) + " of " +
                         describe_element(i + 1, e) + " cannot be decoded: " + b->problem);

@@ -32,11 +32,12 @@ namespace {
 void visit(ELEMENT_HEADER* element, ChainWalk& walk) {
   if (!walk.problem.empty()) return;
   if (std::find(walk.elements.begin(), walk.elements.end(), element) != walk.elements.end()) {
-    walk.problem = describe_element(walk.elements.size() + 1, *element) + " is reached twice";
+    walk.problem = describe_element(walk.elements.size() + 1, *element);
+    walk.problem += " is reached twice";
     return;
   }
   if (walk.elements.size() == MAX_ELEMENTS) {
-    walk.problem = "more than " + std::to_string(MAX_ELEMENTS) + " elements";
+    walk.problem = std::string("more than ") + std::to_string(MAX_ELEMENTS) + " elements";
     return;
   }
   walk.elements.push_back(element);

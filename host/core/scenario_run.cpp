@@ -1,6 +1,7 @@
 #include "host/core/scenario_run.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include "host/core/error.h"
 #include "host/core/png.h"
@@ -20,13 +21,10 @@ std::string events_text(const std::vector<SentEvent>& events) {
   if (events.empty()) return "no events";
   std::string text;
   for (const SentEvent& e : events) {
-    text += (text.empty() ? "" : " ") + std::to_string(e.id) + "=" + std::to_string(e.value);
+    if (!text.empty()) text += ' ';
+    text.append(std::to_string(e.id)).append("=").append(std::to_string(e.value));
   }
   return text;
-}
-
-std::string frame_text(const std::optional<std::uint32_t>& frame) {
-  return frame ? "frame " + std::to_string(*frame) : "nothing";
 }
 
 struct Runner {
@@ -104,11 +102,14 @@ struct Runner {
   void operator()(const ExpectFrame& c) {
     const ElementView& v = view(c.element, ELEMENT_TYPE_ICON);
     // What shows: the frame the value named, if that frame has a bitmap.
-    const std::optional<std::uint32_t> shown = v.sprite != nullptr ? v.frame : std::nullopt;
-    std::string found = frame_text(shown);
-    if (v.frame && v.sprite == nullptr)
-      found += " (frame " + std::to_string(*v.frame) + " has no bitmap)";
-    check(shown == c.frame, found);
+    // Frames as numbers, -1 for nothing.
+    const long long shown = v.sprite != nullptr && v.frame ? *v.frame : -1;
+    const long long wanted = c.frame ? *c.frame : -1;
+    std::string found = shown < 0 ? "nothing" : "frame " + std::to_string(shown);
+    if (v.frame && v.sprite == nullptr) {
+      found.append(" (frame ").append(std::to_string(*v.frame)).append(" has no bitmap)");
+    }
+    check(shown == wanted, found);
   }
   void operator()(const ExpectOffset& c) {
     const ElementView& v = view(c.element, ELEMENT_TYPE_SLIDER);
@@ -124,8 +125,10 @@ struct Runner {
   void operator()(const ExpectPixel& c) {
     need_frame();
     if (!picture.contains(c.at.x, c.at.y)) {
-      stop("(" + std::to_string(c.at.x) + ", " + std::to_string(c.at.y) + ") is outside the " +
-           std::to_string(picture.width) + " x " + std::to_string(picture.height) + " gauge");
+      std::ostringstream why;
+      why << "(" << c.at.x << ", " << c.at.y << ") is outside the " << picture.width << " x "
+          << picture.height << " gauge";
+      stop(why.str());
     }
     const Pixel p = picture.at(c.at.x, c.at.y);
     check(p == c.colour, colour_text(p));

@@ -49,14 +49,21 @@ bool is_fault(DWORD code) {
   }
 }
 
-NT_TIB* thread_block() {
-  return reinterpret_cast<NT_TIB*>(NtCurrentTeb());
+// The head of the thread's handler chain, at fs:[0] on x86.
+EXCEPTION_REGISTRATION_RECORD* seh_chain() {
+  EXCEPTION_REGISTRATION_RECORD* head;
+  asm volatile("movl %%fs:0, %0" : "=r"(head));
+  return head;
+}
+
+void set_seh_chain(EXCEPTION_REGISTRATION_RECORD* head) {
+  asm volatile("movl %0, %%fs:0" : : "r"(head) : "memory");
 }
 
 [[noreturn]] __attribute__((noinline)) void recover() {
   Guard* guard = current;
   // Handlers the module's frames registered live on the dropped stack.
-  thread_block()->ExceptionList = guard->seh_chain;
+  set_seh_chain(guard->seh_chain);
   asm volatile("fninit");  // the module may have left the x87 unit in any state
   __builtin_longjmp(guard->jump, 1);
 }
@@ -111,7 +118,7 @@ __attribute__((noinline)) bool run_shielded(void (*fn)(void*), void* arg, std::s
   install_handler();
   Guard guard{};
   guard.outer = current;
-  guard.seh_chain = thread_block()->ExceptionList;
+  guard.seh_chain = seh_chain();
   if (__builtin_setjmp(guard.jump) != 0) {
     Guard* landed = current;
     current = landed->outer;

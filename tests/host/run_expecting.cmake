@@ -1,0 +1,23 @@
+# cmake -DCOMMAND=a|b|c -DEXIT=0|failure -DMATCH=regex [-DONE_LINE=ON] -P run_expecting.cmake
+# Runs COMMAND (arguments separated by '|') and checks its exit code and its output (stdout and
+# stderr together) against MATCH. With ONE_LINE, stderr must be exactly one line.
+string(REPLACE "|" ";" command "${COMMAND}")
+execute_process(COMMAND ${command} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(all "${out}${err}")
+if(EXIT STREQUAL "failure")
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "expected a failure exit, got 0; output:\n${all}")
+  endif()
+elseif(NOT rc EQUAL EXIT)
+  message(FATAL_ERROR "expected exit ${EXIT}, got ${rc}; output:\n${all}")
+endif()
+if(NOT all MATCHES "${MATCH}")
+  message(FATAL_ERROR "output does not match '${MATCH}':\n${all}")
+endif()
+if(ONE_LINE)
+  string(REGEX MATCHALL "\n" newlines "${err}")
+  list(LENGTH newlines lines)
+  if(NOT lines EQUAL 1)
+    message(FATAL_ERROR "expected one line on stderr, got ${lines}:\n${err}")
+  endif()
+endif()
