@@ -1,0 +1,137 @@
+// Compositing a 344 x 400 gauge of five layers, against memcpy of the same bytes in the same run.
+// Prints figures; it asserts nothing about them.
+//   compositor_bench [--frames N]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/core/compositor.h"
+
+namespace {
+
+using host::Image;
+using host::Pixel;
+using host::Sprite;
+
+constexpr int WIDTH = 344;
+constexpr int HEIGHT = 400;
+
+struct Layer {
+  Sprite sprite;
+  int x = 0;
+  int y = 0;
+};
+
+// A lever: a shaft with a knob on top, black (see-through) around both.
+Image lever(int w, int h, Pixel colour) {
+  Image image(w, h, host::rgb(0, 0, 0));
+  for (int y = 0; y < h; ++y) {
+    const bool knob = y < h / 5;
+    const int half = knob ? w / 2 - 2 : w / 6;
+    for (int x = w / 2 - half; x < w / 2 + half; ++x) image.at(x, y) = colour;
+  }
+  return image;
+}
+
+// The face: opaque but for black rounded-off corners, so that the edge rows have several runs.
+Image face() {
+  Image image(WIDTH, HEIGHT, host::rgb(60, 60, 64));
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = 0; x < WIDTH; ++x) {
+      const int dx = std::min(x, WIDTH - 1 - x);
+      const int dy = std::min(y, HEIGHT - 1 - y);
+      if (dx + dy < 12) image.at(x, y) = host::rgb(0, 0, 0);
+      if ((x / 8 + y / 8) % 2 == 0) image.at(x, y) |= 0x000808;  // texture, still not black
+    }
+  }
+  return image;
+}
+
+// A full-canvas layer striped with see-through columns: many runs in every row.
+Image striped(Pixel colour, int period) {
+  Image image(WIDTH, HEIGHT, colour);
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = (y / 3) % period; x < WIDTH; x += period) image.at(x, y) = host::rgb(0, 0, 0);
+  }
+  return image;
+}
+
+struct Figures {
+  double composite_ns = 0;
+  double copy_ns = 0;
+  std::size_t bytes = 0;
+  std::size_t runs = 0;
+};
+
+template <class F>
+double nanoseconds_per_call(int calls, F&& f) {
+  double best = 1e300;
+  for (int batch = 0; batch < 5; ++batch) {  // best of five: the least disturbed
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) f();
+    const auto end = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count() / calls);
+  }
+  return best;
+}
+
+Figures measure(const std::vector<Layer>& layers, int frames) {
+  Image canvas(WIDTH, HEIGHT);
+  Figures f;
+  for (const Layer& l : layers) {
+    f.bytes += l.sprite.image.pixels.size() * sizeof(Pixel);
+    f.runs += l.sprite.runs.size();
+  }
+  f.composite_ns = nanoseconds_per_call(frames, [&] {
+    for (const Layer& l : layers) host::draw_sprite(canvas, l.sprite, l.x, l.y, true);
+  });
+  // The same bytes, copied flat from each layer into a buffer of the layer's size.
+  std::vector<std::vector<Pixel>> targets;
+  for (const Layer& l : layers) targets.emplace_back(l.sprite.image.pixels.size());
+  f.copy_ns = nanoseconds_per_call(frames, [&] {
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      std::memcpy(targets[i].data(), layers[i].sprite.image.pixels.data(),
+                  targets[i].size() * sizeof(Pixel));
+    }
+  });
+  volatile Pixel keep = canvas.at(WIDTH / 2, HEIGHT / 2) ^ targets[0][0];
+  (void)keep;
+  return f;
+}
+
+void report(const char* name, const Figures& f) {
+  std::printf(
+      "%-34s %9.0f ns/frame  memcpy of the same %7zu bytes %8.0f ns  ratio %.2f  (%zu runs)\n",
+      name, f.composite_ns, f.bytes, f.copy_ns, f.composite_ns / f.copy_ns, f.runs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 2000;
+  if (argc == 3 && std::string(argv[1]) == "--frames") frames = std::max(1, std::atoi(argv[2]));
+
+  // Like the throttle quadrant: the face, then a speed-brake lever, two thrust levers, a flap
+  // lever.
+  std::vector<Layer> quadrant;
+  quadrant.push_back({host::make_sprite(face()), 0, 0});
+  quadrant.push_back({host::make_sprite(lever(56, 180, host::rgb(200, 200, 200))), 20, 120});
+  quadrant.push_back({host::make_sprite(lever(70, 240, host::rgb(40, 40, 40))), 110, 60});
+  quadrant.push_back({host::make_sprite(lever(70, 240, host::rgb(40, 40, 40))), 180, 60});
+  quadrant.push_back({host::make_sprite(lever(56, 180, host::rgb(220, 220, 220))), 270, 140});
+
+  // Harder: five full-size layers, four of them striped with see-through columns.
+  std::vector<Layer> full;
+  full.push_back({host::make_sprite(face()), 0, 0});
+  for (int period : {7, 11, 13, 17})
+    full.push_back({host::make_sprite(striped(host::rgb(9, 90, 200), period)), 0, 0});
+
+  std::printf("compositing a %d x %d gauge of five layers, best of 5 batches of %d frames\n", WIDTH,
+              HEIGHT, frames);
+  report("throttle-like (face + 4 levers)", measure(quadrant, frames));
+  report("five full layers, striped", measure(full, frames));
+  return 0;
+}
