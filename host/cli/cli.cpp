@@ -78,9 +78,14 @@ void overview(std::ostream& out) {
 
 int run(const std::vector<std::string>& args, const Platform& platform, std::ostream& out,
         std::ostream& err) {
-  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    overview(args.empty() ? err : out);
-    return args.empty() ? 2 : 0;
+  if (args.empty()) {
+    err << "panel_host: no command; commands are info, render, run, panel, check (see panel_host "
+           "--help)\n";
+    return 2;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    overview(out);
+    return 0;
   }
   const Command* command = nullptr;
   for (const Command& c : commands) {

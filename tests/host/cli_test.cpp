@@ -1,0 +1,231 @@
+// The command line natively, on the host fixture linked into this program instead of loaded, with
+// its bitmaps encoded as the resources hold them: what each subcommand prints and draws, read back
+// from the PNG it wrote.
+#include "host/cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frame/exports.h"
+#include "host/core/error.h"
+#include "tests/host/fixtures/fixture_art.h"
+#include "tests/host/fixtures/host_fixture.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace host_fixture;
+
+host::Platform linked_fixture() {
+  host::Platform platform;
+  platform.open = [](const std::string& path) {
+    if (host::module_name(path) != "host_fixture") throw host::HostError(path + ": no such file");
+    host::ModuleFile file;
+    file.linkage = &Linkage;
+    file.imports = &ImportTable;
+    file.bitmap = [](std::uint32_t id) -> host::BitmapBytes {
+      for (const FixtureBitmap& b : fixture_art()) {
+        if (b.id == id) return {encode_dib(b.image, b.bits_per_pixel, b.top_down), {}};
+      }
+      return {};
+    };
+    file.bitmap_ids = [] {
+      std::vector<std::uint32_t> ids;
+      for (const FixtureBitmap& b : fixture_art()) ids.push_back(b.id);
+      return ids;
+    };
+    return file;
+  };
+  platform.shield = host::unshielded();
+  return platform;
+}
+
+struct Png {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> rgba;  // 0xAARRGGBB, as the host's pixels
+  std::uint32_t at(int x, int y) const {
+    return rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(x)];
+  }
+};
+
+Png read_png(const fs::path& path) {
+  Png png;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.string().c_str(), &png.width, &png.height, &channels, 4);
+  if (data == nullptr) {
+    ADD_FAILURE() << "cannot read " << path;
+    return png;
+  }
+  for (int i = 0; i < png.width * png.height; ++i) {
+    const unsigned char* p = data + 4 * i;
+    png.rgba.push_back(static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2]);
+  }
+  stbi_image_free(data);
+  return png;
+}
+
+struct CliTest : testing::Test {
+  fs::path dir = fs::temp_directory_path() /
+                 ("host_cli_test_" +
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::string out;
+  std::string err;
+
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+
+  int run(std::vector<std::string> args) {
+    std::ostringstream o;
+    std::ostringstream e;
+    const int code = host::cli::run(args, linked_fixture(), o, e);
+    out = o.str();
+    err = e.str();
+    return code;
+  }
+  std::string file(const std::string& name, const std::string& text) const {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+  std::string module() const { return (dir / "host_fixture.gau").string(); }
+};
+
+TEST_F(CliTest, InfoListsTheRecordsAndTheBitmaps) {
+  ASSERT_EQ(run({"info", module()}), 0) << err;
+  for (const char* line : {
+           "linkage  module id 0x13, link version 0x800, 1 gauge header(s)\n",
+           "  2  icon         resource 200  at (-1, 2)  flags 0x4083  token 11  frames 3  children "
+           "1\n",
+           "  3  child  box (8, 24) 10 x 6  cursor uparrow  flags 0x20200000 (repeats while "
+           "held)\n",
+           "  202  missing  not in the module's resources; draws nothing\n",
+           "  201  found  8 x 8, 8 bpp\n",
+       }) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
+  }
+}
+
+TEST_F(CliTest, RenderDrawsTheGaugeWithWhatWasSetAndNothingWhereNothingWas) {
+  const fs::path png = dir / "gauge.png";
+  ASSERT_EQ(run({"render", module(), "--set", "11=1", "--set", "12=1000", "--set", "13=2", "--zoom",
+                 "2", "-o", png.string()}),
+            0)
+      << err;
+  const Png p = read_png(png);
+  ASSERT_EQ(p.width, 2 * WIDTH);
+  ASSERT_EQ(p.height, 2 * HEIGHT);
+  EXPECT_EQ(p.at(0, 0) >> 24, 0u);  // the see-through border
+  EXPECT_EQ(p.at(2 * 5, 2 * 10), GREY);
+  EXPECT_EQ(p.at(2 * 0 + 1, 2 * 2 + 1), GREEN);  // lamp frame 1
+  EXPECT_EQ(p.at(2 * 31, 2 * 7), BLUE);          // needle moved by (1, -13)
+  EXPECT_EQ(p.at(2 * 30, 2 * 20), GREY);
+}
+
+TEST_F(CliTest, RunCarriesOutTheScenariosAndReportsEachFailedLine) {
+  ASSERT_EQ(run({"run", module(), SCENARIOS "/drawing.txt"}), 0) << out << err;
+  EXPECT_NE(out.find("drawing.txt: 23 of 23 expectations held"), std::string::npos) << out;
+  ASSERT_EQ(run({"run", module(), SCENARIOS "/failing.txt"}), 1);
+  EXPECT_NE(out.find("failing.txt:3: expect pixel 5 10 ff0000: found 808080\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("failing.txt:4: expect events 70001=1: found no events\n"), std::string::npos);
+}
+
+TEST_F(CliTest, RunClicksTheFixture) {
+  ASSERT_EQ(run({"run", module(), SCENARIOS "/clicks.txt"}), 0) << out << err;
+}
+
+TEST_F(CliTest, RunStopsAtALineItCannotCarryOut) {
+  const std::string s = file("s.txt", "step\nexpect offset 2 0 0\n");
+  EXPECT_EQ(run({"run", module(), s}), 1);
+  EXPECT_NE(err.find("s.txt:2: element 2 (icon, resource 200) is no slider"), std::string::npos)
+      << err;
+  const std::string t = file("t.txt", "step\nexpect pixel 48 0 none\n");
+  EXPECT_EQ(run({"run", module(), t}), 1);
+  EXPECT_NE(err.find("t.txt:2: (48, 0) is outside the 48 x 32 gauge"), std::string::npos) << err;
+}
+
+TEST_F(CliTest, PanelPlacesEachGaugeScaledOverTheBackground) {
+  host::Image back(8, 4, host::rgb(0, 0, 0x40));
+  const std::vector<std::uint8_t> bmp = bmp_file(encode_dib(back, 24, false));
+  std::ofstream(dir / "back.bmp", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+  const std::string panel = file("panel.cfg",
+                                 "[Window00]\n"
+                                 "size_mm=160,80\n"
+                                 "file=back.bmp\n"
+                                 "gauge00=host_fixture!host_fixture, 4, 4\n"
+                                 "gauge01=host_fixture!host_fixture, 60, 8, 96\n"
+                                 "gauge02=host_fixture!host_fixture, 140, 72, 20, 10\n");
+  const fs::path png = dir / "panel.png";
+  ASSERT_EQ(run({"panel", panel, "--set", "11=1", "-o", png.string()}), 0) << err;
+  EXPECT_NE(out.find("3 gauges on [Window00], 160 x 80"), std::string::npos) << out;
+  const Png p = read_png(png);
+  ASSERT_EQ(p.width, 160);
+  ASSERT_EQ(p.height, 80);
+  const std::uint32_t navy = host::rgb(0, 0, 0x40);
+  EXPECT_EQ(p.at(0, 0), navy);  // the background, stretched
+  EXPECT_EQ(p.at(0, 79), navy);
+  EXPECT_EQ(p.at(4 + 5, 4 + 10), GREY);  // first placement at its size
+  EXPECT_EQ(p.at(4 + 0, 4 + 0), navy);   // its see-through border shows the background
+  EXPECT_EQ(p.at(4 + 0, 4 + 2), GREEN);
+  // Second: 96 wide, so 64 high, every gauge pixel 2 x 2.
+  EXPECT_EQ(p.at(60 + 1, 8 + 5), GREEN);  // lamp pixel (0, 2) of the gauge
+  EXPECT_EQ(p.at(60 + 10, 8 + 20), GREY);
+  EXPECT_EQ(p.at(60 + 95, 8 + 63), navy);  // its last pixel is border
+  EXPECT_EQ(p.at(60 + 91, 8 + 59), GREY);  // gauge pixel (45, 29)
+  // Third: clipped by the canvas edge, drawn without fault.
+  EXPECT_EQ(p.at(140 + 5, 72 + 5), GREY);
+}
+
+TEST_F(CliTest, CheckPassesTheFixtureWithAWarningForItsMissingFrame) {
+  ASSERT_EQ(run({"check", module()}), 0) << out;
+  EXPECT_NE(out.find("summary  pass 14, warn 1, fail 0, skip 0"), std::string::npos) << out;
+}
+
+struct BadCommandLine {
+  std::vector<std::string> args;
+  int exit;
+  const char* message;
+};
+
+TEST_F(CliTest, BadCommandLinesGetOneLineAndAnExitCode) {
+  const BadCommandLine cases[] = {
+      {{}, 2, "panel_host: no command; commands are info, render"},
+      {{"paint"}, 2, "unknown command 'paint'"},
+      {{"render", "host_fixture.gau"}, 2, "render: name the picture with -o FILE.png"},
+      {{"render", "a.gau", "b.gau", "-o", "x.png"}, 2, "render: expected 1 file argument, got 2"},
+      {{"render", "host_fixture.gau", "--set"}, 2, "render: --set needs a value"},
+      {{"render", "host_fixture.gau", "--set", "11=", "-o", "x.png"},
+       2,
+       "--set '11=' is not TOKEN=VALUE"},
+      {{"render", "host_fixture.gau", "--zoom", "0", "-o", "x.png"},
+       2,
+       "--zoom '0' must be a whole number from 1 to 64"},
+      {{"info", "host_fixture.gau", "--set", "1=1"}, 2, "info: unknown option '--set'"},
+      {{"info", "elsewhere.gau"}, 1, "panel_host: elsewhere.gau: no such file"},
+      {{"panel", "nowhere.cfg", "-o", "x.png"}, 1, "nowhere.cfg: cannot read it"},
+  };
+  for (const BadCommandLine& c : cases) {
+    EXPECT_EQ(run(c.args), c.exit) << c.message;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+TEST_F(CliTest, EverySubcommandHasHelp) {
+  for (const char* command : {"info", "render", "run", "panel", "check"}) {
+    ASSERT_EQ(run({command, "--help"}), 0) << command;
+    EXPECT_TRUE(out.starts_with(std::string("usage: panel_host ") + command)) << out;
+  }
+}
+
+}  // namespace
