@@ -1,0 +1,71 @@
+// Only the two lit plates ever show: the background and both unlit frames are transparent, so the
+// gauge draws nothing over the panel until a plate lights.
+#include "fire_handle_art.h"
+
+#include <string_view>
+
+#include "pixel_font.h"
+#include "shading.h"
+
+namespace art {
+namespace {
+
+constexpr int GAUGE_WIDTH = 37;
+constexpr int GAUGE_HEIGHT = 78;
+constexpr int HANDLE_WIDTH = 37;
+constexpr int HANDLE_HEIGHT = 30;
+constexpr int BOTTLE_SIZE = 26;
+constexpr int BOTTLE_X = 6;
+constexpr int BOTTLE_Y = 50;
+
+constexpr Rgb WHITE{255, 255, 255};
+constexpr Rgb HANDLE_LETTERING{252, 250, 246};
+constexpr Rgb BOTTLE{122, 124, 128};
+constexpr Rgb BOTTLE_LETTERING{234, 234, 224};
+
+constexpr TextStyle HANDLE_TEXT{.line_gap = 2};
+constexpr TextStyle BOTTLE_TEXT{.strike = &small_strike, .height = 5, .line_gap = 3};
+
+// A lit plate: lighter towards the top, a one-pixel bevel, three lines of centred capitals.
+Canvas plate(int width, int height, Rgb colour, Rgb ink, const TextStyle& style,
+             const std::array<std::string_view, 3>& lines) {
+  Canvas c(width, height);
+  for (int y = 0; y < height; ++y) {
+    c.fill({0, y, width - 1, y}, scaled(colour, 1080 - 200 * y / (height - 1)));
+  }
+  bevel(c, c.bounds(), mix(colour, WHITE, 2, 5), scaled(colour, 560));
+  const int block = 3 * style.height + 2 * style.line_gap;
+  int y = (height - block + 1) / 2;
+  for (std::string_view line : lines) {
+    draw_text(c, (width - text_width(line, style)) / 2, y, line, style, ink);
+    y += style.height + style.line_gap;
+  }
+  return c;
+}
+
+Canvas handle_plate(const FireEngine& engine) {
+  return plate(HANDLE_WIDTH, HANDLE_HEIGHT, engine.plate, HANDLE_LETTERING, HANDLE_TEXT,
+               {engine.engine_lettering, "FIRE", "PUSH"});
+}
+
+Canvas bottle_plate() {
+  return plate(BOTTLE_SIZE, BOTTLE_SIZE, BOTTLE, BOTTLE_LETTERING, BOTTLE_TEXT,
+               {"BOTTLE 1", "ARMED", "PUSH"});
+}
+
+}  // namespace
+
+ModuleArt fire_handle_art(const FireEngine& engine) {
+  ModuleArt m(engine.module);
+  m.add(engine.background_id, Canvas(GAUGE_WIDTH, GAUGE_HEIGHT));
+  m.add_frames(engine.handle_id, {Canvas(HANDLE_WIDTH, HANDLE_HEIGHT), handle_plate(engine)});
+  m.add_frames(BOTTLE_ID, {Canvas(BOTTLE_SIZE, BOTTLE_SIZE), bottle_plate()});
+  m.assembled = {
+      {engine.background_id, 0, 0},
+      {static_cast<std::uint16_t>(engine.handle_id + 1), 0, 0},
+      {BOTTLE_ID + 1, BOTTLE_X, BOTTLE_Y},
+  };
+  return m;
+}
+
+}  // namespace art

@@ -1,0 +1,16 @@
+// The throttle quadrant: panel face, flap lever, two thrust levers and the speed-brake lever.
+#pragma once
+
+#include "module_art.h"
+
+namespace art {
+
+Canvas throttle_background();
+Canvas flap_lever_frame(int frame);
+Canvas left_thrust_lever();
+Canvas right_thrust_lever();
+Canvas speed_brake_frame(int frame);
+
+ModuleArt throttle_art();
+
+}  // namespace art
