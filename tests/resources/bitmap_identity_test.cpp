@@ -1,0 +1,178 @@
+// Where two images must be the same they are: whole files byte for byte, or the same part of
+// two frames pixel for pixel.
+#include <gtest/gtest.h>
+
+#include "tests/resources/art_files.h"
+#include "tests/resources/pixel_checks.h"
+
+namespace art_test {
+namespace {
+
+struct Image {
+  std::string module;
+  int id;
+};
+
+struct SameFile {
+  std::string what;
+  Image a;
+  Image b;
+};
+
+std::ostream& operator<<(std::ostream& out, const SameFile& s) {
+  return out << s.what << ": " << s.a.module << " " << s.a.id << " and " << s.b.module << " "
+             << s.b.id;
+}
+
+class SameBytes : public ::testing::TestWithParam<SameFile> {};
+
+TEST_P(SameBytes, FilesAreIdentical) {
+  const SameFile& s = GetParam();
+  EXPECT_EQ(read_file(bitmap_path(s.a.module, s.a.id)), read_file(bitmap_path(s.b.module, s.b.id)));
+}
+
+const char* const FIRE1 = "zep_k_engfire1";
+const char* const FIRE2 = "zep_k_engfire2";
+const char* const GEAR = "zepk_gearlights";
+const char* const WARN1 = "zep_k_engwarn1_center";
+const char* const WARN2 = "zep_k_engwarn2_center";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SameBytes,
+    ::testing::Values(
+        SameFile{"fire backgrounds", {FIRE1, 0x100}, {FIRE2, 0x1300}},
+        SameFile{"unlit fire handles", {FIRE1, 0x1100}, {FIRE2, 0x1400}},
+        SameFile{"unlit bottles", {FIRE1, 0x1200}, {FIRE2, 0x1200}},
+        SameFile{"lit bottles", {FIRE1, 0x1201}, {FIRE2, 0x1201}},
+        SameFile{"warning backgrounds", {WARN1, 0x1100}, {WARN2, 0x1200}},
+        SameFile{"warning lamps", {WARN1, 0x1300}, {WARN2, 0x1400}},
+        SameFile{"top and left gear lamp, unlit", {GEAR, 0x1400}, {GEAR, 0x1600}},
+        SameFile{"top and right gear lamp, unlit", {GEAR, 0x1400}, {GEAR, 0x1800}},
+        SameFile{"top and left gear lamp, in transit", {GEAR, 0x1401}, {GEAR, 0x1601}},
+        SameFile{"top and right gear lamp, in transit", {GEAR, 0x1401}, {GEAR, 0x1801}},
+        SameFile{"top and left gear lamp, down", {GEAR, 0x1402}, {GEAR, 0x1602}},
+        SameFile{"top and right gear lamp, down", {GEAR, 0x1402}, {GEAR, 0x1802}}));
+
+struct Part {
+  std::string module;
+  int id;
+  Box box;
+};
+
+struct SamePart {
+  std::string what;
+  Part a;
+  Part b;
+};
+
+std::ostream& operator<<(std::ostream& out, const SamePart& s) {
+  return out << s.what << ": " << s.a.module << " " << s.a.id << " " << describe(s.a.box) << " and "
+             << s.b.module << " " << s.b.id << " " << describe(s.b.box);
+}
+
+class SamePixels : public ::testing::TestWithParam<SamePart> {};
+
+TEST_P(SamePixels, PartsAreIdentical) {
+  const SamePart& s = GetParam();
+  ASSERT_EQ(s.a.box.width(), s.b.box.width());
+  ASSERT_EQ(s.a.box.bottom - s.a.box.top, s.b.box.bottom - s.b.box.top);
+  const Bmp& a = bitmap(s.a.module, s.a.id);
+  const Bmp& b = bitmap(s.b.module, s.b.id);
+  int differing = 0;
+  for (int dy = 0; dy <= s.a.box.bottom - s.a.box.top; ++dy) {
+    for (int dx = 0; dx < s.a.box.width(); ++dx) {
+      const Colour ca = a.at(s.a.box.left + dx, s.a.box.top + dy);
+      const Colour cb = b.at(s.b.box.left + dx, s.b.box.top + dy);
+      if (ca != cb && differing++ == 0) {
+        ADD_FAILURE() << "first difference at offset (" << dx << ", " << dy << "): " << describe(ca)
+                      << " against " << describe(cb);
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+std::vector<SamePart> same_parts() {
+  const char* const throttle = "zep_k_throttle";
+  std::vector<SamePart> parts;
+  const int knob_tops[] = {115, 181, 253, 305};
+  for (int frame = 1; frame < 4; ++frame) {
+    parts.push_back({"flap knob, frame " + std::to_string(frame),
+                     {throttle, 0x2300, {8, knob_tops[0], 34, knob_tops[0] + 44}},
+                     {throttle, 0x2300 + frame, {8, knob_tops[frame], 34, knob_tops[frame] + 44}}});
+  }
+  const int handle_tops[] = {1, 66, 216};
+  for (int frame = 1; frame < 3; ++frame) {
+    parts.push_back(
+        {"speed-brake handle, frame " + std::to_string(frame),
+         {throttle, 0x2900, {3, handle_tops[0], 41, handle_tops[0] + 70}},
+         {throttle, 0x2900 + frame, {3, handle_tops[frame], 41, handle_tops[frame] + 70}}});
+  }
+  parts.push_back({"thrust lever grips",
+                   {throttle, 0x2700, {24, 4, 89, 31}},
+                   {throttle, 0x2800, {22, 3, 87, 30}}});
+  const Box face{2, 0, 19, 41};
+  parts.push_back({"top housing", {GEAR, 0x1200, {19, 1, 36, 42}}, {GEAR, 0x1400, face}});
+  parts.push_back({"left housing", {GEAR, 0x1200, {1, 35, 18, 76}}, {GEAR, 0x1600, face}});
+  parts.push_back({"right housing", {GEAR, 0x1200, {37, 35, 54, 76}}, {GEAR, 0x1800, face}});
+  return parts;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SamePixels, ::testing::ValuesIn(same_parts()));
+
+// The two handle plates share their lower lines and differ only in the engine's lettering and in
+// their red, the right engine's a little darker.
+bool is_lettering(Colour c) {
+  return luma(c) >= 190;
+}
+
+// The last row of the plate's first line of lettering.
+int first_line_bottom(const Bmp& plate) {
+  bool seen = false;
+  for (int y = 0; y < plate.height; ++y) {
+    bool lettered = false;
+    for (int x = 0; x < plate.width; ++x) lettered = lettered || is_lettering(plate.at(x, y));
+    if (lettered) seen = true;
+    if (seen && !lettered) return y - 1;
+  }
+  return plate.height - 1;
+}
+
+TEST(FireHandlePlates, ShareFireAndPushAndDifferInTheEngineLine) {
+  const Bmp& left = bitmap(FIRE1, 0x1101);
+  const Bmp& right = bitmap(FIRE2, 0x1401);
+  const int engine_line_bottom = first_line_bottom(left);
+  ASSERT_EQ(engine_line_bottom, first_line_bottom(right));
+  int engine_line_differences = 0;
+  for (int y = 0; y < left.height; ++y) {
+    for (int x = 0; x < left.width; ++x) {
+      const bool l = is_lettering(left.at(x, y));
+      const bool r = is_lettering(right.at(x, y));
+      if (y <= engine_line_bottom) {
+        engine_line_differences += l != r ? 1 : 0;
+      } else {
+        EXPECT_EQ(l, r) << "lettering differs at (" << x << ", " << y << ")";
+      }
+    }
+  }
+  EXPECT_GT(engine_line_differences, 0) << "LH ENG and RH ENG look the same";
+}
+
+Colour plate_colour(const Bmp& plate) {
+  // Below the lettering, inside the bevel.
+  return plate.at(1, plate.height - 2);
+}
+
+TEST(FireHandlePlates, AreDarkRedTheRightOneDarker) {
+  const Colour left = plate_colour(bitmap(FIRE1, 0x1101));
+  const Colour right = plate_colour(bitmap(FIRE2, 0x1401));
+  for (const Colour c : {left, right}) {
+    EXPECT_GT(c.r, 90) << describe(c);
+    EXPECT_LT(c.r, 220) << describe(c);
+    EXPECT_LT(3 * (c.g + c.b), c.r) << describe(c) << " is not red";
+  }
+  EXPECT_LT(luma(right), luma(left)) << describe(right) << " against " << describe(left);
+}
+
+}  // namespace
+}  // namespace art_test
