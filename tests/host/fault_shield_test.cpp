@@ -1,0 +1,100 @@
+// The fault shield on the real thing: faults of several kinds in a row, each reported, then calls
+// that work as before; shields inside shields; an exception carried across.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "host/core/module_call.h"
+#include "host/windows/platform.h"
+
+namespace {
+
+volatile int* volatile nowhere = nullptr;
+volatile int zero = 0;
+volatile int seven = 7;
+
+void read_null(void*) {
+  static_cast<void>(*nowhere);
+}
+void write_null(void*) {
+  *nowhere = 1;
+}
+void divide(void* result) {
+  *static_cast<int*>(result) = seven / zero;
+}
+void (*volatile no_function)() = nullptr;
+void call_null(void*) {
+  no_function();
+}
+void add_one(void* n) {
+  ++*static_cast<int*>(n);
+}
+int recurse(int depth) {
+  volatile int frame[64] = {depth};
+  return depth <= 0 ? frame[0] : recurse(depth - 1) + frame[1];
+}
+void overflow(void*) {
+  recurse(1 << 30);
+}
+
+struct FaultCase {
+  const char* name;
+  void (*fn)(void*);
+  const char* description;
+};
+
+TEST(FaultShield, ReportsEachFaultAndKeepsWorkingAfterIt) {
+  const FaultCase cases[] = {
+      {"read", read_null, "access violation reading 0x00000000"},
+      {"write", write_null, "access violation writing 0x00000000"},
+      {"divide", divide, "integer division by zero"},
+      {"call", call_null, "access violation executing 0x00000000"},
+      {"overflow", overflow, "stack overflow"},
+      {"read again", read_null, "access violation reading 0x00000000"},
+  };
+  for (const FaultCase& c : cases) {
+    int result = 0;
+    std::string fault;
+    EXPECT_FALSE(host::windows::run_shielded(c.fn, &result, &fault)) << c.name;
+    EXPECT_NE(fault.find(c.description), std::string::npos) << c.name << ": " << fault;
+    int n = 0;
+    EXPECT_TRUE(host::windows::run_shielded(add_one, &n, &fault)) << "after " << c.name;
+    EXPECT_EQ(n, 1);
+  }
+}
+
+TEST(FaultShield, AnInnerFaultReturnsToTheInnerShield) {
+  struct Outer {
+    bool inner_ok = true;
+    std::string inner_fault;
+  } outer;
+  std::string fault;
+  const bool ok = host::windows::run_shielded(
+      [](void* arg) {
+        auto* o = static_cast<Outer*>(arg);
+        o->inner_ok = host::windows::run_shielded(write_null, nullptr, &o->inner_fault);
+      },
+      &outer, &fault);
+  EXPECT_TRUE(ok) << fault;
+  EXPECT_FALSE(outer.inner_ok);
+  EXPECT_NE(outer.inner_fault.find("writing"), std::string::npos);
+}
+
+TEST(FaultShield, NamesTheModuleAndCallbackAndCarriesExceptionsAcross) {
+  const host::CallShield shield{host::windows::run_shielded};
+  try {
+    host::call_module(shield, "x.gau", "value callback of element 2", [] { read_null(nullptr); });
+    ADD_FAILURE() << "no error";
+  } catch (const host::HostError& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with(
+        "x.gau: crashed in value callback of element 2 (access violation reading"))
+        << e.what();
+  }
+  EXPECT_THROW(host::call_module(shield, "x.gau", "init", [] { throw std::runtime_error("no"); }),
+               std::runtime_error);
+  int n = 0;
+  host::call_module(shield, "x.gau", "init", [&] { ++n; });
+  EXPECT_EQ(n, 1);
+}
+
+}  // namespace
