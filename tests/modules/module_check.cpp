@@ -111,12 +111,15 @@ bool check_module(const std::filesystem::path& path) {
               std::to_string(image.resources.size()) + " resources (" + std::to_string(bitmaps) +
                   " bitmaps), all by number in language 1033");
 
-  std::uint64_t resource_bytes = 0;
+  // Headers plus every section but the resources: what the module costs beyond its art.
+  std::uint64_t headers = image.file_size, other_sections = 0, resource_bytes = 0;
   for (const pe::Section& s : image.sections) {
-    if (s.name == ".rsrc") resource_bytes += s.raw_size;
+    if (s.raw_size == 0) continue;
+    headers = std::min<std::uint64_t>(headers, s.raw_offset);
+    (s.name == ".rsrc" ? resource_bytes : other_sections) += s.raw_size;
   }
   std::printf("  size  %-18s %llu bytes without resources (file %llu, .rsrc %llu)\n",
-              "code-and-data", static_cast<unsigned long long>(image.file_size - resource_bytes),
+              "code-and-data", static_cast<unsigned long long>(headers + other_sections),
               static_cast<unsigned long long>(image.file_size),
               static_cast<unsigned long long>(resource_bytes));
   return !report.failed;
