@@ -7,6 +7,7 @@
 all: prerequisites
 	@scripts/configure windows-x86
 	cmake --build --preset windows-x86
+	cmake --build --preset windows-x86 --target previews
 	scripts/make-dist build/windows-x86 dist
 
 test: prerequisites
