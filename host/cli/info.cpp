@@ -2,16 +2,11 @@
 #include <sstream>
 
 #include "host/cli/commands.h"
+#include "host/core/numbers.h"
 #include "host/core/records.h"
 
 namespace host::cli {
 namespace {
-
-std::string hex(std::uint32_t v) {
-  std::ostringstream s;
-  s << "0x" << std::hex << v;
-  return s.str();
-}
 
 std::string at(PIXPOINT p) {
   std::ostringstream s;
@@ -35,7 +30,7 @@ void elements(const LoadedGauge& g, std::ostream& out) {
     ELEMENT_HEADER& e = *g.chain.elements[i];
     out << "  " << i + 1 << "  " << std::left << std::setw(12) << element_kind_name(e.element_type)
         << std::right << " resource " << e.resource_id << "  at " << at(e.position) << "  flags "
-        << hex(e.image_flags);
+        << hex_text(e.image_flags);
     if (e.element_type == ELEMENT_TYPE_ICON) {
       const ELEMENT_ICON& icon = icon_record(e);
       out << "  token " << token(icon.source_var) << "  frames " << icon.frame_count;
@@ -62,7 +57,7 @@ void mouse(const LoadedGauge& g, std::ostream& out) {
     if (r.rect_type == MOUSE_RECT_CHILD) {
       const PIXRECT& b = r.relative_box;
       out << "  box " << at({b.x, b.y}) << " " << b.width << " x " << b.height << "  cursor "
-          << cursor_name(r.cursor) << "  flags " << hex(r.mouse_flags);
+          << cursor_name(r.cursor) << "  flags " << hex_text(r.mouse_flags);
       if ((r.mouse_flags & MOUSE_DOWN_REPEAT) != 0) out << " (repeats while held)";
       out << (r.mouse_function != nullptr ? "" : "  no click function");
     }
@@ -104,8 +99,9 @@ int info(const Options& options, const Platform& platform, std::ostream& out) {
   const GAUGESLINKAGE& l = *g.file.linkage;
   const GAUGEHDR& h = *g.header;
   out << "module " << g.path << "\n";
-  out << "linkage  module id " << hex(l.module_id) << ", link version " << hex(l.link_version)
-      << ", " << read_header_table(l).headers.size() << " gauge header(s)\n";
+  out << "linkage  module id " << hex_text(l.module_id) << ", link version "
+      << hex_text(l.link_version) << ", " << read_header_table(l).headers.size()
+      << " gauge header(s)\n";
   out << "gauge \"" << (h.gauge_name != nullptr ? h.gauge_name : "") << "\"  header version "
       << h.header_version << ", default size " << h.default_size_mm << " mm, service callback "
       << (h.gauge_callback != nullptr ? "set" : "none") << "\n";

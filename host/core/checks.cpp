@@ -1,8 +1,8 @@
 #include "host/core/checks.h"
 
-#include <cstring>
 #include <set>
-#include <sstream>
+
+#include "host/core/numbers.h"
 
 namespace host {
 namespace {
@@ -22,12 +22,6 @@ Found skip(std::string why) {
   return {Verdict::skip, std::move(why)};
 }
 
-std::string hex(std::uint32_t v) {
-  std::ostringstream s;
-  s << "0x" << std::hex << v;
-  return s.str();
-}
-
 // What the checks share, read once and guarded against what a broken module may hold.
 struct Subject {
   const CheckInput& input;
@@ -43,12 +37,12 @@ struct Subject {
 
 Found module_id(const Subject& s) {
   if (s.linkage.module_id == GAUGE_MODULE_ID) return pass();
-  return fail("module id " + hex(s.linkage.module_id));
+  return fail("module id " + hex_text(s.linkage.module_id));
 }
 
 Found link_version(const Subject& s) {
   if (s.linkage.link_version == GAUGE_LINK_VERSION) return pass();
-  return fail("link version " + hex(s.linkage.link_version));
+  return fail("link version " + hex_text(s.linkage.link_version));
 }
 
 Found header_table(const Subject& s) {
@@ -63,7 +57,8 @@ Found header_table(const Subject& s) {
 Found panels_entry(const Subject& s) {
   if (s.input.file->imports == nullptr) return fail("the module exports no ImportTable");
   const IMPORT_ENTRY* entry = &s.input.file->imports->panels;
-  if (entry[0].id != IMPORT_ID_PANELS) return fail("the first entry has id " + hex(entry[0].id));
+  if (entry[0].id != IMPORT_ID_PANELS)
+    return fail("the first entry has id " + hex_text(entry[0].id));
   if (entry[0].panels != nullptr)
     return fail("the PANELS pointer is not null before the host writes it");
   for (std::size_t i = 1; i < MAX_IMPORT_ENTRIES; ++i) {
@@ -214,7 +209,7 @@ Found mouse_children(const Subject& s) {
     if (r.relative_box.width <= 0 || r.relative_box.height <= 0)
       return fail(what + " has an empty box");
     if ((r.mouse_flags & MOUSE_LEFTSINGLE) == 0) {
-      return fail(what + " has flags " + hex(r.mouse_flags) + ", which name no left click");
+      return fail(what + " has flags " + hex_text(r.mouse_flags) + ", which name no left click");
     }
   }
   return pass();

@@ -1,19 +1,12 @@
 #include "host/core/module.h"
 
-#include <sstream>
-
 #include "host/core/dib.h"
 #include "host/core/error.h"
 #include "host/core/host_session.h"
+#include "host/core/numbers.h"
 
 namespace host {
 namespace {
-
-std::string hex(std::uint32_t v) {
-  std::ostringstream s;
-  s << "0x" << std::hex << v;
-  return s.str();
-}
 
 GAUGEHDR* take_gauge(const HeaderTable& table, const LoadedGauge& g, const std::string& wanted) {
   if (!table.ended) {
@@ -75,11 +68,11 @@ LoadedGauge open_gauge(const Platform& platform, const std::string& path,
   g.file = platform.open(path);
   const GAUGESLINKAGE& linkage = *g.file.linkage;
   if (linkage.module_id != GAUGE_MODULE_ID) {
-    throw HostError(path + ": Linkage names module id " + hex(linkage.module_id) +
+    throw HostError(path + ": Linkage names module id " + hex_text(linkage.module_id) +
                     ", not 0x13; this is not a gauge module of this host");
   }
   if (linkage.link_version != GAUGE_LINK_VERSION) {
-    throw HostError(path + ": Linkage names link version " + hex(linkage.link_version) +
+    throw HostError(path + ": Linkage names link version " + hex_text(linkage.link_version) +
                     ", not 0x800; rebuild the module against this host's interface");
   }
   g.header = take_gauge(read_header_table(linkage), g, gauge_name);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 namespace host {
@@ -55,6 +56,12 @@ std::optional<TokenValue> parse_token_value(std::string_view text) {
   const std::optional<double> value = parse_value(text.substr(eq + 1));
   if (!token || !value) return std::nullopt;
   return TokenValue{*token, *value};
+}
+
+std::string hex_text(std::uint32_t v) {
+  std::ostringstream s;
+  s << "0x" << std::hex << v;
+  return s.str();
 }
 
 }  // namespace host

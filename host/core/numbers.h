@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -19,5 +20,8 @@ struct TokenValue {
 };
 // "TOKEN=VALUE"
 std::optional<TokenValue> parse_token_value(std::string_view text);
+
+// "0x13", as records and messages show codes.
+std::string hex_text(std::uint32_t v);
 
 }  // namespace host
