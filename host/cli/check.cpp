@@ -9,7 +9,7 @@ int check(const Options& options, const Platform& platform, std::ostream& out) {
   const std::string& path = options.positional[0];
   const ModuleFile file = platform.open(path);
   std::vector<CheckResult> results;
-  call_module(platform.shield, path, "reading the module's records", [&] {
+  call_module(platform.shield, path, "the walk of its records", [&] {
     results = run_checks({&file, module_name(path)});
   });
   int counts[4] = {};

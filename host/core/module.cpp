@@ -31,41 +31,8 @@ GAUGEHDR* take_gauge(const HeaderTable& table, const LoadedGauge& g, const std::
   throw HostError(g.path + ": holds no gauge named \"" + wanted + "\" (it holds " + names + ")");
 }
 
-}  // namespace
-
-Bitmap load_bitmap(const ModuleFile& file, std::uint32_t id) {
-  Bitmap b;
-  BitmapBytes found = file.bitmap ? file.bitmap(id) : BitmapBytes{};
-  if (!found.bytes) {
-    b.problem = found.note.empty() ? "not in the module's resources" : found.note;
-    return b;
-  }
-  DibResult decoded = decode_dib(*found.bytes);
-  if (!decoded.ok()) {
-    b.status = BitmapStatus::unreadable;
-    b.problem = decoded.error;
-    return b;
-  }
-  b.status = BitmapStatus::present;
-  b.bits_per_pixel = decoded.bits_per_pixel;
-  b.sprite = make_sprite(std::move(decoded.image));
-  return b;
-}
-
-std::string module_name(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  return name;
-}
-
-LoadedGauge open_gauge(const Platform& platform, const std::string& path,
-                       const std::string& gauge_name) {
-  LoadedGauge g;
-  g.path = path;
-  g.name = module_name(path);
-  g.file = platform.open(path);
+void read_records(LoadedGauge& g, const std::string& gauge_name) {
+  const std::string& path = g.path;
   const GAUGESLINKAGE& linkage = *g.file.linkage;
   if (linkage.module_id != GAUGE_MODULE_ID) {
     throw HostError(path + ": Linkage names module id " + hex_text(linkage.module_id) +
@@ -102,6 +69,46 @@ LoadedGauge open_gauge(const Platform& platform, const std::string& path,
     g.width = root->sprite.image.width;
     g.height = root->sprite.image.height;
   }
+}
+
+}  // namespace
+
+Bitmap load_bitmap(const ModuleFile& file, std::uint32_t id) {
+  Bitmap b;
+  BitmapBytes found = file.bitmap ? file.bitmap(id) : BitmapBytes{};
+  if (!found.bytes) {
+    b.problem = found.note.empty() ? "not in the module's resources" : found.note;
+    return b;
+  }
+  DibResult decoded = decode_dib(*found.bytes);
+  if (!decoded.ok()) {
+    b.status = BitmapStatus::unreadable;
+    b.problem = decoded.error;
+    return b;
+  }
+  b.status = BitmapStatus::present;
+  b.bits_per_pixel = decoded.bits_per_pixel;
+  b.sprite = make_sprite(std::move(decoded.image));
+  return b;
+}
+
+std::string module_name(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+LoadedGauge open_gauge(const Platform& platform, const std::string& path,
+                       const std::string& gauge_name) {
+  LoadedGauge g;
+  g.path = path;
+  g.name = module_name(path);
+  g.file = platform.open(path);
+  // The records are the module's memory: a wild pointer in them faults like a callback would.
+  call_module(platform.shield, path, "the walk of its records",
+              [&] { read_records(g, gauge_name); });
   return g;
 }
 
