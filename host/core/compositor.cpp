@@ -4,6 +4,20 @@
 #include <cstring>
 
 namespace host {
+namespace {
+
+// Rows of many short spans: one pass that keeps the canvas under pure black, which the compiler
+// turns into vector selects, costs less than a copy per span.
+constexpr std::ptrdiff_t MANY_RUNS = 8;
+
+void blend(Pixel* __restrict to, const Pixel* __restrict from, std::int32_t n) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    const Pixel p = from[i];
+    to[i] = (p & 0x00FFFFFFu) != 0 ? p : to[i];
+  }
+}
+
+}  // namespace
 
 void draw_sprite(Image& canvas, const Sprite& sprite, long long x, long long y, bool transparent) {
   const Image& image = sprite.image;
@@ -28,6 +42,12 @@ void draw_sprite(Image& canvas, const Sprite& sprite, long long x, long long y, 
     }
     const Run* run = sprite.runs.data() + sprite.row_runs[static_cast<std::size_t>(sy)];
     const Run* end = sprite.runs.data() + sprite.row_runs[static_cast<std::size_t>(sy) + 1];
+    if (end - run > MANY_RUNS) {
+      const std::int32_t a = std::max(run->start, l);
+      const std::int32_t b = std::min((end - 1)->start + (end - 1)->length, r);
+      if (a < b) blend(to + (x + a), from + a, b - a);
+      continue;
+    }
     for (; run != end; ++run) {
       const std::int32_t a = std::max(run->start, l);
       const std::int32_t b = std::min(run->start + run->length, r);

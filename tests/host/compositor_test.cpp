@@ -97,6 +97,15 @@ TEST(Compositor, ClipsToTheCanvasOnEverySide) {
   }
 }
 
+TEST(Compositor, ARowOfManySpansKeepsTheCanvasUnderEveryBlackPixel) {
+  // Ten spans in one row take the one-pass path; clipped on both sides.
+  const host::Sprite s = host::make_sprite(picture({"a.a.a.a.a.a.a.a.a.aa..a"}));
+  ASSERT_GT(s.runs.size(), 8u);
+  Image canvas = picture({"bbbbbbbbbbbbbbbbbbbb"});
+  host::draw_sprite(canvas, s, -1, 0, true);
+  EXPECT_EQ(letters(canvas), "bababababababababaab|");
+}
+
 TEST(Compositor, ScalesNearestNeighbourAndSkipsWhatWasNotDrawn) {
   Image small(2, 1);
   small.at(0, 0) = A;  // (1, 0) stays NOTHING
