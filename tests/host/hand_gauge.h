@@ -36,7 +36,10 @@ inline std::int32_t GAUGE_CALL click_2(PIXPOINT* p, std::uint32_t flags) {
   calls.push_back({2, *p, flags});
   return 0;
 }
-inline void GAUGE_CALL service(GAUGEHDR*, std::int32_t, std::uintptr_t) {}
+inline std::vector<std::int32_t> services;  // every service code, in order
+inline void GAUGE_CALL service(GAUGEHDR*, std::int32_t code, std::uintptr_t) {
+  services.push_back(code);
+}
 
 // Background 100 at (0, 0); icon 200 (2 frames) at (-1, 2); slider 300 at (4, 5) with scales
 // 1 and -0.5. Click areas: 1 at (2, 3) 10 x 5, single; 2 at (8, 3) 10 x 5, repeating.

@@ -40,10 +40,26 @@ struct PlacementTest : testing::Test {
 
   void SetUp() override {
     hand::calls.clear();
+    hand::services.clear();
     hand::icon_value = 0.0;
     hand::slider_x = hand::slider_y = 0.0;
   }
 };
+
+TEST_F(PlacementTest, EachPlacementLivesItsOwnLifeOnTheSharedRecords) {
+  host::Placement second = host::make_placement(gauge, host::unshielded());
+  host::begin_life(p);
+  host::begin_life(second);
+  host::run_frame(p);
+  hand::icon_value = 1.0;
+  host::run_frame(second);
+  host::end_life(second);
+  host::end_life(second);  // once only
+  host::end_life(p);
+  EXPECT_EQ(hand::services, (std::vector<std::int32_t>{4, 4, 6, 10, 6, 10, 12, 12}));
+  EXPECT_EQ(p.views[1].frame, 0u);  // each keeps what it showed in its own last frame
+  EXPECT_EQ(second.views[1].frame, 1u);
+}
 
 TEST_F(PlacementTest, DrawsTheChainInOrderClippedToTheBackground) {
   hand::icon_value = 0.0;
