@@ -1,5 +1,7 @@
 #include "host/cli/cli.h"
 
+#include <new>
+
 #include "host/cli/commands.h"
 
 namespace host::cli {
@@ -109,6 +111,9 @@ int run(const std::vector<std::string>& args, const Platform& platform, std::ost
     return 2;
   } catch (const HostError& e) {
     err << "panel_host: " << e.what() << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    err << "panel_host: " << args[0] << ": out of memory; is a bitmap or the panel very large?\n";
     return 1;
   } catch (const std::exception& e) {
     err << "panel_host: " << args[0] << ": " << e.what() << "\n";

@@ -51,7 +51,8 @@ DibResult decode(std::span<const std::uint8_t> dib, std::size_t pixels_at) {
   }
   const bool top_down = signed_height < 0;
   const long long height = std::llabs(static_cast<long long>(signed_height));
-  if (width <= 0 || height == 0 || width > MAX_DIB_SIDE || height > MAX_DIB_SIDE) {
+  if (width <= 0 || height == 0 || width > MAX_DIB_SIDE || height > MAX_DIB_SIDE ||
+      width * height > MAX_PIXELS) {
     return failure("size " + std::to_string(width) + " x " + std::to_string(signed_height) +
                    " is out of range (1 to " + std::to_string(MAX_DIB_SIDE) + " per side)");
   }

@@ -12,6 +12,9 @@ namespace host {
 using Pixel = std::uint32_t;
 inline constexpr Pixel NOTHING = 0;
 
+// 256 MiB of pixels: more than any panel needs, and little enough for a 32-bit process.
+inline constexpr long long MAX_PIXELS = 1LL << 26;
+
 constexpr Pixel rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return 0xFF000000u | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
 }
@@ -34,10 +37,8 @@ struct Image {
   std::vector<Pixel> pixels;  // row by row, top row first
 
   Image() = default;
-  Image(int w, int h, Pixel fill = NOTHING)
-      : width(w),
-        height(h),
-        pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+  // Throws HostError for a negative size or more than MAX_PIXELS.
+  Image(int w, int h, Pixel fill = NOTHING);
 
   bool contains(long long x, long long y) const {
     return x >= 0 && y >= 0 && x < width && y < height;

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "host/core/error.h"
+
 namespace {
 
 using host::Image;
@@ -104,6 +106,13 @@ TEST(Compositor, ARowOfManySpansKeepsTheCanvasUnderEveryBlackPixel) {
   Image canvas = picture({"bbbbbbbbbbbbbbbbbbbb"});
   host::draw_sprite(canvas, s, -1, 0, true);
   EXPECT_EQ(letters(canvas), "bababababababababaab|");
+}
+
+TEST(Image, RefusesASizeNoProcessCouldHold) {
+  EXPECT_THROW(Image(1 << 14, 1 << 14), host::HostError);
+  EXPECT_THROW(Image(-1, 2), host::HostError);
+  EXPECT_THROW(host::zoomed(Image(344, 400), 64), host::HostError);  // 563 million pixels
+  EXPECT_EQ(host::zoomed(Image(3, 2, A), 4).pixels, Image(12, 8, A).pixels);
 }
 
 TEST(Compositor, ScalesNearestNeighbourAndSkipsWhatWasNotDrawn) {
