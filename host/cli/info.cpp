@@ -28,9 +28,9 @@ void elements(const LoadedGauge& g, std::ostream& out) {
   out << "elements (drawing order, root first)\n";
   for (std::size_t i = 0; i < g.chain.elements.size(); ++i) {
     ELEMENT_HEADER& e = *g.chain.elements[i];
-    out << "  " << i + 1 << "  " << std::left << std::setw(12) << element_kind_name(e.element_type)
-        << std::right << " resource " << e.resource_id << "  at " << at(e.position) << "  flags "
-        << hex_text(e.image_flags);
+    out << std::setw(4) << i + 1 << "  " << std::left << std::setw(12)
+        << element_kind_name(e.element_type) << std::right << " resource " << e.resource_id
+        << "  at " << at(e.position) << "  flags " << hex_text(e.image_flags);
     if (e.element_type == ELEMENT_TYPE_ICON) {
       const ELEMENT_ICON& icon = icon_record(e);
       out << "  token " << token(icon.source_var) << "  frames " << icon.frame_count;
@@ -53,7 +53,7 @@ void mouse(const LoadedGauge& g, std::ostream& out) {
   if (g.header->mouse_rect == nullptr) out << "  none: the header names no list\n";
   for (std::size_t i = 0; i < g.mouse.records.size(); ++i) {
     const MOUSERECT& r = *g.mouse.records[i];
-    out << "  " << i + 1 << "  " << mouse_kind_name(r.rect_type);
+    out << std::setw(4) << i + 1 << "  " << mouse_kind_name(r.rect_type);
     if (r.rect_type == MOUSE_RECT_CHILD) {
       const PIXRECT& b = r.relative_box;
       out << "  box " << at({b.x, b.y}) << " " << b.width << " x " << b.height << "  cursor "

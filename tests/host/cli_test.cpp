@@ -103,7 +103,8 @@ TEST_F(CliTest, InfoListsTheRecordsAndTheBitmaps) {
   ASSERT_EQ(run({"info", module()}), 0) << err;
   for (const char* line : {
            "linkage  module id 0x13, link version 0x800, 1 gauge header(s)\n",
-           "  2  icon         resource 200  at (-1, 2)  flags 0x4083  token 11  frames 3  children "
+           "  2  icon          resource 200  at (-1, 2)  flags 0x4083  token 11  frames 3  "
+           "children "
            "1\n",
            "  3  child  box (8, 24) 10 x 6  cursor uparrow  flags 0x20200000 (repeats while "
            "held)\n",
