@@ -29,7 +29,7 @@ void elements(const LoadedGauge& g, std::ostream& out) {
   for (std::size_t i = 0; i < g.chain.elements.size(); ++i) {
     ELEMENT_HEADER& e = *g.chain.elements[i];
     out << std::setw(4) << i + 1 << "  " << std::left << std::setw(12)
-        << element_kind_name(e.element_type) << std::right << " resource " << e.resource_id
+        << element_kind_name(e.element_type) << std::right << "  resource " << e.resource_id
         << "  at " << at(e.position) << "  flags " << hex_text(e.image_flags);
     if (e.element_type == ELEMENT_TYPE_ICON) {
       const ELEMENT_ICON& icon = icon_record(e);
