@@ -1,32 +1,20 @@
 // The shapes the host relies on, read off the fixture gauge's records as the host would see them.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <vector>
 
 #include "frame/exports.h"
 #include "frame/gauge.h"
 #include "tests/fixtures/fixture_gauge.h"
+#include "tests/support/record_walk.h"
 
 namespace {
 
-std::vector<ELEMENT_HEADER*> chain_from_root() {
-  std::vector<ELEMENT_HEADER*> chain;
-  ELEMENT_HEADER* element = *Linkage.gauge_header_table[0]->elements_list;
-  while (element != nullptr && chain.size() < 64) {
-    chain.push_back(element);
-    element = element->child_list != nullptr ? element->child_list[0] : nullptr;
-  }
-  return chain;
-}
+using record_walk::all_zero;
 
-bool all_zero(const void* bytes, std::size_t size) {
-  const auto* p = static_cast<const unsigned char*>(bytes);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (p[i] != 0) return false;
-  }
-  return true;
+std::vector<ELEMENT_HEADER*> chain_from_root() {
+  return record_walk::chain_of(*Linkage.gauge_header_table[0]);
 }
 
 TEST(Linkage, NamesOneGaugeHeaderAndTheHostVersions) {

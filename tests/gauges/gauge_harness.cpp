@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
+
+#include "tests/support/record_walk.h"
 
 namespace harness {
 namespace {
@@ -30,13 +31,7 @@ void refresh(MODULE_VAR& var) {
   if (var.id != 0) lookup_var(&var);
 }
 
-bool all_zero(const void* bytes, std::size_t size) {
-  const auto* p = static_cast<const unsigned char*>(bytes);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (p[i] != 0) return false;
-  }
-  return true;
-}
+using record_walk::all_zero;
 
 }  // namespace
 
@@ -51,12 +46,7 @@ GAUGEHDR& header() {
 }
 
 std::vector<ELEMENT_HEADER*> chain() {
-  std::vector<ELEMENT_HEADER*> elements;
-  for (ELEMENT_HEADER* e = *header().elements_list; e != nullptr && elements.size() < 16;
-       e = e->child_list != nullptr ? e->child_list[0] : nullptr) {
-    elements.push_back(e);
-  }
-  return elements;
+  return record_walk::chain_of(header());
 }
 
 ELEMENT_ICON& icon(std::size_t chain_index) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/host_interface.h"
+#include "tests/support/record_walk.h"
 
 namespace {
 
@@ -64,14 +65,7 @@ class LoadedModule : public ::testing::TestWithParam<Module> {
   void TearDown() override {
     if (module != nullptr) FreeLibrary(module);
   }
-  std::vector<ELEMENT_HEADER*> chain() const {
-    std::vector<ELEMENT_HEADER*> elements;
-    for (ELEMENT_HEADER* e = *header->elements_list; e != nullptr && elements.size() < 16;
-         e = e->child_list != nullptr ? e->child_list[0] : nullptr) {
-      elements.push_back(e);
-    }
-    return elements;
-  }
+  std::vector<ELEMENT_HEADER*> chain() const { return record_walk::chain_of(*header); }
 
   HMODULE module = nullptr;
   GAUGESLINKAGE* linkage = nullptr;
