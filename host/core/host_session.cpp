@@ -17,7 +17,12 @@ std::int32_t GAUGE_CALL trigger_key_event(std::uint32_t event_id, std::uint32_t 
 void GAUGE_CALL lookup_var(MODULE_VAR* var) noexcept {
   if (var == nullptr) return;
   var->previous_value = var->value;
-  var->value = active != nullptr ? active->variables.read(var->id) : 0.0;
+  if (active == nullptr) {
+    var->value = 0.0;
+    return;
+  }
+  if (active->record_lookups) active->lookups.push_back(var->id);
+  var->value = active->variables.read(var->id);
 }
 
 PANELS panels = {trigger_key_event, lookup_var};

@@ -3,6 +3,9 @@
 // a process drives one session at a time (the command line never needs more).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "frame/host_interface.h"
 #include "host/core/event_log.h"
 #include "host/core/variable_store.h"
@@ -13,6 +16,9 @@ struct HostSession {
   VariableStore variables;
   EventLog events;
   EventScript results;
+  // Off by default: a long run would otherwise keep every lookup of every frame.
+  bool record_lookups = false;
+  std::vector<std::uint32_t> lookups;  // tokens in the order lookup_var was asked for them
 };
 
 // The services table written into every module's ImportTable. Its functions act on the active

@@ -1,6 +1,11 @@
 // Built once per engine; ENGINE_UNDER_TEST (1 left, 2 right) picks the expected values.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <vector>
+
 #include "tests/gauges/gauge_harness.h"
 
 namespace {
@@ -43,6 +48,10 @@ class FireHandle : public ::testing::Test {
     }
     if (handle == 1 && bottle == 1) harness::click(HANDLE_CLICK);
     if (handle == 0 && bottle == 1) harness::click(BOTTLE_CLICK);
+    if (handle == 1 && bottle == 0) {
+      host.results = {-1, 0};  // only a pull whose results add to -1 leaves 1 / 0
+      harness::click(HANDLE_CLICK);
+    }
     ASSERT_EQ(states(), (std::pair<FLOAT64, FLOAT64>(handle, bottle)));
   }
 };
@@ -94,11 +103,14 @@ TEST_F(FireHandle, TransitionsWhenTheHostTakesEveryEvent) {
       {0, 0, BOTTLE_CLICK, {}, 0, 1},
       {0, 1, BOTTLE_CLICK, {{B, 0}}, 0, 0},
       {1, 1, BOTTLE_CLICK, {{B, 0}}, 0, 0},
+      {1, 0, HANDLE_CLICK, {{H, 0}, {B, 0}}, 0, 0},
+      {1, 0, BOTTLE_CLICK, {}, 1, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.handle << " / " << row.bottle << " click " << row.click);
     reach(row.handle, row.bottle);
     host.events.clear();
+    host.results.clear();
     EXPECT_EQ(harness::click(row.click), 0);
     EXPECT_EQ(host.events, row.events);
     EXPECT_EQ(states(), (std::pair<FLOAT64, FLOAT64>(row.handle_after, row.bottle_after)));
@@ -170,6 +182,72 @@ TEST_F(FireHandle, TheHandleIconIgnoresItsToken) {
   host.lookups.clear();
   EXPECT_EQ(harness::icon_value(harness::icon(HANDLE)), 0.0);
   EXPECT_EQ(host.lookups, (std::vector<std::uint32_t>{expected.handle_token}));
+}
+
+// The rules as a pilot's manual would state them, kept apart from the gauge's own code.
+struct Model {
+  std::int32_t handle = 0, bottle = 0;
+  std::vector<Event> sent;
+  std::deque<std::int32_t> results;
+
+  std::int32_t send(std::uint32_t event, std::uint32_t value) {
+    sent.emplace_back(event, value);
+    if (results.empty()) return 0;
+    const std::int32_t r = results.front();
+    results.pop_front();
+    return r;
+  }
+  static std::int32_t wrapping_sum(std::int32_t a, std::int32_t b, std::int32_t c) {
+    const std::int64_t sum = std::int64_t{a} + b + c;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum & 0xFFFFFFFF));
+  }
+  void handle_click() {
+    handle = handle == 1 ? 0 : 1;
+    if (handle == 1) {
+      const std::int32_t r1 = send(B, 0);
+      const std::int32_t r2 = send(H, 1);
+      bottle = wrapping_sum(r1, r2, 1);
+    } else if (bottle == 0) {
+      send(H, 0);
+      send(B, 0);
+    }
+  }
+  void bottle_click() {
+    if (bottle == 1) {
+      bottle = send(B, 0);
+    } else {
+      bottle = 1;
+    }
+    if (bottle == 0) handle = 0;
+  }
+};
+
+TEST_F(FireHandle, LongRandomSequencesFollowTheModel) {
+  const std::int32_t notable[] = {0, 0, 0, 0, 1, -1, 2, 5, -2, 2147483647, -2147483647 - 1};
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    reach(0, 0);
+    host.events.clear();
+    Model model;
+    for (int step = 0; step < 2000; ++step) {
+      std::deque<std::int32_t> results;
+      const int count = static_cast<int>(random() % 3);
+      for (int i = 0; i < count; ++i) {
+        results.push_back(random() % 4 == 0 ? static_cast<std::int32_t>(random())
+                                            : notable[random() % std::size(notable)]);
+      }
+      host.results = results;
+      model.results = results;
+      const bool handle = random() % 2 == 0;
+      ASSERT_EQ(harness::click(handle ? HANDLE_CLICK : BOTTLE_CLICK), 0);
+      handle ? model.handle_click() : model.bottle_click();
+      if (random() % 8 == 0) harness::serve(PANEL_SERVICE_PRE_DRAW);  // never the first
+      ASSERT_EQ(host.events, model.sent) << "step " << step;
+      ASSERT_EQ(states(), (std::pair<FLOAT64, FLOAT64>(model.handle, model.bottle)))
+          << "step " << step;
+    }
+  }
 }
 
 }  // namespace
