@@ -11,7 +11,17 @@ HostSession* active = nullptr;
 std::int32_t GAUGE_CALL trigger_key_event(std::uint32_t event_id, std::uint32_t value) noexcept {
   if (active == nullptr) return 0;
   active->events.sent.push_back({event_id, value});
-  return active->results.answer(event_id);
+  const std::int32_t result = active->results.answer(event_id);
+  if (result == 0) {
+    const auto it = active->reactions.find(event_id);
+    if (it != active->reactions.end()) {
+      for (const Reaction& r : it->second) {
+        active->variables.set(r.token,
+                              r.adds ? active->variables.read(r.token) + r.value : r.value);
+      }
+    }
+  }
+  return result;
 }
 
 void GAUGE_CALL lookup_var(MODULE_VAR* var) noexcept {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "frame/host_interface.h"
@@ -12,10 +13,20 @@
 
 namespace host {
 
+// What the simulator does with an event it takes: a variable set to a value, or raised by it.
+struct Reaction {
+  std::uint32_t token = 0;
+  double value = 0.0;
+  bool adds = false;
+  friend bool operator==(const Reaction&, const Reaction&) = default;
+};
+
 struct HostSession {
   VariableStore variables;
   EventLog events;
   EventScript results;
+  // Applied when trigger_key_event answers 0 for the event; a refused event changes nothing.
+  std::map<std::uint32_t, std::vector<Reaction>> reactions;
   // Off by default: a long run would otherwise keep every lookup of every frame.
   bool record_lookups = false;
   std::vector<std::uint32_t> lookups;  // tokens in the order lookup_var was asked for them

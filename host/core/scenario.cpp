@@ -148,13 +148,29 @@ Command command(const std::vector<std::string>& w) {
     for (std::size_t i = 2; i < w.size(); ++i) q.results.push_back(result_value(w[i]));
     return q;
   }
+  if (name == "respond") {
+    if (w.size() < 3)
+      throw Bad{"expected: respond EVENT TOKEN+=DELTA|TOKEN=VALUE ..., or respond EVENT none"};
+    Respond r{event_id(w[1]), {}};
+    if (w.size() == 3 && w[2] == "none") return r;
+    for (std::size_t i = 2; i < w.size(); ++i) {
+      const std::size_t plus = w[i].find("+=");
+      std::string text = w[i];
+      if (plus != std::string::npos) text.erase(plus, 1);
+      const std::optional<TokenValue> tv = parse_token_value(text);
+      if (!tv) throw Bad{"'" + w[i] + "' is not TOKEN+=DELTA or TOKEN=VALUE with numbers"};
+      r.reactions.push_back({tv->token, tv->value, plus != std::string::npos});
+    }
+    return r;
+  }
   if (name == "expect") return expect(w);
   if (name == "save") {
     if (w.size() != 2 && w.size() != 3) throw Bad{"expected: save FILE.png [ZOOM]"};
     return Save{w[1], w.size() == 3 ? static_cast<int>(integer(w[2], "zoom", 1, MAX_ZOOM)) : 1};
   }
-  throw Bad{"unknown command '" + name +
-            "'; commands are set, step, press, release, click, result, queue, expect, save"};
+  throw Bad{
+      "unknown command '" + name +
+      "'; commands are set, step, press, release, click, result, queue, respond, expect, save"};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 //   click X Y                    press and release
 //   result EVENT|any R           trigger_key_event answers R for the event (or every event)
 //   queue EVENT R ...            one-shot answers for the event, used up in order first
+//   respond EVENT TOKEN+=D|TOKEN=V ...|none  what the simulator does when it takes the event
 //   expect events [EVENT=VALUE ...]   exactly these were sent since the last `expect events`
 //   expect frame ELEMENT N|none  the icon shows frame N, or nothing
 //   expect offset ELEMENT DX DY|none  the slider's offset, or that it draws nothing
@@ -23,6 +24,7 @@
 
 #include "frame/host_interface.h"
 #include "host/core/event_log.h"
+#include "host/core/host_session.h"
 #include "host/core/image.h"
 #include "host/core/numbers.h"
 
@@ -49,6 +51,10 @@ struct Queue {
   std::uint32_t event = 0;
   std::vector<std::int32_t> results;
 };
+struct Respond {
+  std::uint32_t event = 0;
+  std::vector<Reaction> reactions;  // empty: the event changes nothing any more
+};
 struct ExpectEvents {
   std::vector<SentEvent> events;
 };
@@ -73,7 +79,7 @@ struct Save {
   int zoom = 1;
 };
 
-using Command = std::variant<Set, Step, Press, Release, Click, Result, Queue, ExpectEvents,
+using Command = std::variant<Set, Step, Press, Release, Click, Result, Queue, Respond, ExpectEvents,
                              ExpectFrame, ExpectOffset, ExpectPixel, ExpectCursor, Save>;
 
 struct Line {

@@ -89,6 +89,7 @@ struct Runner {
       session.results.standing.clear();
     }
   }
+  void operator()(const Respond& c) { session.reactions[c.event] = c.reactions; }
   void operator()(const Queue& c) {
     for (std::int32_t r : c.results) session.results.queued[c.event].push_back(r);
   }

@@ -52,4 +52,24 @@ TEST(Services, ReachTheActiveSessionAndOnlyIt) {
   EXPECT_EQ(session.events.sent.size(), 2u);
 }
 
+TEST(Services, ApplyTheReactionsOfAnEventOnlyWhenItIsTaken) {
+  PANELS* panels = host::host_panels();
+  host::HostSession session;
+  session.variables.set(128, 1000);
+  session.reactions[65964] = {{128, 2048, true}, {60, 1, false}};
+  session.results.queued[65964] = {0, 5, 0};
+  const host::ActiveSession active(session);
+  panels->trigger_key_event(65964, 0);
+  EXPECT_EQ(session.variables.read(128), 3048);
+  EXPECT_EQ(session.variables.read(60), 1);
+  panels->trigger_key_event(65964, 0);  // refused: nothing moves
+  EXPECT_EQ(session.variables.read(128), 3048);
+  session.variables.set(60, 0);
+  panels->trigger_key_event(65964, 0);
+  EXPECT_EQ(session.variables.read(128), 5096);
+  EXPECT_EQ(session.variables.read(60), 1);
+  panels->trigger_key_event(65966, 0);  // another event has no reactions
+  EXPECT_EQ(session.variables.read(128), 5096);
+}
+
 }  // namespace

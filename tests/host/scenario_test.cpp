@@ -68,6 +68,26 @@ TEST(Scenario, ReadsEveryCommandSkippingCommentsAndBlankLines) {
   EXPECT_EQ(std::get<sc::Save>(lines[19].command).zoom, 4);
 }
 
+TEST(Scenario, ReadsWhatTheSimulatorDoesWithAnEvent) {
+  struct Case {
+    const char* text;
+    std::uint32_t event;
+    std::vector<host::Reaction> reactions;
+  };
+  const Case cases[] = {
+      {"respond 65964 128+=2048", 65964, {{128, 2048, true}}},
+      {"respond 0x101AC 128=0 163+=-0.5", 65964, {{128, 0, false}, {163, -0.5, true}}},
+      {"respond 65964 none", 65964, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<sc::Line> lines = sc::parse(c.text, "s.txt");
+    ASSERT_EQ(lines.size(), 1u);
+    const auto& respond = std::get<sc::Respond>(lines[0].command);
+    EXPECT_EQ(respond.event, c.event) << c.text;
+    EXPECT_EQ(respond.reactions, c.reactions) << c.text;
+  }
+}
+
 struct BadLine {
   const char* text;
   const char* message;  // after "s.txt:2: "
@@ -90,6 +110,10 @@ TEST(Scenario, NamesTheLineAndTheProblemOfWhatDoesNotParse) {
       {"result 65964", "expected: result EVENT|any R"},
       {"result x 1", "'x' is not an event number"},
       {"queue 65964", "expected: queue EVENT R"},
+      {"respond 65964", "expected: respond EVENT TOKEN+=DELTA"},
+      {"respond x 128=1", "'x' is not an event number"},
+      {"respond 65964 128+2", "'128+2' is not TOKEN+=DELTA or TOKEN=VALUE"},
+      {"respond 65964 128-=2", "'128-=2' is not TOKEN+=DELTA"},
       {"expect", "expected: expect events|frame"},
       {"expect colour 1 2", "unknown expectation 'colour'"},
       {"expect events 65964", "'65964' is not EVENT=VALUE"},
