@@ -11,6 +11,15 @@ using harness::Event;
 
 enum Chain : std::size_t { BACKGROUND, FLAP, LEFT_THRUST, RIGHT_THRUST, SPEED_BRAKE };
 constexpr FLOAT64 SCALE = -215.0 / 16384.0;
+const FLOAT64 NaN = std::numeric_limits<FLOAT64>::quiet_NaN();
+
+// Equal, with NaN equal to NaN: a value passed through unchanged stays NaN.
+::testing::AssertionResult same(FLOAT64 found, FLOAT64 wanted) {
+  if (found == wanted || (std::isnan(found) && std::isnan(wanted))) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "found " << found << ", wanted " << wanted;
+}
 
 TEST(ThrottleRecords, AreWellFormed) {
   EXPECT_STREQ(harness::header().gauge_name, "zep_k_throttle");
@@ -90,13 +99,13 @@ TEST(ThrottleRecords, ClickAreasMatchTheTable) {
 
 TEST(FlapLever, MapsTheValueToAFrame) {
   const std::pair<FLOAT64, FLOAT64> cases[] = {
-      {0, 0},       {1, 1},     {3, 3},     {5461, 5461}, {5461.5, 1}, {10922, 1},
-      {10922.5, 2}, {16383, 2}, {16384, 3}, {20000, 2},   {-1, -1},    {2.5, 2.5},
+      {0, 0},     {1, 1},     {3, 3},     {5461, 5461}, {5461.5, 1}, {10922, 1}, {10922.5, 2},
+      {16383, 2}, {16384, 3}, {20000, 2}, {-1, -1},     {2.5, 2.5},  {NaN, NaN}, {-0.5, -0.5},
   };
   harness::Host& host = harness::connect();
   for (const auto& [value, frame] : cases) {
     host.variables[328] = value;
-    EXPECT_EQ(harness::icon_value(harness::icon(FLAP)), frame) << "value " << value;
+    EXPECT_TRUE(same(harness::icon_value(harness::icon(FLAP)), frame)) << "value " << value;
   }
   EXPECT_TRUE(host.events.empty());
 }
@@ -116,11 +125,12 @@ class SpeedBrakeLever : public ::testing::Test {
 
 TEST_F(SpeedBrakeLever, FollowsItsTokenWhileEitherWatchIsZero) {
   const std::pair<FLOAT64, FLOAT64> cases[] = {
-      {0, 0}, {1, 1}, {2, 2}, {4800, 1}, {4799.5, 4799.5}, {16384, 16384}, {16384.5, 2}, {-3, -3},
+      {0, 0},         {1, 1},       {2, 2},   {4800, 1},  {4799.5, 4799.5}, {4800.5, 4800.5},
+      {16384, 16384}, {16384.5, 2}, {-3, -3}, {NaN, NaN}, {16385, 2},
   };
   for (const auto& [lever, frame] : cases) {
-    for (const auto& [a, b] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, -0.5}}) {
-      EXPECT_EQ(frame_with(lever, a, b), frame)
+    for (const auto& [a, b] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, -0.5}, {NaN, 0.0}}) {
+      EXPECT_TRUE(same(frame_with(lever, a, b), frame))
           << "lever " << lever << ", watches " << a << ", " << b;
     }
   }
@@ -128,10 +138,13 @@ TEST_F(SpeedBrakeLever, FollowsItsTokenWhileEitherWatchIsZero) {
 }
 
 TEST_F(SpeedBrakeLever, DeploysItselfWhileBothWatchesAreNonZero) {
-  for (FLOAT64 lever : {0.0, 4800.0, 16384.0}) {
-    host.events.clear();
-    EXPECT_EQ(frame_with(lever, 0.25, -1), 2.0) << "lever " << lever;
-    EXPECT_EQ(host.events, (std::vector<Event>{{65786, 16384}}));
+  for (FLOAT64 lever : {0.0, 4800.0, 16384.0, NaN}) {
+    for (const auto& [a, b] : {std::pair{0.25, -1.0}, {NaN, 1.0}, {-0.0001, NaN}}) {
+      host.events.clear();
+      EXPECT_EQ(frame_with(lever, a, b), 2.0)
+          << "lever " << lever << ", watches " << a << ", " << b;
+      EXPECT_EQ(host.events, (std::vector<Event>{{65786, 16384}}));
+    }
   }
   host.events.clear();
   frame_with(0, 1, 1);

@@ -37,9 +37,9 @@ TEST(WarningLampRecords, MatchTheEngine) {
 TEST(WarningLamp, IsLitOnlyAtExactlyOne) {
   const FLOAT64 inf = std::numeric_limits<FLOAT64>::infinity();
   const std::pair<FLOAT64, FLOAT64> cases[] = {
-      {1, 0},        {0, 1},   {0.999, 1},
-      {1.000001, 1}, {2, 1},   {100, 1},
-      {-1, 1},       {inf, 1}, {std::numeric_limits<FLOAT64>::quiet_NaN(), 1},
+      {1, 0},    {0, 1},  {0.999, 1}, {1.000001, 1}, {2, 1},
+      {100, 1},  {-1, 1}, {inf, 1},   {-inf, 1},     {std::numeric_limits<FLOAT64>::quiet_NaN(), 1},
+      {-0.0, 1},
   };
   harness::Host& host = harness::connect();
   for (const auto& [value, frame] : cases) {
