@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,13 @@
 #include "host/core/image.h"
 #include "host/core/module.h"
 #include "host/core/placement.h"
+
+namespace host {
+// How a failed expectation shows an event: as the scenario language writes it.
+inline void PrintTo(const SentEvent& e, std::ostream* out) {
+  *out << e.id << "=" << e.value;
+}
+}  // namespace host
 
 namespace hosted {
 
