@@ -1,8 +1,9 @@
 # The two commands of the README. Everything else is CMake (CMakePresets.json).
 #   make       builds the six modules into dist/ and renders their previews into dist/preview/
 #   make test  runs every test: native (ASan, UBSan) and Windows (under Wine)
+#   make bench prints the figures: instructions per gauge update, compositor, module bytes
 
-.PHONY: all test prerequisites clean
+.PHONY: all test bench prerequisites clean
 
 all: prerequisites
 	@scripts/configure windows-x86
@@ -12,6 +13,14 @@ all: prerequisites
 
 test: prerequisites
 	@scripts/run-tests
+
+bench:
+	@scripts/install-prerequisites valgrind
+	@scripts/configure native
+	@scripts/configure windows-x86
+	cmake --build --preset native --target compositor_bench module_sizes gauge_update_programs
+	cmake --build --preset windows-x86 --target all floor_dll
+	@scripts/bench
 
 prerequisites:
 	@scripts/install-prerequisites

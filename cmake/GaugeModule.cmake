@@ -5,12 +5,16 @@
 # (ordinal 2) and nothing else, carries the version resource and the given resource scripts, and
 # links its runtime statically so that it imports only system DLLs.
 # Native: builds the gauge's records and callbacks as a static library `<gauge name>_records`
-# (an object library, so that the records are always linked) for the unit tests.
+# (an object library, so that the records are always linked) for the unit tests, and for a
+# shipped gauge `<gauge name>_optimised`, the same at the module's optimisation, for bench/.
 # WITH_ART links the module's bitmaps drawn by the art generator (resources/).
 # Modules built into the default folder are the ones `make` ships in dist/.
 # Release settings of a module: small, stripped, unused sections dropped, no C++ runtime machinery.
 set(GAUGE_MODULE_COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics)
+# The same natively for the benchmarks, without what the native preset adds for its tests.
+set(GAUGE_MODULE_BENCH_OPTIONS ${GAUGE_MODULE_COMPILE_OPTIONS} -fno-sanitize=all
+    -fomit-frame-pointer)
 set(GAUGE_MODULE_LINK_OPTIONS -static -s -Wl,--gc-sections -Wl,--exclude-all-symbols
     -Wl,--no-insert-timestamp)
 set(GAUGE_MODULE_DIR ${CMAKE_BINARY_DIR}/modules CACHE INTERNAL "where the built .gau files go")
@@ -29,6 +33,14 @@ function(add_gauge_module name)
     add_library(${name}_records OBJECT ${ARG_SOURCES})
     target_link_libraries(${name}_records PUBLIC frame project_warnings)
     target_compile_definitions(${name}_records PRIVATE ${ARG_COMPILE_DEFINITIONS})
+    if(shipped)
+      # The same records compiled as the module is and without the sanitizers, for the benchmarks.
+      add_library(${name}_optimised OBJECT ${ARG_SOURCES})
+      target_link_libraries(${name}_optimised PUBLIC frame_optimised project_warnings)
+      target_compile_definitions(${name}_optimised PRIVATE ${ARG_COMPILE_DEFINITIONS})
+      target_compile_options(${name}_optimised PRIVATE ${GAUGE_MODULE_BENCH_OPTIONS})
+      set_property(GLOBAL APPEND PROPERTY GAUGE_MODULES ${name})
+    endif()
     return()
   endif()
 

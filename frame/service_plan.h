@@ -22,9 +22,38 @@ struct ServiceState {
   std::int32_t first_draw_done{};  // 0 until the first pre-draw, then 1 for good
 };
 
+namespace detail {
+void bind(ServiceState& state, const SoundLibraryLoader& loader);
+void refresh(std::span<MODULE_VAR> free_variables);
+}  // namespace detail
+
 // [service callback: every call] Carries out `plan` for one service code. Codes without a duty
-// do nothing.
-void serve(const ServicePlan& plan, ServiceState& state, const SoundLibraryLoader& loader,
-           std::int32_t service_id);
+// do nothing. Inline, and the duties of the first and the last code out of line, so that the two
+// codes of every frame cost a few compares.
+inline void serve(const ServicePlan& plan, ServiceState& state, const SoundLibraryLoader& loader,
+                  std::int32_t service_id) {
+  switch (service_id) {
+    case PANEL_SERVICE_PRE_UPDATE:
+      if (!plan.free_variables.empty()) detail::refresh(plan.free_variables);
+      break;
+    case PANEL_SERVICE_PRE_DRAW:
+      if (plan.first_draw != nullptr && state.first_draw_done == 0) {
+        state.first_draw_done = 1;
+        plan.first_draw();
+      }
+      break;
+    case PANEL_SERVICE_PRE_INITIALIZE:
+      // Each placement loads again: the loader counts, and each pre-kill releases once.
+      if (plan.binds_sound_library) detail::bind(state, loader);
+      break;
+    case PANEL_SERVICE_PRE_KILL:
+      if (plan.binds_sound_library && state.sound_library != nullptr) {
+        loader.release(state.sound_library);
+      }
+      break;
+    default:
+      break;
+  }
+}
 
 }  // namespace frame

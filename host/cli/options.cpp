@@ -14,6 +14,19 @@ int count(const std::string& command, const std::string& option, const std::stri
   return static_cast<int>(*v);
 }
 
+PanelPoint point(const std::string& command, const std::string& text) {
+  const std::size_t comma = text.find(',');
+  const std::optional<long long> x = parse_integer(std::string_view(text).substr(0, comma));
+  const std::optional<long long> y = comma == std::string::npos
+                                         ? std::nullopt
+                                         : parse_integer(std::string_view(text).substr(comma + 1));
+  if (!x || !y || *x < 0 || *y < 0 || *x >= MAX_PANEL_SIDE || *y >= MAX_PANEL_SIDE) {
+    throw UsageError(command + ": --click '" + text + "' is not X,Y: two whole numbers from 0 to " +
+                     std::to_string(MAX_PANEL_SIDE - 1));
+  }
+  return {static_cast<int>(*x), static_cast<int>(*y)};
+}
+
 }  // namespace
 
 Options parse_options(const std::string& command, const std::vector<std::string>& args,
@@ -50,6 +63,8 @@ Options parse_options(const std::string& command, const std::vector<std::string>
       o.frames = count(command, a, v, 100000);
     } else if (a == "--window") {
       o.window = v;
+    } else if (a == "--click") {
+      o.clicks.push_back(point(command, v));
     }
   }
   if (o.positional.size() != positional) {

@@ -8,6 +8,7 @@
 #include "host/core/error.h"
 #include "host/core/host_session.h"
 #include "host/core/numbers.h"
+#include "host/core/panel_render.h"
 
 namespace host::cli {
 
@@ -17,11 +18,12 @@ struct UsageError : HostError {
 
 struct Options {
   std::vector<std::string> positional;
-  std::vector<TokenValue> sets;  // --set TOKEN=VALUE, repeatable
-  std::string output;            // -o FILE
-  int zoom = 1;                  // --zoom N
-  int frames = 1;                // --frames N
-  std::string window;            // --window NAME
+  std::vector<TokenValue> sets;    // --set TOKEN=VALUE, repeatable
+  std::string output;              // -o FILE
+  int zoom = 1;                    // --zoom N
+  int frames = 1;                  // --frames N
+  std::string window;              // --window NAME
+  std::vector<PanelPoint> clicks;  // --click X,Y, repeatable
   bool help = false;
 };
 

@@ -23,7 +23,7 @@ int panel(const Options& options, const Platform& platform, std::ostream& out) {
   HostSession session;
   apply_sets(options, session);
   const ActiveSession active(session);
-  const Image picture = render_panel(platform, path, *window, options.frames);
+  const Image picture = render_panel(platform, path, *window, options.frames, options.clicks);
   write_png(options.zoom > 1 ? zoomed(picture, options.zoom) : picture, options.output);
   const std::size_t n = window->gauges.size();
   out << "wrote " << options.output << " (" << n << (n == 1 ? " gauge" : " gauges") << " on ["

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "host/core/compositor.h"
 #include "host/core/dib.h"
@@ -20,8 +22,30 @@ Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height)
   return {w, std::max(1, static_cast<int>(std::min<double>(h, MAX_PANEL_SIDE)))};
 }
 
+namespace {
+
+// The placement drawn on top at the point, and the gauge pixel under it; or none.
+std::optional<std::pair<std::size_t, PIXPOINT>> gauge_at(const PanelWindow& window,
+                                                         const std::vector<Placement>& placements,
+                                                         PanelPoint at) {
+  for (std::size_t i = placements.size(); i-- > 0;) {
+    const PanelGauge& g = window.gauges[i];
+    const LoadedGauge& gauge = *placements[i].gauge;
+    const Size size = placed_size(g, gauge.width, gauge.height);
+    const long long dx = at.x - g.x;
+    const long long dy = at.y - g.y;
+    if (dx < 0 || dy < 0 || dx >= size.width || dy >= size.height) continue;
+    // As draw_scaled picks the pixel it draws there.
+    return std::pair{i, PIXPOINT{static_cast<std::int32_t>(dx * gauge.width / size.width),
+                                 static_cast<std::int32_t>(dy * gauge.height / size.height)}};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 Image render_panel(const Platform& platform, const std::string& panel_path,
-                   const PanelWindow& window, int frames) {
+                   const PanelWindow& window, int frames, const std::vector<PanelPoint>& clicks) {
   const std::string folder = folder_of(panel_path);
   Image background;
   if (!window.background.empty()) {
@@ -58,8 +82,30 @@ Image render_panel(const Platform& platform, const std::string& panel_path,
     placements.push_back(make_placement(*loaded, platform.shield));
   }
 
+  const auto disconnect_all = [&] {
+    for (auto& [key, gauge] : modules) disconnect(*gauge, platform.shield);
+  };
+  // Every click finds its gauge before any life begins, so that a stray one ends nothing midway.
+  std::vector<std::pair<std::size_t, PIXPOINT>> hits;
+  for (const PanelPoint& click : clicks) {
+    const auto hit = gauge_at(window, placements, click);
+    if (!hit) {
+      disconnect_all();
+      throw HostError(panel_path + ": the click at (" + std::to_string(click.x) + ", " +
+                      std::to_string(click.y) + ") is on no gauge of [" + window.section + "]");
+    }
+    hits.push_back(*hit);
+  }
+
   for (Placement& p : placements) begin_life(p);
   for (int i = 0; i < frames; ++i) {
+    for (Placement& p : placements) run_frame(p);
+  }
+  for (const auto& [index, point] : hits) {
+    press(placements[index], point);
+    release(placements[index]);
+  }
+  if (!hits.empty()) {
     for (Placement& p : placements) run_frame(p);
   }
   for (std::size_t i = 0; i < placements.size(); ++i) {
@@ -68,7 +114,7 @@ Image render_panel(const Platform& platform, const std::string& panel_path,
     draw_scaled(canvas, draw(p), window.gauges[i].x, window.gauges[i].y, size.width, size.height);
   }
   for (Placement& p : placements) end_life(p);
-  for (auto& [key, gauge] : modules) disconnect(*gauge, platform.shield);
+  disconnect_all();
   return canvas;
 }
 

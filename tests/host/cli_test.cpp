@@ -187,6 +187,51 @@ TEST_F(CliTest, PanelPlacesEachGaugeScaledOverTheBackground) {
   EXPECT_EQ(p.at(140 + 5, 72 + 5), GREY);
 }
 
+// The toggle's box is (2, 20) 10 x 8, the repeating box (8, 24) 10 x 6; the state icon at
+// (40, 2) flips between olive and white at each toggle, on every placement, since they share the
+// module's state (which outlives a run: each case counts from the last).
+TEST_F(CliTest, PanelClicksGoToTheGaugeOnTopAtThePixelDrawnThere) {
+  const std::string panel = file("panel.cfg",
+                                 "[Window00]\n"
+                                 "size_mm=160,80\n"
+                                 "gauge00=host_fixture!host_fixture, 4, 4\n"
+                                 "gauge01=host_fixture!host_fixture, 60, 8, 96\n"
+                                 "gauge02=host_fixture!host_fixture, 4, 4, 24\n");
+  const fs::path png = dir / "panel.png";
+  auto states = [&](const std::vector<std::string>& clicks) {
+    std::vector<std::string> args = {"panel", panel, "-o", png.string()};
+    for (const std::string& click : clicks) args.insert(args.end(), {"--click", click});
+    EXPECT_EQ(run(args), 0) << err;
+    const Png p = read_png(png);
+    return std::pair{p.at(4 + 42, 4 + 4), p.at(60 + 84, 8 + 8)};
+  };
+  struct Case {
+    std::vector<std::string> clicks;
+    int toggles;
+  };
+  const Case cases[] = {
+      {{"66,50"}, 1},           // gauge pixel (3, 21) of the scaled placement
+      {{"82,62"}, 1},           // (11, 27): the toggle box's last pixel
+      {{"84,64"}, 0},           // (12, 28): past it, in the repeating box
+      {{"9,25"}, 1},            // (5, 21) of the one at its own size
+      {{"9,15"}, 1},            // (10, 22) of the half-size one drawn over it
+      {{"9,25", "66,50"}, 2},   // in order, both
+      {{"84,56"}, 0},           // (12, 24): only in the repeating box
+      {{"64,47"}, 0},           // (2, 19): just above the toggle's box
+      {{"30,30", "66,50"}, 1},  // (26, 26) is in no box: nothing; then a toggle
+  };
+  bool white = states({}).first == WHITE;
+  for (const Case& c : cases) {
+    white = white != (c.toggles % 2 == 1);
+    const std::uint32_t expected = white ? WHITE : OLIVE;
+    EXPECT_EQ(states(c.clicks), std::pair(expected, expected)) << testing::PrintToString(c.clicks);
+  }
+  EXPECT_EQ(run({"panel", panel, "--click", "58,8", "-o", png.string()}), 1);
+  EXPECT_NE(err.find("panel.cfg: the click at (58, 8) is on no gauge of [Window00]"),
+            std::string::npos)
+      << err;
+}
+
 TEST_F(CliTest, CheckPassesTheFixtureWithAWarningForItsMissingFrame) {
   ASSERT_EQ(run({"check", module()}), 0) << out;
   EXPECT_NE(out.find("summary  pass 14, warn 1, fail 0, skip 0"), std::string::npos) << out;
@@ -214,6 +259,9 @@ TEST_F(CliTest, BadCommandLinesGetOneLineAndAnExitCode) {
       {{"info", "host_fixture.gau", "--set", "1=1"}, 2, "info: unknown option '--set'"},
       {{"info", "elsewhere.gau"}, 1, "panel_host: elsewhere.gau: no such file"},
       {{"panel", "nowhere.cfg", "-o", "x.png"}, 1, "nowhere.cfg: cannot read it"},
+      {{"panel", "p.cfg", "--click", "10", "-o", "x.png"}, 2, "--click '10' is not X,Y"},
+      {{"panel", "p.cfg", "--click", "-1,3", "-o", "x.png"}, 2, "--click '-1,3' is not X,Y"},
+      {{"render", "host_fixture.gau", "--click", "1,1"}, 2, "render: unknown option '--click'"},
   };
   for (const BadCommandLine& c : cases) {
     EXPECT_EQ(run(c.args), c.exit) << c.message;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/modules/pe_image.h"
+#include "pe/pe_image.h"
 
 namespace {
 
@@ -111,17 +111,11 @@ bool check_module(const std::filesystem::path& path) {
               std::to_string(image.resources.size()) + " resources (" + std::to_string(bitmaps) +
                   " bitmaps), all by number in language 1033");
 
-  // Headers plus every section but the resources: what the module costs beyond its art.
-  std::uint64_t headers = image.file_size, other_sections = 0, resource_bytes = 0;
-  for (const pe::Section& s : image.sections) {
-    if (s.raw_size == 0) continue;
-    headers = std::min<std::uint64_t>(headers, s.raw_offset);
-    (s.name == ".rsrc" ? resource_bytes : other_sections) += s.raw_size;
-  }
+  const std::uint64_t resources = image.resource_bytes();
   std::printf("  size  %-18s %llu bytes without resources (file %llu, .rsrc %llu)\n",
-              "code-and-data", static_cast<unsigned long long>(headers + other_sections),
+              "code-and-data", static_cast<unsigned long long>(image.file_size - resources),
               static_cast<unsigned long long>(image.file_size),
-              static_cast<unsigned long long>(resource_bytes));
+              static_cast<unsigned long long>(resources));
   return !report.failed;
 }
 

@@ -36,6 +36,7 @@ struct Image {
   std::uint16_t machine = 0;
   std::uint16_t characteristics = 0;
   std::uint16_t optional_magic = 0;
+  std::uint32_t file_alignment = 0;
   std::vector<Section> sections;
   std::string export_name;
   std::vector<Export> exports;
@@ -45,6 +46,9 @@ struct Image {
   std::uint64_t file_size = 0;
 
   bool is_dll() const { return (characteristics & 0x2000u) != 0; }
+  // The bytes of the file taken by resource sections, padding included; the rest is headers, code
+  // and data.
+  std::uint64_t resource_bytes() const;
   const Section* section_of(std::uint32_t rva) const;
   const Resource* find_resource(std::uint32_t type, std::uint32_t id) const;
 };

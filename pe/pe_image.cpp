@@ -1,5 +1,6 @@
-#include "tests/modules/pe_image.h"
+#include "pe/pe_image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -65,6 +66,7 @@ struct Parser {
     image.characteristics = in.u16(pe_at + 22);
     const std::uint32_t opt = pe_at + 24;
     image.optional_magic = in.u16(opt);
+    image.file_alignment = in.u32(opt + 36);
     if (!in.ok) return fail("truncated PE headers");
     if (image.optional_magic != 0x10B) return fail("not a 32-bit (PE32) image");
     const std::uint32_t table = opt + optional_size;
@@ -204,6 +206,16 @@ const Section* Image::section_of(std::uint32_t rva) const {
     }
   }
   return nullptr;
+}
+
+std::uint64_t Image::resource_bytes() const {
+  std::uint64_t bytes = 0;
+  for (const Section& s : sections) {
+    if (s.name != ".rsrc") continue;
+    const std::uint64_t align = std::max<std::uint32_t>(file_alignment, 1);
+    bytes += (s.raw_size + align - 1) / align * align;
+  }
+  return bytes;
 }
 
 const Resource* Image::find_resource(std::uint32_t type, std::uint32_t id) const {
