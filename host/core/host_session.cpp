@@ -18,6 +18,7 @@ void GAUGE_CALL lookup_var(MODULE_VAR* var) noexcept {
   if (var == nullptr) return;
   var->previous_value = var->value;
   var->value = active != nullptr ? active->variables.read(var->id) : 0.0;
+  if (active != nullptr) active->looked_up.insert(var);
 }
 
 PANELS panels = {trigger_key_event, lookup_var};

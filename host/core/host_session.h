@@ -3,6 +3,8 @@
 // a process drives one session at a time (the command line never needs more).
 #pragma once
 
+#include <set>
+
 #include "frame/host_interface.h"
 #include "host/core/event_log.h"
 #include "host/core/variable_store.h"
@@ -13,6 +15,7 @@ struct HostSession {
   VariableStore variables;
   EventLog events;
   EventScript results;
+  std::set<MODULE_VAR*> looked_up;  // every variable record lookup_var has written into
 };
 
 // The services table written into every module's ImportTable. Its functions act on the active

@@ -1,4 +1,4 @@
-#include "tests/modules/pe_image.h"
+#include "host/core/pe_image.h"
 
 #include <cstring>
 #include <fstream>
