@@ -1,6 +1,7 @@
 # The two commands of the README. Everything else is CMake (CMakePresets.json).
 #   make       builds the six modules into dist/ and renders their previews into dist/preview/
-#   make test  runs every test: native (ASan, UBSan) and Windows (under Wine)
+#   make test  runs every test: native (ASan, UBSan), Windows (under Wine), bounded fuzz runs, then
+#              panel_host check on every module in dist/ (so it makes dist/ first)
 #   make bench prints the figures: instructions per gauge update, compositor, module bytes
 
 .PHONY: all test bench prerequisites clean
@@ -11,7 +12,7 @@ all: prerequisites
 	cmake --build --preset windows-x86 --target previews
 	scripts/make-dist build/windows-x86 dist
 
-test: prerequisites
+test: all
 	@scripts/run-tests
 
 bench:

@@ -1,29 +1,37 @@
-#include <iomanip>
+#include <random>
 
 #include "host/cli/commands.h"
-#include "host/core/checks.h"
+#include "host/core/validator.h"
 
 namespace host::cli {
+namespace {
+
+BehaviourOptions behaviour(const Options& options) {
+  BehaviourOptions b;
+  b.seed = options.seed ? *options.seed : std::random_device{}() & 0xFFFFFFFFu;
+  b.rounds = options.rounds;
+  if (options.frames_given) b.frames = options.frames;
+  return b;
+}
+
+}  // namespace
 
 int check(const Options& options, const Platform& platform, std::ostream& out) {
-  const std::string& path = options.positional[0];
-  const ModuleFile file = platform.open(path);
-  std::vector<CheckResult> results;
-  call_module(platform.shield, path, "the walk of its records", [&] {
-    results = run_checks({&file, module_name(path)});
-  });
-  int counts[4] = {};
-  out << "checking " << path << "\n";
-  for (const CheckResult& r : results) {
-    ++counts[static_cast<int>(r.verdict)];
-    out << "  " << verdict_name(r.verdict) << "  " << std::left << std::setw(22) << r.name
-        << std::right << r.description;
-    if (!r.detail.empty()) out << ": " << r.detail;
-    out << "\n";
+  const CheckReport report = validate(platform, options.positional[0], behaviour(options));
+  if (options.json) {
+    write_json(report, out);
+  } else {
+    write_text(report, out);
   }
-  out << "summary  pass " << counts[0] << ", warn " << counts[1] << ", fail " << counts[2]
-      << ", skip " << counts[3] << "\n";
-  return counts[static_cast<int>(Verdict::fail)] == 0 ? 0 : 1;
+  return report.failed() ? 1 : 0;
+}
+
+int lifecycle(const Options& options, const Platform& platform, std::ostream& out) {
+  CheckReport report;
+  const std::string tone =
+      lifecycle_checks(platform, options.positional[0], behaviour(options), report);
+  write_probe(report, tone, out);
+  return report.failed() ? 1 : 0;
 }
 
 }  // namespace host::cli

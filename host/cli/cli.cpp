@@ -61,21 +61,45 @@ const Command commands[] = {
      1,
      panel},
     {"check",
-     "validate a module's records with named checks",
-     "usage: panel_host check MODULE.gau\n"
-     "Runs named checks of the record shapes (linkage, header, element chain, mouse list,\n"
-     "bitmaps) and prints pass, warn, fail or skip for each. Calls nothing in the module.\n"
+     "validate a module: structure, records, values, clicks, lifecycle, safe loading",
+     "usage: panel_host check MODULE.gau [--json] [--seed N] [--rounds N] [--frames N]\n"
+     "Tries to break the module, as a plug-in validator does, and names every check with pass,\n"
+     "info, warn, fail or skip and the reason:\n"
+     "  structure  the PE file: x86, export name, exactly Linkage @1 and ImportTable @2,\n"
+     "             system imports only, a version resource\n"
+     "  records    Linkage, ImportTable, the header, the element chain, the mouse list, bitmaps\n"
+     "  values     every value callback with NaN, infinities, denormals, zeros, huge, negative\n"
+     "             and random values on every token: no fault, the same answer on repeats\n"
+     "  clicks     random presses, holds and releases with random event results: no fault, 0\n"
+     "  lifecycle  load, place twice, run, kill, unload, N times (--rounds, default 200):\n"
+     "             PanelTone released, no growth of handles or memory\n"
+     "  loading    a PanelTone planted in the current directory is never loaded; one beside\n"
+     "             the program is (run in a copy of panel_host in a temporary folder)\n"
+     "  --json     the report as one JSON object\n"
+     "  --seed N   the seed of the random parts (printed in every report), to replay one\n"
+     "  --frames N frames per placement and lifecycle round (default 3)\n"
      "Exits 1 when any check fails.\n",
-     {},
+     {"--json", "--seed", "--rounds", "--frames"},
      1,
      check},
+    {"lifecycle",
+     "the lifecycle rounds in this process, for check",
+     "usage: panel_host lifecycle MODULE.gau [--rounds N] [--frames N]\n"
+     "Runs check's lifecycle rounds in this process and prints them as tab-separated lines;\n"
+     "check runs it in a copy of panel_host beside a PanelTone.\n",
+     {"--rounds", "--frames", "--seed"},
+     1,
+     lifecycle,
+     true},
 };
 
 void overview(std::ostream& out) {
   out << "usage: panel_host COMMAND ARGS... (panel_host COMMAND --help for each)\n"
          "Loads gauge modules (.gau), drives them as the simulator's panel system does, draws\n"
          "them and clicks them.\n";
-  for (const Command& c : commands) out << "  " << c.name << "\t" << c.summary << "\n";
+  for (const Command& c : commands) {
+    if (!c.hidden) out << "  " << c.name << "\t" << c.summary << "\n";
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct Command {
   std::vector<std::string_view> options;
   std::size_t files;  // positional arguments
   int (*run)(const Options& options, const Platform& platform, std::ostream& out);
+  bool hidden = false;  // left out of the overview: panel_host runs it itself
 };
 
 int info(const Options& options, const Platform& platform, std::ostream& out);
@@ -22,6 +23,9 @@ int render(const Options& options, const Platform& platform, std::ostream& out);
 int run_scenario(const Options& options, const Platform& platform, std::ostream& out);
 int panel(const Options& options, const Platform& platform, std::ostream& out);
 int check(const Options& options, const Platform& platform, std::ostream& out);
+// Hidden: the lifecycle rounds in this process, in the line form that `check` reads back from a
+// copy of panel_host run with a PanelTone planted.
+int lifecycle(const Options& options, const Platform& platform, std::ostream& out);
 
 // A loaded, connected gauge with one placement, ended and disconnected when it goes.
 struct Driven {

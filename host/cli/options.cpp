@@ -46,6 +46,10 @@ Options parse_options(const std::string& command, const std::vector<std::string>
     if (std::find(allowed.begin(), allowed.end(), a) == allowed.end()) {
       throw UsageError(command + ": unknown option '" + a + "'" + see);
     }
+    if (a == "--json") {
+      o.json = true;
+      continue;
+    }
     if (i + 1 == args.size()) throw UsageError(command + ": " + a + " needs a value" + see);
     const std::string& v = args[++i];
     if (a == "--set") {
@@ -61,6 +65,15 @@ Options parse_options(const std::string& command, const std::vector<std::string>
       o.zoom = count(command, a, v, 64);
     } else if (a == "--frames") {
       o.frames = count(command, a, v, 100000);
+      o.frames_given = true;
+    } else if (a == "--rounds") {
+      o.rounds = count(command, a, v, 100000);
+    } else if (a == "--seed") {
+      const std::optional<long long> seed = parse_integer(v);
+      if (!seed || *seed < 0) {
+        throw UsageError(command + ": --seed '" + v + "' must be a whole number from 0 up");
+      }
+      o.seed = static_cast<std::uint64_t>(*seed);
     } else if (a == "--window") {
       o.window = v;
     } else if (a == "--click") {

@@ -1,6 +1,8 @@
 // The options the subcommands share, read one way for all of them.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,16 +20,21 @@ struct UsageError : HostError {
 
 struct Options {
   std::vector<std::string> positional;
-  std::vector<TokenValue> sets;    // --set TOKEN=VALUE, repeatable
-  std::string output;              // -o FILE
-  int zoom = 1;                    // --zoom N
-  int frames = 1;                  // --frames N
-  std::string window;              // --window NAME
-  std::vector<PanelPoint> clicks;  // --click X,Y, repeatable
+  std::vector<TokenValue> sets;  // --set TOKEN=VALUE, repeatable
+  std::string output;            // -o FILE
+  int zoom = 1;                  // --zoom N
+  int frames = 1;                // --frames N
+  bool frames_given = false;
+  std::string window;                 // --window NAME
+  std::vector<PanelPoint> clicks;     // --click X,Y, repeatable
+  std::optional<std::uint64_t> seed;  // --seed N
+  int rounds = 200;                   // --rounds N
+  bool json = false;                  // --json, a flag without a value
   bool help = false;
 };
 
-// `allowed` lists the options the subcommand takes, e.g. {"--set", "-o", "--zoom"}. Throws
+// `allowed` lists the options the subcommand takes, e.g. {"--set", "-o", "--zoom"}; "--json" is
+// the only one without a value. Throws
 // UsageError naming the subcommand for anything else, or for a missing or bad option value.
 Options parse_options(const std::string& command, const std::vector<std::string>& args,
                       const std::vector<std::string_view>& allowed, std::size_t positional);

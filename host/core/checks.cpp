@@ -245,7 +245,8 @@ Found icon_frames(const Subject& s) {
     }
   }
   if (missing.empty()) return pass();
-  return {Verdict::warn, "no bitmap, draws nothing: " + missing};
+  // A frame without a bitmap is a legal dark state: the icon draws nothing there.
+  return {Verdict::info, "no bitmap, draws nothing (a dark frame): " + missing};
 }
 
 struct Check {
@@ -276,25 +277,11 @@ constexpr Check checks[] = {
      mouse_children},
     {"bitmaps.elements", "every element has a bitmap to draw, and every bitmap decodes",
      element_bitmaps},
-    {"bitmaps.icon-frames", "every icon frame has a bitmap (a missing one is reported)",
+    {"bitmaps.icon-frames", "every icon frame is looked up; a missing one is a dark frame",
      icon_frames},
 };
 
 }  // namespace
-
-const char* verdict_name(Verdict v) {
-  switch (v) {
-    case Verdict::pass:
-      return "pass";
-    case Verdict::warn:
-      return "warn";
-    case Verdict::fail:
-      return "fail";
-    case Verdict::skip:
-      return "skip";
-  }
-  return "?";
-}
 
 std::vector<CheckResult> run_checks(const CheckInput& input) {
   Subject s{input, *input.file->linkage, read_header_table(*input.file->linkage), nullptr, {}, {},

@@ -13,6 +13,7 @@
 
 #include "frame/host_interface.h"
 #include "host/core/module_call.h"
+#include "host/core/pe_image.h"
 #include "host/core/records.h"
 #include "host/core/sprite.h"
 
@@ -23,6 +24,12 @@ struct BitmapBytes {
   std::string note;                                // why it is missing, when it is known
 };
 
+// A stretch of a loaded module's memory.
+struct MemorySpan {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+};
+
 // What the platform found in a module file.
 struct ModuleFile {
   std::shared_ptr<void> library;  // keeps the module loaded while anything holds it
@@ -30,12 +37,46 @@ struct ModuleFile {
   IMPORT_TABLE* imports = nullptr;
   std::function<BitmapBytes(std::uint32_t id)> bitmap;     // RT_BITMAP, language 1033
   std::function<std::vector<std::uint32_t>()> bitmap_ids;  // every bitmap resource it carries
+  // The module's writable memory (its static data), so that the checks can see whether a call
+  // changed module state. Null where the platform cannot find it.
+  std::function<std::vector<MemorySpan>()> writable_memory;
+};
+
+// What the process holds, for the lifecycle check's "nothing grows from round to round".
+struct ResourceUse {
+  std::uint64_t handles = 0;
+  std::uint64_t private_bytes = 0;
+};
+
+// Where the safe-loading experiment puts its PanelTone: planted in the current directory and on
+// PATH, where anyone could put one, or beside the host program.
+enum class TonePlace { current_directory, application_directory };
+
+// The output of a copy of panel_host run by the platform with a PanelTone planted.
+struct PlantedRun {
+  bool ran = false;
+  std::string error;  // why it could not run, when it did not
+  int exit_code = 0;
+  std::string output;  // its standard output
 };
 
 struct Platform {
   // Opens the module; throws HostError when the file is missing, no module or exports no Linkage.
   std::function<ModuleFile(const std::string& path)> open;
   CallShield shield;
+
+  // What `check` needs beyond loading; each may be null where the platform cannot do it.
+  // The file's bytes as a PE image; null: read the file with the portable PE reader.
+  std::function<pe::ReadResult(const std::string& path)> read_image;
+  // The path of the loaded PanelTone library, or nullopt when none is loaded.
+  std::function<std::optional<std::string>()> sound_library;
+  std::function<ResourceUse()> resource_use;
+  // Runs `panel_host COMMAND MODULE OPTIONS...` as a copy of panel_host in a temporary folder,
+  // with a PanelTone placed as asked and the module's path made absolute; removes every file it
+  // made.
+  std::function<PlantedRun(TonePlace place, const std::string& command, const std::string& module,
+                           const std::vector<std::string>& options)>
+      run_with_tone;
 };
 
 enum class BitmapStatus { present, missing, unreadable };

@@ -95,9 +95,11 @@ void click(Placement& p, const MOUSERECT& rect, std::uint32_t flags) {
   PIXPOINT point = p.held_at;
   std::size_t number = 1;
   while (p.gauge->mouse.records[number - 1] != &rect) ++number;
+  std::int32_t result = 0;
   call_module(p.shield, p.gauge->path,
               "click function of mouse rectangle " + std::to_string(number),
-              [&] { function(&point, flags); });
+              [&] { result = function(&point, flags); });
+  if (p.on_click) p.on_click(number, flags, result);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct Placement {
   const MOUSERECT* held = nullptr;  // the rectangle a press went to, while the button is down
   PIXPOINT held_at{};
   bool alive = false;
+  // Told of every click function call: the rectangle's number in the mouse list (from 1), the
+  // flags it was given and what it returned. May be empty.
+  std::function<void(std::size_t rectangle, std::uint32_t flags, std::int32_t result)> on_click;
 };
 
 Placement make_placement(LoadedGauge& gauge, const CallShield& shield);

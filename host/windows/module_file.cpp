@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstring>
 #include <memory>
 
 #include "host/core/error.h"
@@ -92,6 +93,24 @@ BOOL CALLBACK collect(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR context) {
   return TRUE;
 }
 
+// The module's sections that it may write: its static data, as the loader mapped it.
+std::vector<MemorySpan> writable_sections(HMODULE module) {
+  std::vector<MemorySpan> spans;
+  const auto* base = reinterpret_cast<const std::uint8_t*>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+  const auto* section = reinterpret_cast<const IMAGE_SECTION_HEADER*>(
+      reinterpret_cast<const std::uint8_t*>(&nt->OptionalHeader) +
+      nt->FileHeader.SizeOfOptionalHeader);
+  for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+    if ((section->Characteristics & IMAGE_SCN_MEM_WRITE) == 0) continue;
+    // The linker marks resources writable too; they are the module's art, not its state.
+    if (std::memcmp(section->Name, ".rsrc", 6) == 0) continue;
+    spans.push_back({base + section->VirtualAddress, section->Misc.VirtualSize});
+  }
+  return spans;
+}
+
 }  // namespace
 
 ModuleFile open_module(const std::string& path) {
@@ -110,11 +129,18 @@ ModuleFile open_module(const std::string& path) {
     EnumResourceNamesW(module, MAKEINTRESOURCEW(2), collect, reinterpret_cast<LONG_PTR>(&ids));
     return ids;
   };
+  file.writable_memory = [module] { return writable_sections(module); };
   return file;
 }
 
 Platform platform() {
-  return {open_module, {run_shielded}};
+  Platform p;
+  p.open = open_module;
+  p.shield = {run_shielded};
+  p.sound_library = loaded_sound_library;
+  p.resource_use = resource_use;
+  p.run_with_tone = run_with_tone;
+  return p;
 }
 
 }  // namespace host::windows

@@ -16,6 +16,15 @@ ModuleFile open_module(const std::string& path);
 // thread while fn runs, and returns to the caller with a description instead of dying.
 bool run_shielded(void (*fn)(void*), void* arg, std::string* fault);
 
+// The path of the loaded PanelTone.dll, or nullopt.
+std::optional<std::string> loaded_sound_library();
+// The process's handle count and private bytes.
+ResourceUse resource_use();
+// A copy of this panel_host.exe in a temporary folder, a PanelTone.dll (carried as a resource)
+// beside it or planted in the current directory and on PATH; the folder is removed afterwards.
+PlantedRun run_with_tone(TonePlace place, const std::string& command, const std::string& module,
+                         const std::vector<std::string>& options);
+
 Platform platform();
 
 }  // namespace host::windows

@@ -142,7 +142,7 @@ TEST(Checks, EachCheckCatchesTheFaultItNames) {
          m.without = {200, 201};
        }},
       {"bitmaps.elements", host::Verdict::fail, [](Module& m) { m.garbled = {201}; }},
-      {"bitmaps.icon-frames", host::Verdict::warn, [](Module& m) { m.without = {201}; }},
+      {"bitmaps.icon-frames", host::Verdict::info, [](Module& m) { m.without = {201}; }},
   };
   for (const Breakage& c : cases) {
     Module m;

@@ -12,6 +12,7 @@
 
 #include "frame/exports.h"
 #include "host/core/error.h"
+#include "tests/host/fixtures/fake_image.h"
 #include "tests/host/fixtures/fixture_art.h"
 #include "tests/host/fixtures/host_fixture.h"
 
@@ -45,6 +46,9 @@ host::Platform linked_fixture() {
     return file;
   };
   platform.shield = host::unshielded();
+  platform.read_image = [](const std::string&) {
+    return pe::ReadResult{good_image("host_fixture"), {}};
+  };
   return platform;
 }
 
@@ -232,9 +236,29 @@ TEST_F(CliTest, PanelClicksGoToTheGaugeOnTopAtThePixelDrawnThere) {
       << err;
 }
 
-TEST_F(CliTest, CheckPassesTheFixtureWithAWarningForItsMissingFrame) {
-  ASSERT_EQ(run({"check", module()}), 0) << out;
-  EXPECT_NE(out.find("summary  pass 14, warn 1, fail 0, skip 0"), std::string::npos) << out;
+TEST_F(CliTest, CheckPassesTheFixtureWithANoteOfItsDarkFrame) {
+  ASSERT_EQ(run({"check", module(), "--seed", "4", "--rounds", "12"}), 0) << out;
+  for (const char* line : {
+           "(seed 4; replay with --seed 4)\n",
+           "  info  bitmaps.icon-frames ",
+           "  pass  values.repeatable ",
+           "  pass  clicks.return-zero ",
+           "  pass  lifecycle.rounds              load, place twice, run frames, kill both, "
+           "unload, "
+           "many times, without a fault: 12 rounds",
+           "  skip  loading.current-directory     a PanelTone planted in the current directory and "
+           "on PATH is never loaded: this platform cannot plant a library (Windows only)\n",
+           "summary  33 checks: pass 27, info 1, warn 0, fail 0, skip 5\n",
+       }) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+}
+
+TEST_F(CliTest, CheckWritesJsonForTools) {
+  ASSERT_EQ(run({"check", module(), "--json", "--seed", "4", "--rounds", "2"}), 0) << out;
+  EXPECT_TRUE(out.starts_with("{\"module\": ")) << out;
+  EXPECT_NE(out.find("\"seed\": 4,"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"failed\": false}}\n"), std::string::npos) << out;
 }
 
 struct BadCommandLine {

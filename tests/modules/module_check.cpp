@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pe/pe_image.h"
+#include "host/core/pe_image.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pe/pe_image.h"
+#include "host/core/pe_image.h"
 
 #include <algorithm>
 #include <cstring>

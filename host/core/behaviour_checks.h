@@ -1,0 +1,63 @@
+// The checks that call into a module: values, clicks and lifecycle, with random parts driven by
+// one seed so that a failure can be replayed. Every call goes through the platform's shield: a
+// module that faults fails its check and the validator goes on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/core/check_report.h"
+#include "host/core/module.h"
+
+namespace host {
+
+struct BehaviourOptions {
+  std::uint64_t seed = 0;
+  int random_values = 24;    // per token, after the special values
+  int random_settings = 48;  // settings in which every token has a random value at once
+  int click_actions = 1500;  // presses, holds and releases
+  int rounds = 200;          // lifecycle rounds
+  int frames = 3;            // frames per placement and round
+};
+
+// values.no-fault, values.repeatable: every value callback with NaN, infinities, denormals, zeros,
+// huge, negative and random values on every token the gauge reads (its elements' and those it
+// looks up itself), each call made twice. A callback whose call changed the module's writable
+// memory keeps state, and its repeats are not compared; any other must repeat its answer and
+// the events it sent. The module is loaded, connected and placed once for these.
+void value_checks(const Platform& platform, const std::string& path,
+                  const BehaviourOptions& options, CheckReport& report);
+
+// clicks.no-fault, clicks.return-zero: random presses over the whole gauge (and a little beyond),
+// holds of random frames and releases, with random event results.
+void click_checks(const Platform& platform, const std::string& path,
+                  const BehaviourOptions& options, CheckReport& report);
+
+// lifecycle.rounds, .sound-library, .handles, .memory, in this process: load, connect, two
+// placements, frames, both killed, disconnect, unload; `rounds` times. Also records in `report`'s
+// figures how many rounds had a PanelTone loaded after pre-initialize ("lifecycle.tone-rounds")
+// and returns its path.
+std::string lifecycle_checks(const Platform& platform, const std::string& path,
+                             const BehaviourOptions& options, CheckReport& report);
+
+// What a copy of panel_host reported on its lifecycle run: its checks, figures and the PanelTone
+// it saw loaded.
+struct ProbeReport {
+  bool read = false;  // the output held a report
+  CheckReport report;
+  std::uint64_t tone_rounds = 0;
+  std::string tone_path;
+};
+// The line form of a lifecycle run, written by the hidden `lifecycle` command and read back by
+// `check`: check/figure/tone lines, fields separated by tabs.
+void write_probe(const CheckReport& report, const std::string& tone_path, std::ostream& out);
+ProbeReport read_probe(const std::string& text);
+
+// lifecycle.* and loading.*: the lifecycle run of a copy of panel_host with a PanelTone beside
+// it, and the safe-loading judgement from that run and one with a PanelTone planted in the
+// current directory and on PATH. Without the platform's run_with_tone, the lifecycle runs in this
+// process and loading.* is skipped.
+void planted_checks(const Platform& platform, const std::string& path,
+                    const BehaviourOptions& options, CheckReport& report);
+
+}  // namespace host

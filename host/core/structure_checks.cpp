@@ -1,0 +1,124 @@
+#include "host/core/structure_checks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace host {
+namespace {
+
+constexpr std::uint16_t MACHINE_X86 = 0x14C;
+constexpr std::uint32_t RT_VERSION_TYPE = 16;
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string hex4(std::uint32_t v) {
+  static const char digits[] = "0123456789abcdef";
+  std::string s = "0x";
+  for (int shift = 12; shift >= 0; shift -= 4) s += digits[(v >> shift) & 0xF];
+  return s;
+}
+
+std::string dotted(std::uint32_t ms, std::uint32_t ls) {
+  return std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." +
+         std::to_string(ls >> 16) + "." + std::to_string(ls & 0xFFFF);
+}
+
+}  // namespace
+
+bool is_system_dll(const std::string& name) {
+  static const std::set<std::string> system = {
+      "kernel32.dll", "user32.dll",   "gdi32.dll",    "advapi32.dll", "msvcrt.dll",
+      "ntdll.dll",    "shell32.dll",  "ole32.dll",    "oleaut32.dll", "winmm.dll",
+      "comctl32.dll", "comdlg32.dll", "version.dll",  "ws2_32.dll",   "msimg32.dll",
+      "imm32.dll",    "shlwapi.dll",  "ucrtbase.dll", "dsound.dll",   "ddraw.dll",
+      "d3d9.dll",     "opengl32.dll", "uxtheme.dll",  "psapi.dll",    "setupapi.dll"};
+  const std::string n = lower(name);
+  return system.contains(n) || n.starts_with("api-ms-win-");
+}
+
+void structure_checks(const StructureInput& in, CheckReport& report) {
+  const pe::ReadResult& read = *in.read;
+  if (!read.image) {
+    report.add("structure.file", "the file is a 32-bit PE image", Verdict::fail, read.error);
+    for (const char* name : {"structure.machine", "structure.export-name", "structure.exports",
+                             "structure.imports", "structure.version"}) {
+      report.add(name, "read from the PE image", Verdict::skip, "the file is no PE image");
+    }
+    return;
+  }
+  const pe::Image& image = *read.image;
+  report.add("structure.file", "the file is a 32-bit PE image", Verdict::pass,
+             std::to_string(image.file_size) + " bytes, " + std::to_string(image.sections.size()) +
+                 " sections");
+
+  const bool x86 = image.machine == MACHINE_X86;
+  report.add("structure.machine", "PE machine x86 (0x014c), a DLL",
+             x86 && image.is_dll() ? Verdict::pass : Verdict::fail,
+             !x86 ? "machine " + hex4(image.machine) + "; build the gauge for 32-bit x86"
+                  : (image.is_dll() ? "" : "the image is not a DLL"));
+
+  const std::string expected =
+      (in.gauge_name.empty() ? in.file_name.substr(0, in.file_name.find_last_of('.'))
+                             : in.gauge_name) +
+      ".gau";
+  const bool name_ok = image.export_name == expected;
+  report.add(
+      "structure.export-name", "the export directory names the gauge name plus .gau",
+      name_ok ? Verdict::pass : Verdict::fail,
+      "\"" + image.export_name + "\"" + (name_ok ? "" : ", expected \"" + expected + "\"") +
+          (in.gauge_name.empty() ? " (gauge name unknown: compared with the file name)" : ""));
+
+  std::string exports;
+  bool exports_ok = image.exports.size() == 2;
+  for (const pe::Export& e : image.exports) {
+    const pe::Section* section = image.section_of(e.rva);
+    const bool data = section != nullptr && !section->executable();
+    exports += exports.empty() ? "" : ", ";
+    exports += (e.name.empty() ? "(no name)" : e.name) + " @" + std::to_string(e.ordinal) +
+               (data ? "" : " (not data)");
+    exports_ok =
+        exports_ok && data &&
+        ((e.ordinal == 1 && e.name == "Linkage") || (e.ordinal == 2 && e.name == "ImportTable"));
+  }
+  report.add("structure.exports", "exactly Linkage (ordinal 1) and ImportTable (ordinal 2), data",
+             exports_ok ? Verdict::pass : Verdict::fail,
+             (exports.empty() ? "no exports" : exports) +
+                 (exports_ok ? "" : "; export Linkage @1 DATA and ImportTable @2 DATA only"));
+
+  std::string imports;
+  bool imports_ok = true;
+  for (const std::string& dll : image.imported_dlls) {
+    const bool system = is_system_dll(dll);
+    imports += imports.empty() ? "" : ", ";
+    imports += dll + (system ? "" : " (not a system DLL)");
+    imports_ok = imports_ok && system;
+  }
+  report.add("structure.imports", "imports only DLLs that every Windows has",
+             imports_ok ? Verdict::pass : Verdict::fail,
+             (imports.empty() ? "none" : imports) +
+                 (imports_ok ? "" : "; link the runtime statically (-static)"));
+
+  const pe::Resource* version = image.find_resource(RT_VERSION_TYPE, 1);
+  if (version == nullptr) {
+    report.add("structure.version", "a version resource is present", Verdict::fail,
+               "no version resource (type 16, id 1); add a VERSIONINFO to the module's .rc");
+    return;
+  }
+  const std::optional<pe::VersionInfo> info = pe::parse_version(version->data);
+  if (!info) {
+    report.add("structure.version", "a version resource is present", Verdict::fail,
+               "the version resource does not parse as VS_VERSIONINFO");
+    return;
+  }
+  report.add("structure.version", "a version resource is present", Verdict::pass,
+             "file " + dotted(info->file_version_ms, info->file_version_ls) + ", product \"" +
+                 info->value_of("ProductName").value_or("") + "\", language " +
+                 std::to_string(version->language));
+}
+
+}  // namespace host

@@ -1,0 +1,24 @@
+// The module file as Windows sees it, read with the PE reader before anything loads it: machine,
+// export directory, imports, version resource. Portable: no loader, no calls into the module.
+#pragma once
+
+#include <string>
+
+#include "host/core/check_report.h"
+#include "host/core/pe_image.h"
+
+namespace host {
+
+struct StructureInput {
+  const pe::ReadResult* read = nullptr;
+  std::string file_name;   // "zep_k_throttle.gau", without folders
+  std::string gauge_name;  // from the gauge header; empty when the records could not be read
+};
+
+// Appends structure.file, .machine, .export-name, .exports, .imports and .version.
+void structure_checks(const StructureInput& input, CheckReport& report);
+
+// Whether a DLL of this name is part of every Windows installation (case ignored).
+bool is_system_dll(const std::string& name);
+
+}  // namespace host

@@ -1,0 +1,247 @@
+// What `check` needs of Windows beyond loading: which PanelTone is loaded, the process's handles
+// and memory, and a copy of panel_host run in a temporary folder with a PanelTone planted.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "host/windows/platform.h"
+
+namespace host::windows {
+namespace {
+
+constexpr WORD PANEL_TONE_RESOURCE = 101;  // panel_tone.rc.in
+
+std::wstring widen(const std::string& s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+std::string narrow(const std::wstring& w) {
+  if (w.empty()) return {};
+  const int n = WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                    nullptr, nullptr);
+  std::string s(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
+                      nullptr);
+  return s;
+}
+
+std::string last_error(const char* what) {
+  return std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")";
+}
+
+std::wstring full_path(const std::wstring& path) {
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n >= full.size()) {
+    full.resize(n + 1);
+    n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  full.resize(n);
+  return full;
+}
+
+std::wstring quoted(const std::wstring& arg) {
+  return L"\"" + arg + L"\"";
+}
+
+// The temporary folder and what is in it; everything goes when it does.
+class Scratch {
+ public:
+  Scratch() {
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+    static LONG count = 0;
+    root_ = std::wstring(temp, n) + L"panel_host_check_" + std::to_wstring(GetCurrentProcessId()) +
+            L"_" + std::to_wstring(InterlockedIncrement(&count)) + L"_" +
+            std::to_wstring(GetTickCount());
+  }
+  ~Scratch() {
+    for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
+      for (int attempt = 0; attempt < 50 && !DeleteFileW(it->c_str()); ++attempt) Sleep(20);
+    }
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) RemoveDirectoryW(it->c_str());
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  bool folder(const std::wstring& path) {
+    if (!CreateDirectoryW(path.c_str(), nullptr)) return false;
+    folders_.push_back(path);
+    return true;
+  }
+  void file(const std::wstring& path) { files_.push_back(path); }
+  const std::wstring& root() const { return root_; }
+
+ private:
+  std::wstring root_;
+  std::vector<std::wstring> folders_;
+  std::vector<std::wstring> files_;
+};
+
+bool write_panel_tone(const std::wstring& path, std::string* error) {
+  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(PANEL_TONE_RESOURCE),
+                              MAKEINTRESOURCEW(10));  // RT_RCDATA
+  HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (bytes == nullptr) {
+    *error = "panel_host carries no PanelTone resource";
+    return false;
+  }
+  const DWORD size = SizeofResource(nullptr, found);
+  HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) {
+    *error = last_error("writing PanelTone.dll");
+    return false;
+  }
+  DWORD written = 0;
+  const bool ok = WriteFile(out, bytes, size, &written, nullptr) && written == size;
+  CloseHandle(out);
+  if (!ok) *error = last_error("writing PanelTone.dll");
+  return ok;
+}
+
+// Runs the command line in `folder`, its output and errors into one pipe; waits at most 10
+// minutes.
+PlantedRun spawn(std::wstring command_line, const std::wstring& folder) {
+  PlantedRun run;
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE read_end = nullptr, write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) {
+    run.error = last_error("CreatePipe");
+    return run;
+  }
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                               OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nothing;
+  startup.hStdOutput = write_end;
+  startup.hStdError = write_end;
+  PROCESS_INFORMATION process{};
+  const BOOL started =
+      CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                     nullptr, folder.c_str(), &startup, &process);
+  const DWORD start_error = GetLastError();
+  CloseHandle(write_end);
+  if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
+  if (!started) {
+    CloseHandle(read_end);
+    run.error = "CreateProcess failed (error " + std::to_string(start_error) + ")";
+    return run;
+  }
+  char buffer[4096];
+  DWORD n = 0;
+  while (ReadFile(read_end, buffer, sizeof buffer, &n, nullptr) && n > 0)
+    run.output.append(buffer, n);
+  CloseHandle(read_end);
+  if (WaitForSingleObject(process.hProcess, 600000) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, 10000);
+  }
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  run.ran = true;
+  run.exit_code = static_cast<int>(code);
+  return run;
+}
+
+// Puts `folder` first on this process's PATH while it lives, for the child to inherit.
+class PathWith {
+ public:
+  explicit PathWith(const std::wstring* folder) {
+    if (folder == nullptr) return;
+    const DWORD n = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    std::wstring path(n, L'\0');
+    if (n > 0) path.resize(GetEnvironmentVariableW(L"PATH", path.data(), n));
+    had_ = n > 0;
+    old_ = path;
+    changed_ = true;
+    SetEnvironmentVariableW(L"PATH", (*folder + L";" + path).c_str());
+  }
+  ~PathWith() {
+    if (changed_) SetEnvironmentVariableW(L"PATH", had_ ? old_.c_str() : nullptr);
+  }
+  PathWith(const PathWith&) = delete;
+  PathWith& operator=(const PathWith&) = delete;
+
+ private:
+  bool changed_ = false;
+  bool had_ = false;
+  std::wstring old_;
+};
+
+}  // namespace
+
+std::optional<std::string> loaded_sound_library() {
+  HMODULE tone = GetModuleHandleW(L"PanelTone.dll");
+  if (tone == nullptr) return std::nullopt;
+  wchar_t path[MAX_PATH + 1];
+  const DWORD n = GetModuleFileNameW(tone, path, MAX_PATH + 1);
+  return narrow(std::wstring(path, n));
+}
+
+ResourceUse resource_use() {
+  ResourceUse use;
+  DWORD handles = 0;
+  if (GetProcessHandleCount(GetCurrentProcess(), &handles) && handles > 0) {
+    use.handles = handles;
+  } else {
+    // Where the count is not kept (Wine): handle values are handed out lowest free slot first,
+    // so the value of a new handle grows with every handle left open.
+    HANDLE probe = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    use.handles = reinterpret_cast<std::uintptr_t>(probe) / 4;
+    if (probe != nullptr) CloseHandle(probe);
+  }
+  // Committed private memory, region by region: heaps, stacks and whatever else was allocated.
+  MEMORY_BASIC_INFORMATION region{};
+  for (const char* at = nullptr;
+       VirtualQuery(at, &region, sizeof region) == sizeof region && region.RegionSize > 0;
+       at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+      use.private_bytes += region.RegionSize;
+    if (static_cast<const char*>(region.BaseAddress) + region.RegionSize < at) break;
+  }
+  return use;
+}
+
+PlantedRun run_with_tone(TonePlace place, const std::string& command, const std::string& module,
+                         const std::vector<std::string>& options) {
+  PlantedRun failed;
+  Scratch scratch;
+  const std::wstring app = scratch.root() + L"\\app";
+  const std::wstring current = scratch.root() + L"\\current";
+  if (!scratch.folder(scratch.root()) || !scratch.folder(app) || !scratch.folder(current)) {
+    failed.error = last_error("making a temporary folder");
+    return failed;
+  }
+  wchar_t self[MAX_PATH + 1];
+  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH + 1);
+  const std::wstring copy = app + L"\\panel_host.exe";
+  if (!CopyFileW(std::wstring(self, n).c_str(), copy.c_str(), TRUE)) {
+    failed.error = last_error("copying panel_host.exe");
+    return failed;
+  }
+  scratch.file(copy);
+  const std::wstring tone =
+      (place == TonePlace::application_directory ? app : current) + L"\\PanelTone.dll";
+  scratch.file(tone);
+  if (!write_panel_tone(tone, &failed.error)) return failed;
+
+  std::wstring line =
+      quoted(copy) + L" " + widen(command) + L" " + quoted(full_path(widen(module)));
+  for (const std::string& option : options) line += L" " + quoted(widen(option));
+  const PathWith path(place == TonePlace::current_directory ? &current : nullptr);
+  return spawn(line, current);
+}
+
+}  // namespace host::windows

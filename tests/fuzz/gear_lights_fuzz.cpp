@@ -1,0 +1,42 @@
+// zepk_gearlights against a model of Part 4.1: each lamp follows only its own token; exactly
+// 16383 is down (2), above 100 in transit (1), anything else passes through; no events, no clicks.
+#include <cstdint>
+
+#include "tests/fuzz/fuzz_host.h"
+
+namespace {
+
+constexpr std::uint32_t lamp_tokens[] = {332, 333, 334};  // top, left, right
+constexpr std::uint32_t tokens[] = {332, 333, 334, 0, 335, 564};
+
+double lamp_frame(double v) {
+  if (v == 16383.0) return 2.0;
+  if (v > 100.0) return 1.0;
+  return v;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  fuzz_host::Host& host = fuzz_host::connect();
+  const std::vector<ELEMENT_HEADER*> chain = fuzz_host::chain();
+  if (chain.size() != 4 || !fuzz_host::click_areas().empty()) {
+    fuzz_host::broken("four elements and no click area", 0, 4, chain.size());
+  }
+  while (in.remaining_bytes() > 0) {
+    if (in.ConsumeBool()) {
+      host.variables[in.PickValueInArray(tokens)] = fuzz_host::value(in);
+      continue;
+    }
+    fuzz_host::serve(in.PickValueInArray({PANEL_SERVICE_PRE_INITIALIZE, PANEL_SERVICE_PRE_UPDATE,
+                                          PANEL_SERVICE_PRE_DRAW, PANEL_SERVICE_PRE_KILL}));
+    for (std::size_t lamp = 0; lamp < 3; ++lamp) {
+      const double v = host.variables[lamp_tokens[lamp]];
+      fuzz_host::expect_value("gear lamp mapping", v, lamp_frame(v),
+                              fuzz_host::icon_value(chain[1 + lamp]));
+    }
+    fuzz_host::expect_events("the gear lights send nothing", {}, fuzz_host::take_events());
+  }
+  return 0;
+}

@@ -1,0 +1,34 @@
+// zep_k_engwarn1_center / zep_k_engwarn2_center against a model of Part 5.1: the lamp is frame 0
+// (lit) only while its engine's token reads exactly 1, frame 1 (dark) for every other value.
+#include <cstdint>
+
+#include "tests/fuzz/fuzz_host.h"
+
+namespace {
+
+constexpr std::uint32_t lamp_token = ENGINE_UNDER_TEST == 1 ? 564 : 574;
+constexpr std::uint32_t tokens[] = {564, 574, 0, 1};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  fuzz_host::Host& host = fuzz_host::connect();
+  const std::vector<ELEMENT_HEADER*> chain = fuzz_host::chain();
+  if (chain.size() != 2 || !fuzz_host::click_areas().empty()) {
+    fuzz_host::broken("two elements and no click area", 0, 2, chain.size());
+  }
+  while (in.remaining_bytes() > 0) {
+    if (in.ConsumeBool()) {
+      host.variables[in.PickValueInArray(tokens)] = fuzz_host::value(in);
+      continue;
+    }
+    fuzz_host::serve(in.PickValueInArray({PANEL_SERVICE_PRE_INITIALIZE, PANEL_SERVICE_PRE_UPDATE,
+                                          PANEL_SERVICE_PRE_DRAW, PANEL_SERVICE_PRE_KILL}));
+    const double v = host.variables[lamp_token];
+    fuzz_host::expect_value("warning lamp: lit only at exactly 1", v, v == 1.0 ? 0.0 : 1.0,
+                            fuzz_host::icon_value(chain[1]));
+    fuzz_host::expect_events("the warning lamp sends nothing", {}, fuzz_host::take_events());
+  }
+  return 0;
+}
