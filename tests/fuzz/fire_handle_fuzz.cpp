@@ -1,4 +1,4 @@
-// zep_k_engfire1 / zep_k_engfire2 against a model of Part 3.1: the handle and bottle states, the
+// zep_k_engfire1 / zep_k_engfire2 against a model of its rules: the handle and bottle states, the
 // events each click sends with the results folded into the bottle state, and the first pre-draw
 // that clears both. The states live in the module for the whole process, so each input starts
 // from the states the value callbacks show, which must be a handle state of 0 or 1.

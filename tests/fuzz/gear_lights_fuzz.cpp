@@ -1,4 +1,4 @@
-// zepk_gearlights against a model of Part 4.1: each lamp follows only its own token; exactly
+// zepk_gearlights against a model of its rules: each lamp follows only its own token; exactly
 // 16383 is down (2), above 100 in transit (1), anything else passes through; no events, no clicks.
 #include <cstdint>
 

@@ -11,7 +11,7 @@ namespace {
 
 using fuzz_host::Event;
 
-// The model, from the specification's tables ---------------------------------------------------
+// The model, from the gauge's tables of rules ---------------------------------------------------
 
 constexpr std::uint32_t FLAP = 328, SPEED_BRAKE = 325, LEFT = 128, RIGHT = 163;
 constexpr std::uint32_t WATCH_A = 60, WATCH_B = 324;  // refreshed in this order at pre-update
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MOUSERECT& rect = *mouse[static_cast<std::size_t>(a)];
         if (rect.relative_box.x != areas[a].x || rect.relative_box.y != areas[a].y ||
             rect.relative_box.width != areas[a].w || rect.relative_box.height != areas[a].h) {
-          fuzz_host::broken("click area box as specified", a + 1, areas[a].x, rect.relative_box.x);
+          fuzz_host::broken("click area box of the table", a + 1, areas[a].x, rect.relative_box.x);
         }
         const std::uint32_t flags = MOUSE_LEFTSINGLE | (repeat ? MOUSE_DOWN_REPEAT : 0u);
         const std::int32_t returned = rect.mouse_function(&point, flags);

@@ -1,4 +1,4 @@
-// zep_k_engwarn1_center / zep_k_engwarn2_center against a model of Part 5.1: the lamp is frame 0
+// zep_k_engwarn1_center / zep_k_engwarn2_center against a model of its rules: the lamp is frame 0
 // (lit) only while its engine's token reads exactly 1, frame 1 (dark) for every other value.
 #include <cstdint>
 
