@@ -5,17 +5,10 @@
 
 #include "host/core/error.h"
 #include "host/windows/platform.h"
+#include "host/windows/text_and_paths.h"
 
 namespace host::windows {
 namespace {
-
-std::wstring widen(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
 
 std::string system_message(DWORD code) {
   char* text = nullptr;
@@ -42,13 +35,7 @@ HMODULE load(const std::string& path) {
   }
   // The altered search path needs the full path: then the module's own folder is searched for
   // the DLLs it imports, not the host's.
-  std::wstring full(MAX_PATH, L'\0');
-  DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (n >= full.size()) {
-    full.resize(n + 1);
-    n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  }
-  full.resize(n);
+  const std::wstring full = full_path(wide);
   HMODULE module = LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (module == nullptr) {
     const DWORD error = GetLastError();
