@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "frame/exports.h"
+#include "tests/support/record_walk.h"
 
 namespace fuzz_host {
 namespace {
@@ -72,20 +73,11 @@ GAUGEHDR& header() {
 }
 
 std::vector<ELEMENT_HEADER*> chain() {
-  std::vector<ELEMENT_HEADER*> elements;
-  for (ELEMENT_HEADER* e = *header().elements_list; e != nullptr && elements.size() < 64;
-       e = e->child_list != nullptr ? e->child_list[0] : nullptr) {
-    elements.push_back(e);
-  }
-  return elements;
+  return record_walk::chain_of(header());
 }
 
 std::vector<MOUSERECT*> click_areas() {
-  std::vector<MOUSERECT*> areas;
-  for (MOUSERECT* r = header().mouse_rect; r->rect_type != MOUSE_RECT_EOL; ++r) {
-    if (r->rect_type == MOUSE_RECT_CHILD) areas.push_back(r);
-  }
-  return areas;
+  return record_walk::click_areas_of(header());
 }
 
 void serve(std::int32_t service_id) {

@@ -44,6 +44,22 @@ double value(FuzzedDataProvider& in);
 // Results for the next events: mostly 0 (the simulator took it), sometimes anything.
 void script_results(FuzzedDataProvider& in, Host& host, std::size_t count);
 
+// For a gauge that only shows values: until the input runs out, either sets one of `tokens` to a
+// fuzzed value or serves a random service code and then calls `check` with the host.
+template <std::size_t N, class Check>
+void drive_values(FuzzedDataProvider& in, Host& host, const std::uint32_t (&tokens)[N],
+                  Check&& check) {
+  while (in.remaining_bytes() > 0) {
+    if (in.ConsumeBool()) {
+      host.variables[in.PickValueInArray(tokens)] = value(in);
+      continue;
+    }
+    serve(in.PickValueInArray({PANEL_SERVICE_PRE_INITIALIZE, PANEL_SERVICE_PRE_UPDATE,
+                               PANEL_SERVICE_PRE_DRAW, PANEL_SERVICE_PRE_KILL}));
+    check(host);
+  }
+}
+
 // Equal as the gauge would return them: bit for bit, so NaN equals NaN and -0 is not 0.
 bool same(double a, double b);
 

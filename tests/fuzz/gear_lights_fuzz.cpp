@@ -24,19 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (chain.size() != 4 || !fuzz_host::click_areas().empty()) {
     fuzz_host::broken("four elements and no click area", 0, 4, chain.size());
   }
-  while (in.remaining_bytes() > 0) {
-    if (in.ConsumeBool()) {
-      host.variables[in.PickValueInArray(tokens)] = fuzz_host::value(in);
-      continue;
-    }
-    fuzz_host::serve(in.PickValueInArray({PANEL_SERVICE_PRE_INITIALIZE, PANEL_SERVICE_PRE_UPDATE,
-                                          PANEL_SERVICE_PRE_DRAW, PANEL_SERVICE_PRE_KILL}));
+  fuzz_host::drive_values(in, host, tokens, [&](fuzz_host::Host& h) {
     for (std::size_t lamp = 0; lamp < 3; ++lamp) {
-      const double v = host.variables[lamp_tokens[lamp]];
+      const double v = h.variables[lamp_tokens[lamp]];
       fuzz_host::expect_value("gear lamp mapping", v, lamp_frame(v),
                               fuzz_host::icon_value(chain[1 + lamp]));
     }
     fuzz_host::expect_events("the gear lights send nothing", {}, fuzz_host::take_events());
-  }
+  });
   return 0;
 }

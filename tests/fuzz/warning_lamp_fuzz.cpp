@@ -18,17 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (chain.size() != 2 || !fuzz_host::click_areas().empty()) {
     fuzz_host::broken("two elements and no click area", 0, 2, chain.size());
   }
-  while (in.remaining_bytes() > 0) {
-    if (in.ConsumeBool()) {
-      host.variables[in.PickValueInArray(tokens)] = fuzz_host::value(in);
-      continue;
-    }
-    fuzz_host::serve(in.PickValueInArray({PANEL_SERVICE_PRE_INITIALIZE, PANEL_SERVICE_PRE_UPDATE,
-                                          PANEL_SERVICE_PRE_DRAW, PANEL_SERVICE_PRE_KILL}));
-    const double v = host.variables[lamp_token];
+  fuzz_host::drive_values(in, host, tokens, [&](fuzz_host::Host& h) {
+    const double v = h.variables[lamp_token];
     fuzz_host::expect_value("warning lamp: lit only at exactly 1", v, v == 1.0 ? 0.0 : 1.0,
                             fuzz_host::icon_value(chain[1]));
     fuzz_host::expect_events("the warning lamp sends nothing", {}, fuzz_host::take_events());
-  }
+  });
   return 0;
 }

@@ -62,11 +62,7 @@ ELEMENT_SLIDER& slider(std::size_t chain_index) {
 }
 
 std::vector<MOUSERECT*> click_areas() {
-  std::vector<MOUSERECT*> areas;
-  for (MOUSERECT* r = header().mouse_rect; r->rect_type != MOUSE_RECT_EOL; ++r) {
-    if (r->rect_type == MOUSE_RECT_CHILD) areas.push_back(r);
-  }
-  return areas;
+  return record_walk::click_areas_of(header());
 }
 
 void serve(std::int32_t service_id) {

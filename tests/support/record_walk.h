@@ -19,6 +19,15 @@ inline std::vector<ELEMENT_HEADER*> chain_of(const GAUGEHDR& header) {
   return elements;
 }
 
+// The child rectangles of the mouse list, in list order.
+inline std::vector<MOUSERECT*> click_areas_of(const GAUGEHDR& header) {
+  std::vector<MOUSERECT*> areas;
+  for (MOUSERECT* r = header.mouse_rect; r->rect_type != MOUSE_RECT_EOL; ++r) {
+    if (r->rect_type == MOUSE_RECT_CHILD) areas.push_back(r);
+  }
+  return areas;
+}
+
 inline bool all_zero(const void* bytes, std::size_t size) {
   const auto* p = static_cast<const unsigned char*>(bytes);
   for (std::size_t i = 0; i < size; ++i) {
