@@ -165,12 +165,6 @@ TEST_F(SpeedBrakeLever, ShiftsTheFrameByTheEventResult) {
   }
 }
 
-TEST_F(SpeedBrakeLever, SendsNothingBeforeTheFirstPreUpdate) {
-  host.variables = {{60, 1}, {324, 1}, {325, 4800}};
-  EXPECT_EQ(harness::icon_value(harness::icon(SPEED_BRAKE)), 1.0);
-  EXPECT_TRUE(host.events.empty());
-}
-
 TEST(ThrottleService, PreUpdateLooksUpToken60Then324) {
   harness::Host& host = harness::connect();
   harness::serve(PANEL_SERVICE_PRE_INITIALIZE);
@@ -215,3 +209,12 @@ TEST(ThrottleClicks, ChangeNothingTheLeversShow) {
 }
 
 }  // namespace
+
+// Each test case runs in a process of its own, so this sees the module as it was loaded: the
+// watched variables hold 0 until a pre-update looks them up.
+TEST(ThrottleAtLoad, TheSpeedBrakeSendsNothingBeforeTheFirstPreUpdate) {
+  harness::Host& host = harness::connect();
+  host.variables = {{60, 1}, {324, 1}, {325, 4800}};
+  EXPECT_EQ(harness::icon_value(harness::icon(SPEED_BRAKE)), 1.0);
+  EXPECT_TRUE(host.events.empty());
+}

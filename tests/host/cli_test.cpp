@@ -29,6 +29,8 @@ host::Platform linked_fixture() {
   host::Platform platform;
   platform.open = [](const std::string& path) {
     if (host::module_name(path) != "host_fixture") throw host::HostError(path + ": no such file");
+    // The module stays linked in across runs; a real load would find ImportTable as built.
+    ImportTable.panels.panels = nullptr;
     host::ModuleFile file;
     file.linkage = &Linkage;
     file.imports = &ImportTable;
