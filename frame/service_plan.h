@@ -18,12 +18,14 @@ struct ServicePlan {
 
 // Module-wide storage of the frame, zero at load and shared by every placement of the gauge.
 struct ServiceState {
-  void* sound_library{};           // the last handle the loader returned; null when it failed
+  void* sound_library{};           // the handle the loader returned; null while nothing is bound
+  std::int32_t sound_binds{};      // loads made and not yet released: what pre-kill may give back
   std::int32_t first_draw_done{};  // 0 until the first pre-draw, then 1 for good
 };
 
 namespace detail {
 void bind(ServiceState& state, const SoundLibraryLoader& loader);
+void release(ServiceState& state, const SoundLibraryLoader& loader);
 void refresh(std::span<MODULE_VAR> free_variables);
 }  // namespace detail
 
@@ -43,13 +45,11 @@ inline void serve(const ServicePlan& plan, ServiceState& state, const SoundLibra
       }
       break;
     case PANEL_SERVICE_PRE_INITIALIZE:
-      // Each placement loads again: the loader counts, and each pre-kill releases once.
+      // Each placement loads again: the loader counts, and each pre-kill gives back one load.
       if (plan.binds_sound_library) detail::bind(state, loader);
       break;
     case PANEL_SERVICE_PRE_KILL:
-      if (plan.binds_sound_library && state.sound_library != nullptr) {
-        loader.release(state.sound_library);
-      }
+      if (plan.binds_sound_library) detail::release(state, loader);
       break;
     default:
       break;

@@ -1,6 +1,8 @@
 // The fixture module under the real loader, with a PanelTone.dll beside this program.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/fixtures/fixture_gauge.h"
 #include "tests/frame/loaded_fixture.h"
 
@@ -56,6 +58,50 @@ TEST(PanelToneBesideTheHost, IsLoadedAtPreInitializeAndGoneAfterTheLastPreKill) 
   EXPECT_TRUE(panel_tone_is_loaded()) << "the second placement still holds it";
   gauge.serve(PANEL_SERVICE_PRE_KILL);
   EXPECT_FALSE(panel_tone_is_loaded());
+}
+
+// The loader's count of PanelTone, read by giving back references until it unloads; every
+// reference is then gone.
+int release_every_reference(HMODULE tone) {
+  int references = 0;
+  while (panel_tone_is_loaded() && references < 100) {
+    FreeLibrary(tone);
+    ++references;
+  }
+  return references;
+}
+
+struct ServiceSequence {
+  const char* name;
+  std::vector<std::int32_t> codes;
+  int references_after;  // ours plus the binds still held
+};
+
+TEST(PanelToneBesideTheHost, AReferenceHeldElsewhereSurvivesEveryKillSequence) {
+  constexpr std::int32_t I = PANEL_SERVICE_PRE_INITIALIZE;
+  constexpr std::int32_t K = PANEL_SERVICE_PRE_KILL;
+  const ServiceSequence sequences[] = {
+      {"4 12", {I, K}, 1},
+      {"4 12 12", {I, K, K}, 1},
+      {"4 4 12 12", {I, I, K, K}, 1},
+      {"4 4 12 12 12", {I, I, K, K, K}, 1},
+      {"12", {K}, 1},
+      {"4 4 12", {I, I, K}, 2},
+  };
+  for (const ServiceSequence& sequence : sequences) {
+    ASSERT_FALSE(panel_tone_is_loaded()) << sequence.name;
+    // Someone else's reference: the host's, another module's, the simulator's sound system's.
+    const HMODULE ours = LoadLibraryExW(L"PanelTone", nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+    ASSERT_NE(ours, nullptr);
+    {
+      LoadedFixture gauge;
+      ASSERT_NE(gauge.header, nullptr);
+      gauge.connect();
+      for (std::int32_t code : sequence.codes) gauge.serve(code);
+      EXPECT_TRUE(panel_tone_is_loaded()) << sequence.name;
+      EXPECT_EQ(release_every_reference(ours), sequence.references_after) << sequence.name;
+    }
+  }
 }
 
 }  // namespace

@@ -89,6 +89,51 @@ TEST_F(Service, TwoPlacementsLoadTwiceAndReleaseTwice) {
   EXPECT_EQ(loader_log.releases, 2);
 }
 
+// A host may send more pre-kills than pre-initializes; each release gives back one of our own
+// loads, never a reference that someone else holds.
+struct KillSequence {
+  const char* name;
+  std::vector<std::int32_t> codes;
+  int releases;
+};
+
+TEST_F(Service, ReleasesOnlyTheLoadsItMade) {
+  constexpr std::int32_t I = PANEL_SERVICE_PRE_INITIALIZE;
+  constexpr std::int32_t K = PANEL_SERVICE_PRE_KILL;
+  const KillSequence sequences[] = {
+      {"4 12 12", {I, K, K}, 1},
+      {"4 4 12 12", {I, I, K, K}, 2},
+      {"4 4 12 12 12", {I, I, K, K, K}, 2},
+      {"12", {K}, 0},
+      {"4 12 12 4 12", {I, K, K, I, K}, 2},
+      {"4 4 12", {I, I, K}, 1},
+  };
+  int library = 0;
+  const frame::ServicePlan plan = {.binds_sound_library = true};
+  for (const KillSequence& sequence : sequences) {
+    loader_log = {};
+    loader_log.next_handle = &library;
+    frame::ServiceState state{};
+    for (std::int32_t code : sequence.codes) frame::serve(plan, state, counting_loader, code);
+    EXPECT_EQ(loader_log.releases, sequence.releases) << sequence.name;
+    EXPECT_EQ(loader_log.loads - loader_log.releases, state.sound_binds) << sequence.name;
+    for (void* handle : loader_log.released) EXPECT_EQ(handle, &library) << sequence.name;
+  }
+}
+
+TEST_F(Service, AFailedLoadKeepsTheBindBeforeIt) {
+  int library = 0;
+  const frame::ServicePlan plan = {.binds_sound_library = true};
+  frame::ServiceState state{};
+  loader_log.next_handle = &library;
+  serve_all(plan, state, {PANEL_SERVICE_PRE_INITIALIZE});
+  loader_log.next_handle = nullptr;  // the library went away for the second placement
+  serve_all(plan, state,
+            {PANEL_SERVICE_PRE_INITIALIZE, PANEL_SERVICE_PRE_KILL, PANEL_SERVICE_PRE_KILL});
+  EXPECT_EQ(loader_log.loads, 2);
+  EXPECT_EQ(loader_log.released, std::vector<void*>{&library});
+}
+
 TEST_F(Service, ANullHandleIsNeverReleased) {
   const frame::ServicePlan plan = {.binds_sound_library = true};
   frame::ServiceState state{};
