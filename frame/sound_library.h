@@ -9,7 +9,8 @@ struct SoundLibraryLoader {
   void (*release)(void* handle);  // never called with null
 };
 
-// Windows: the loader's own, searching only the application's directory and System32.
+// Windows: PanelTone from the host program's folder or the system folder only
+// (sound_library_search.h).
 extern const SoundLibraryLoader system_sound_loader;
 
 }  // namespace frame

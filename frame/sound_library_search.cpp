@@ -1,0 +1,59 @@
+#include "frame/sound_library_search.h"
+
+namespace frame {
+namespace {
+
+// Modules link no C run-time, so the little string work here is done by hand.
+constexpr wchar_t NAME[] = L"PanelTone";
+constexpr wchar_t FILE_SUFFIX[] = L".dll";
+constexpr std::uint32_t PATH_CAPACITY = 1024;  // on the stack, within one page
+
+bool is_separator(wchar_t c) {
+  return c == L'\\' || c == L'/';
+}
+
+// Appends `tail` at `length`; false when it does not fit with its terminator.
+bool append(wchar_t* path, std::uint32_t& length, const wchar_t* tail) {
+  for (; *tail != L'\0'; ++tail) {
+    if (length + 1 >= PATH_CAPACITY) return false;
+    path[length++] = *tail;
+  }
+  path[length] = L'\0';
+  return true;
+}
+
+// `path` holds a folder in its first `length` characters.
+void* load_from_folder(const LibraryLoaderCalls& calls, wchar_t* path, std::uint32_t length) {
+  while (length > 0 && is_separator(path[length - 1])) --length;
+  if (length == 0) return nullptr;  // no folder: that would be a bare name
+  path[length] = L'\0';
+  if (!append(path, length, L"\\") || !append(path, length, NAME) ||
+      !append(path, length, FILE_SUFFIX)) {
+    return nullptr;
+  }
+  return calls.load_file(path);
+}
+
+bool whole(std::uint32_t written) {
+  return written > 0 && written < PATH_CAPACITY;
+}
+
+}  // namespace
+
+void* load_panel_tone(const LibraryLoaderCalls& calls) {
+  if (void* handle = calls.load_from_safe_folders(NAME); handle != nullptr) return handle;
+  if (!calls.search_flags_refused()) return nullptr;  // the loader searched: it is not there
+
+  // The same two folders by full path, for loaders without the search flags.
+  wchar_t path[PATH_CAPACITY];
+  if (std::uint32_t written = calls.program_file(path, PATH_CAPACITY); whole(written)) {
+    while (written > 0 && !is_separator(path[written - 1])) --written;  // drop the file name
+    if (void* handle = load_from_folder(calls, path, written); handle != nullptr) return handle;
+  }
+  if (const std::uint32_t written = calls.system_folder(path, PATH_CAPACITY); whole(written)) {
+    return load_from_folder(calls, path, written);
+  }
+  return nullptr;
+}
+
+}  // namespace frame
