@@ -83,7 +83,7 @@ constexpr Glyph small_glyphs[] = {
     {'Y', "#.#/#.#/.#./.#./.#."},
     {'Z', "###/..#/.#./#../###"},
     {'0', "###/#.#/#.#/#.#/###"},
-    {'1', "#/#/#/#/#"},
+    {'1', ".#/##/.#/.#/.#"},
     {'2', "##./..#/.#./#../###"},
     {'3', "##./..#/.#./..#/##."},
     {'4', "#.#/#.#/###/..#/..#"},
@@ -92,7 +92,7 @@ constexpr Glyph small_glyphs[] = {
     {'7', "###/..#/.#./.#./.#."},
     {'8', "###/#.#/###/#.#/###"},
     {'9', "###/#.#/###/..#/##."},
-    {' ', "////"},
+    {' ', "././././."},
 };
 
 // Horizontal strokes sit on the top, middle and bottom rows; thickening them first keeps a
@@ -100,8 +100,8 @@ constexpr Glyph small_glyphs[] = {
 constexpr int regular_row_priority[] = {0, 6, 3, 1, 5, 2, 4};
 constexpr int small_row_priority[] = {0, 4, 2, 1, 3};
 
-// The small strike has to fit "BOTTLE 1" on a 26-pixel plate: its L and 1 are narrow and two T's
-// share their bar.
+// The small strike has to fit "BOTTLE 1" on a 26-pixel plate with a word gap wider than a letter
+// gap and a 1 that keeps its flag: its L and 1 are two columns wide and two T's share their bar.
 constexpr Kern small_kerning[] = {{'T', 'T', -1}};
 
 constexpr int glyph_width(const Glyph& g) {

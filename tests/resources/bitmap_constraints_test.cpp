@@ -30,10 +30,6 @@ constexpr Colour GREEN{0, 255, 0};
 constexpr Colour AMBER{250, 127, 6};
 constexpr Colour CREAM{244, 233, 222};
 
-bool is_light(Colour c) {
-  return luma(c) >= 190;
-}
-
 // ---- throttle quadrant
 
 const char* const THROTTLE = "zep_k_throttle";
@@ -138,12 +134,12 @@ void add_fire_handles(std::vector<Constraint>& t) {
     t.push_back({"unlit handle", module, handle, all_black(rows(0, WHOLE))});
     t.push_back({"unlit bottle", module, 0x1200, all_black(rows(0, WHOLE))});
     t.push_back({"lit handle plate", module, handle + 1, no_black(rows(0, WHOLE))});
-    t.push_back(
-        {"three centred lines of white capitals", module, handle + 1, centred_lines(is_light, 3)});
+    t.push_back({"three centred lines of white capitals", module, handle + 1,
+                 centred_lines(is_lettering, 3)});
     t.push_back({"lit bottle plate", module, 0x1201, no_black(rows(0, WHOLE))});
     t.push_back({"mid-grey bottle plate", module, 0x1201, tone(rows(0, WHOLE), 100, 170, 8)});
     t.push_back(
-        {"three centred lines of light capitals", module, 0x1201, centred_lines(is_light, 3)});
+        {"three centred lines of light capitals", module, 0x1201, centred_lines(is_lettering, 3)});
   }
 }
 

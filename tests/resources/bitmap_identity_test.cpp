@@ -122,9 +122,6 @@ INSTANTIATE_TEST_SUITE_P(Table, SamePixels, ::testing::ValuesIn(same_parts()));
 
 // The two handle plates share their lower lines and differ only in the engine's lettering and in
 // their red, the right engine's a little darker.
-bool is_lettering(Colour c) {
-  return luma(c) >= 190;
-}
 
 // The last row of the plate's first line of lettering.
 int first_line_bottom(const Bmp& plate) {

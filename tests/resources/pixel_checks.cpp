@@ -46,6 +46,10 @@ bool is_marking_white(Colour c) {
   return c.r >= 200 && c.g >= 200 && c.b >= 200;
 }
 
+bool is_lettering(Colour c) {
+  return luma(c) >= 190;
+}
+
 Check every_pixel_in(Box box, PixelTest test, std::string what) {
   return [=](const Bmp& bmp) -> std::string {
     const Box b = clipped(box, bmp);

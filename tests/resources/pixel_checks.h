@@ -33,6 +33,7 @@ using Check = std::function<std::string(const Bmp&)>;
 
 using PixelTest = std::function<bool(Colour)>;
 bool is_marking_white(Colour c);  // the panel's white paint
+bool is_lettering(Colour c);      // the light capitals of the fire handle and bottle plates
 
 // Every pixel of the box passes.
 Check every_pixel_in(Box box, PixelTest test, std::string what);
