@@ -1,4 +1,4 @@
-// zep_k_throttle against a model of Parts 2.1 and 2.2: the flap and speed-brake mappings, the
+// zep_k_throttle against a model of its rules: the flap and speed-brake mappings, the
 // automatic deployment event, the thrust levers' values, the free variables' refresh order and the
 // eleven click areas (the first area in list order whose box holds the point takes the press).
 #include <cmath>

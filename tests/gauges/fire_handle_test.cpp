@@ -184,41 +184,104 @@ TEST_F(FireHandle, TheHandleIconIgnoresItsToken) {
   EXPECT_EQ(host.lookups, (std::vector<std::uint32_t>{expected.handle_token}));
 }
 
-// The rules as a pilot's manual would state them, kept apart from the gauge's own code.
+// The rules as a table of effects, the way a pilot's manual states them: which click, in which
+// state, sends what and leaves what. The first row that matches applies.
+enum class BottleIs { ANY, ZERO, NOT_ZERO, ONE, NOT_ONE };
+enum class HandleBecomes { SAME, PULLED, HOME, HOME_IF_DISCHARGED };
+enum class BottleBecomes { SAME, ARMED, DISCHARGE_RESULT, PULL_RESULTS_PLUS_ONE };
+
+struct Effect {
+  Click click;
+  int handle;  // -1: either
+  BottleIs bottle;
+  std::vector<Event> sends;
+  HandleBecomes handle_after;
+  BottleBecomes bottle_after;
+};
+
+const Effect effects[] = {
+    {HANDLE_CLICK,
+     0,
+     BottleIs::ANY,
+     {{B, 0}, {H, 1}},
+     HandleBecomes::PULLED,
+     BottleBecomes::PULL_RESULTS_PLUS_ONE},
+    {HANDLE_CLICK, 1, BottleIs::ZERO, {{H, 0}, {B, 0}}, HandleBecomes::HOME, BottleBecomes::SAME},
+    {HANDLE_CLICK, 1, BottleIs::NOT_ZERO, {}, HandleBecomes::HOME, BottleBecomes::SAME},
+    {BOTTLE_CLICK,
+     -1,
+     BottleIs::ONE,
+     {{B, 0}},
+     HandleBecomes::HOME_IF_DISCHARGED,
+     BottleBecomes::DISCHARGE_RESULT},
+    {BOTTLE_CLICK, -1, BottleIs::NOT_ONE, {}, HandleBecomes::SAME, BottleBecomes::ARMED},
+};
+
+bool matches(BottleIs rule, std::int32_t bottle) {
+  switch (rule) {
+    case BottleIs::ANY:
+      return true;
+    case BottleIs::ZERO:
+      return bottle == 0;
+    case BottleIs::NOT_ZERO:
+      return bottle != 0;
+    case BottleIs::ONE:
+      return bottle == 1;
+    case BottleIs::NOT_ONE:
+      return bottle != 1;
+  }
+  return false;
+}
+
 struct Model {
   std::int32_t handle = 0, bottle = 0;
   std::vector<Event> sent;
-  std::deque<std::int32_t> results;
 
-  std::int32_t send(std::uint32_t event, std::uint32_t value) {
-    sent.emplace_back(event, value);
-    if (results.empty()) return 0;
-    const std::int32_t r = results.front();
-    results.pop_front();
-    return r;
-  }
-  static std::int32_t wrapping_sum(std::int32_t a, std::int32_t b, std::int32_t c) {
-    const std::int64_t sum = std::int64_t{a} + b + c;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum & 0xFFFFFFFF));
-  }
-  void handle_click() {
-    handle = handle == 1 ? 0 : 1;
-    if (handle == 1) {
-      const std::int32_t r1 = send(B, 0);
-      const std::int32_t r2 = send(H, 1);
-      bottle = wrapping_sum(r1, r2, 1);
-    } else if (bottle == 0) {
-      send(H, 0);
-      send(B, 0);
+  // `results` are what the host answers the events in turn; past its end it answers 0.
+  void click(Click click, const std::deque<std::int32_t>& results) {
+    const Effect* effect = nullptr;
+    for (const Effect& e : effects) {
+      if (e.click == click && (e.handle == -1 || e.handle == handle) && matches(e.bottle, bottle)) {
+        effect = &e;
+        break;
+      }
     }
-  }
-  void bottle_click() {
-    if (bottle == 1) {
-      bottle = send(B, 0);
-    } else {
-      bottle = 1;
+    ASSERT_NE(effect, nullptr) << "no rule for handle " << handle << ", bottle " << bottle;
+    sent.insert(sent.end(), effect->sends.begin(), effect->sends.end());
+    const auto result = [&](std::size_t i) -> std::int64_t {
+      return i < results.size() ? results[i] : 0;
+    };
+    switch (effect->bottle_after) {
+      case BottleBecomes::SAME:
+        break;
+      case BottleBecomes::ARMED:
+        bottle = 1;
+        break;
+      case BottleBecomes::DISCHARGE_RESULT:
+        bottle = static_cast<std::int32_t>(result(0));
+        break;
+      case BottleBecomes::PULL_RESULTS_PLUS_ONE: {
+        // The sum modulo 2^32, read back as signed.
+        std::int64_t sum = (result(0) + result(1) + 1) % 4294967296;
+        if (sum < -2147483648LL) sum += 4294967296;
+        if (sum > 2147483647) sum -= 4294967296;
+        bottle = static_cast<std::int32_t>(sum);
+        break;
+      }
     }
-    if (bottle == 0) handle = 0;
+    switch (effect->handle_after) {
+      case HandleBecomes::SAME:
+        break;
+      case HandleBecomes::PULLED:
+        handle = 1;
+        break;
+      case HandleBecomes::HOME:
+        handle = 0;
+        break;
+      case HandleBecomes::HOME_IF_DISCHARGED:
+        handle = bottle == 0 ? 0 : handle;
+        break;
+    }
   }
 };
 
@@ -238,10 +301,9 @@ TEST_F(FireHandle, LongRandomSequencesFollowTheModel) {
                                             : notable[random() % std::size(notable)]);
       }
       host.results = results;
-      model.results = results;
-      const bool handle = random() % 2 == 0;
-      ASSERT_EQ(harness::click(handle ? HANDLE_CLICK : BOTTLE_CLICK), 0);
-      handle ? model.handle_click() : model.bottle_click();
+      const Click click = random() % 2 == 0 ? HANDLE_CLICK : BOTTLE_CLICK;
+      ASSERT_EQ(harness::click(click), 0);
+      model.click(click, results);
       if (random() % 8 == 0) harness::serve(PANEL_SERVICE_PRE_DRAW);  // never the first
       ASSERT_EQ(host.events, model.sent) << "step " << step;
       ASSERT_EQ(states(), (std::pair<FLOAT64, FLOAT64>(model.handle, model.bottle)))

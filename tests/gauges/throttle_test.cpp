@@ -129,7 +129,9 @@ TEST_F(SpeedBrakeLever, FollowsItsTokenWhileEitherWatchIsZero) {
       {16384, 16384}, {16384.5, 2}, {-3, -3}, {NaN, NaN}, {16385, 2},
   };
   for (const auto& [lever, frame] : cases) {
-    for (const auto& [a, b] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, -0.5}, {NaN, 0.0}}) {
+    // -0.0 is zero as well: only a value other than 0.0 counts as non-zero.
+    for (const auto& [a, b] :
+         {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, -0.5}, {NaN, 0.0}, {-0.0, 1.0}, {NaN, -0.0}}) {
       EXPECT_TRUE(same(frame_with(lever, a, b), frame))
           << "lever " << lever << ", watches " << a << ", " << b;
     }
