@@ -1,5 +1,19 @@
 // The panel host's records, codes and services, as the modules and our own host both see them.
 // One definition for both sides: a module fills these records at build time, the host reads them.
+//
+// What the layouts rest on. Fixed by the host's published forms (offsets asserted at the end):
+//   - GAUGESLINKAGE, field by field: module id, init, deinit, two words, link version, the
+//     null-ended gauge header table;
+//   - ImportTable: entries of two 32-bit words, id then pointer, ended by id 0;
+//   - MOUSERECT, field by field: kind, box, cursor, help id, flags, event id, function, data;
+//   - the element records' named fields in their order: kind, resource id, position, gauge
+//     header, child list, failure list, image flags; then each kind's own (an icon's variable,
+//     switch mode, frame count, callback; a slider's x and y variables, scales, callbacks).
+// This project's choice, where the forms name a field but not its place or size: the place of
+// every GAUGEHDR field beyond the six the modules fill, where trigger_key_event and lookup_var
+// sit in PANELS, the size of MODULE_VAR beyond its leading token, the reserved words between the
+// named fields of the element records, and FAILURE_RECORD. Modules and our host agree because
+// both compile this file; only a flight in the simulator checks those choices against it.
 #pragma once
 
 #include <cstddef>
