@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "gauges/engine_fire/resource_ids.h"
+
 namespace engine_fire {
 
 struct EngineFacts {
@@ -18,8 +20,8 @@ struct EngineFacts {
 
 inline constexpr EngineFacts left_engine = {
     .gauge_name = "zep_k_engfire1",
-    .background_id = 256,
-    .handle_icon_id = 4352,
+    .background_id = resource_ids::engine_fire::LEFT_BACKGROUND,
+    .handle_icon_id = resource_ids::engine_fire::LEFT_HANDLE,
     .handle_token = 887,
     .handle_event = 66313,
     .bottle_event = 66494,
@@ -28,8 +30,8 @@ inline constexpr EngineFacts left_engine = {
 
 inline constexpr EngineFacts right_engine = {
     .gauge_name = "zep_k_engfire2",
-    .background_id = 4864,
-    .handle_icon_id = 5120,
+    .background_id = resource_ids::engine_fire::RIGHT_BACKGROUND,
+    .handle_icon_id = resource_ids::engine_fire::RIGHT_HANDLE,
     .handle_token = 888,
     .handle_event = 66314,
     .bottle_event = 66495,
@@ -37,6 +39,6 @@ inline constexpr EngineFacts right_engine = {
 };
 
 // Shared by both engines.
-inline constexpr std::uint32_t BOTTLE_ICON_ID = 4608;
+inline constexpr std::uint32_t BOTTLE_ICON_ID = resource_ids::engine_fire::BOTTLE;
 
 }  // namespace engine_fire

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "gauges/engine_warning/resource_ids.h"
+
 namespace engine_warning {
 
 struct EngineFacts {
@@ -15,15 +17,15 @@ struct EngineFacts {
 
 inline constexpr EngineFacts engine_1 = {
     .gauge_name = "zep_k_engwarn1_center",
-    .background_id = 0x1100,
-    .lamp_id = 0x1300,
+    .background_id = resource_ids::engine_warning::ENGINE_1_BACKGROUND,
+    .lamp_id = resource_ids::engine_warning::ENGINE_1_LAMP,
     .lamp_token = 564,
 };
 
 inline constexpr EngineFacts engine_2 = {
     .gauge_name = "zep_k_engwarn2_center",
-    .background_id = 0x1200,
-    .lamp_id = 0x1400,
+    .background_id = resource_ids::engine_warning::ENGINE_2_BACKGROUND,
+    .lamp_id = resource_ids::engine_warning::ENGINE_2_LAMP,
     .lamp_token = 574,
 };
 

@@ -1,13 +1,11 @@
 // Three landing gear lamps laid out as the legs stand: nose on top, left and right main below.
 // Each shows unlit, in transit (red) or down (green) from its own token.
 #include "frame/gauge.h"
+#include "gauges/gear_lights/resource_ids.h"
 
 namespace {
 
-constexpr std::uint32_t BACKGROUND_ID = 0x1200;  // the three unlit housings
-constexpr std::uint32_t TOP_LAMP_ID = 0x1400;    // frames: unlit, in transit, down
-constexpr std::uint32_t LEFT_LAMP_ID = 0x1600;
-constexpr std::uint32_t RIGHT_LAMP_ID = 0x1800;
+namespace bitmap = resource_ids::gear_lights;
 constexpr std::uint32_t TOP_LAMP_TOKEN = 332;
 constexpr std::uint32_t LEFT_LAMP_TOKEN = 333;
 constexpr std::uint32_t RIGHT_LAMP_TOKEN = 334;
@@ -33,15 +31,15 @@ constexpr frame::IconFacts lamp(std::uint32_t resource_id, PIXPOINT position, st
 
 // Element chain, leaf first. The side lamps come after the top lamp and overlap its lower end
 // with their black (transparent) margins.
-constinit frame::Icon right_lamp =
-    frame::icon(right_lamp, lamp(RIGHT_LAMP_ID, {35, 35}, RIGHT_LAMP_TOKEN), frame::end_of_chain);
-constinit frame::Icon left_lamp =
-    frame::icon(left_lamp, lamp(LEFT_LAMP_ID, {-1, 35}, LEFT_LAMP_TOKEN), right_lamp.element());
+constinit frame::Icon right_lamp = frame::icon(
+    right_lamp, lamp(bitmap::RIGHT_LAMP, {35, 35}, RIGHT_LAMP_TOKEN), frame::end_of_chain);
+constinit frame::Icon left_lamp = frame::icon(
+    left_lamp, lamp(bitmap::LEFT_LAMP, {-1, 35}, LEFT_LAMP_TOKEN), right_lamp.element());
 constinit frame::Icon top_lamp =
-    frame::icon(top_lamp, lamp(TOP_LAMP_ID, {17, 1}, TOP_LAMP_TOKEN), left_lamp.element());
+    frame::icon(top_lamp, lamp(bitmap::TOP_LAMP, {17, 1}, TOP_LAMP_TOKEN), left_lamp.element());
 constinit frame::StaticImage background = frame::static_image(
     background,
-    {.resource_id = BACKGROUND_ID, .position = {0, 0}, .image_flags = frame::PLAIN_IMAGE},
+    {.resource_id = bitmap::BACKGROUND, .position = {0, 0}, .image_flags = frame::PLAIN_IMAGE},
     top_lamp.element());
 
 constinit ELEMENT_HEADER* elements_list = background.element();

@@ -1,6 +1,7 @@
 // The throttle quadrant: speed-brake lever, two thrust levers and flap lever on one panel face,
 // with eleven click areas that each send one simulator event.
 #include "frame/gauge.h"
+#include "gauges/throttle/resource_ids.h"
 
 namespace {
 
@@ -14,12 +15,7 @@ constexpr std::uint32_t DEPLOY_WATCH_B_TOKEN = 324;
 constexpr std::uint32_t SPEED_BRAKE_DEPLOY_EVENT = 65786;
 constexpr std::uint32_t SPEED_BRAKE_DEPLOY_VALUE = 16384;
 
-// Bitmaps ----------------------------------------------------------------------------------------
-constexpr std::uint32_t BACKGROUND_ID = 8704;
-constexpr std::uint32_t FLAP_LEVER_ID = 8960;  // 4 frames
-constexpr std::uint32_t LEFT_THRUST_ID = 9984;
-constexpr std::uint32_t RIGHT_THRUST_ID = 10240;
-constexpr std::uint32_t SPEED_BRAKE_ID = 10496;  // 3 frames
+namespace bitmap = resource_ids::throttle;
 
 // A thrust lever rises 215 pixels over 16384 units; exact as a double.
 constexpr FLOAT64 THRUST_LEVER_SCALE = -215.0 / 16384.0;
@@ -77,7 +73,7 @@ std::int32_t GAUGE_CALL send_event(PIXPOINT*, std::uint32_t) {
 // Element chain, leaf first: each element is drawn over the ones below it ----------------------
 
 constinit frame::Icon speed_brake_lever = frame::icon(speed_brake_lever,
-                                                      {.resource_id = SPEED_BRAKE_ID,
+                                                      {.resource_id = bitmap::SPEED_BRAKE_LEVER,
                                                        .position = {5, 5},
                                                        .image_flags = frame::PLAIN_IMAGE,
                                                        .token = SPEED_BRAKE_TOKEN,
@@ -95,16 +91,16 @@ constexpr frame::SliderFacts thrust_lever(std::uint32_t resource_id, PIXPOINT po
       .y = {.token = token, .scale = THRUST_LEVER_SCALE, .value_callback = thrust_lever_y_value}};
 }
 
-constinit frame::Slider right_thrust_lever =
-    frame::slider(right_thrust_lever, thrust_lever(RIGHT_THRUST_ID, {180, 302}, RIGHT_THRUST_TOKEN),
-                  speed_brake_lever.element());
+constinit frame::Slider right_thrust_lever = frame::slider(
+    right_thrust_lever, thrust_lever(bitmap::RIGHT_THRUST_LEVER, {180, 302}, RIGHT_THRUST_TOKEN),
+    speed_brake_lever.element());
 
-constinit frame::Slider left_thrust_lever =
-    frame::slider(left_thrust_lever, thrust_lever(LEFT_THRUST_ID, {72, 302}, LEFT_THRUST_TOKEN),
-                  right_thrust_lever.element());
+constinit frame::Slider left_thrust_lever = frame::slider(
+    left_thrust_lever, thrust_lever(bitmap::LEFT_THRUST_LEVER, {72, 302}, LEFT_THRUST_TOKEN),
+    right_thrust_lever.element());
 
 constinit frame::Icon flap_lever = frame::icon(flap_lever,
-                                               {.resource_id = FLAP_LEVER_ID,
+                                               {.resource_id = bitmap::FLAP_LEVER,
                                                 .position = {285, 0},
                                                 .image_flags = frame::PLAIN_IMAGE,
                                                 .token = FLAP_LEVER_TOKEN,
@@ -114,7 +110,7 @@ constinit frame::Icon flap_lever = frame::icon(flap_lever,
 
 constinit frame::StaticImage background = frame::static_image(
     background,
-    {.resource_id = BACKGROUND_ID, .position = {0, 0}, .image_flags = frame::PLAIN_IMAGE},
+    {.resource_id = bitmap::BACKGROUND, .position = {0, 0}, .image_flags = frame::PLAIN_IMAGE},
     flap_lever.element());
 
 constinit ELEMENT_HEADER* elements_list = background.element();

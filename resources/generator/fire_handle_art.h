@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gauges/engine_fire/resource_ids.h"
 #include "module_art.h"
 
 namespace art {
@@ -18,11 +19,19 @@ struct FireEngine {
 };
 
 inline constexpr std::array<FireEngine, 2> FIRE_ENGINES{{
-    {"zep_k_engfire1", 0x100, 0x1100, "LH ENG", {170, 26, 22}},
-    {"zep_k_engfire2", 0x1300, 0x1400, "RH ENG", {150, 21, 18}},
+    {"zep_k_engfire1",
+     resource_ids::engine_fire::LEFT_BACKGROUND,
+     resource_ids::engine_fire::LEFT_HANDLE,
+     "LH ENG",
+     {170, 26, 22}},
+    {"zep_k_engfire2",
+     resource_ids::engine_fire::RIGHT_BACKGROUND,
+     resource_ids::engine_fire::RIGHT_HANDLE,
+     "RH ENG",
+     {150, 21, 18}},
 }};
 
-inline constexpr std::uint16_t BOTTLE_ID = 0x1200;  // in both modules
+inline constexpr std::uint16_t BOTTLE_ID = resource_ids::engine_fire::BOTTLE;  // in both modules
 
 ModuleArt fire_handle_art(const FireEngine& engine);
 

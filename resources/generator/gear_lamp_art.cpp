@@ -3,13 +3,15 @@
 #include <array>
 #include <cstdint>
 
+#include "gauges/gear_lights/resource_ids.h"
 #include "geometry.h"
 #include "pixel_font.h"
 
 namespace art {
 namespace {
 
-constexpr std::uint16_t BACKGROUND_ID = 0x1200;
+namespace ids = resource_ids::gear_lights;
+
 constexpr int GAUGE_WIDTH = 56;
 constexpr int GAUGE_HEIGHT = 78;
 
@@ -23,7 +25,8 @@ struct Lamp {
   int x;  // where the host draws the lamp; its face lies over the housing
   int y;
 };
-constexpr std::array<Lamp, 3> LAMPS{{{0x1400, 17, 1}, {0x1600, -1, 35}, {0x1800, 35, 35}}};
+constexpr std::array<Lamp, 3> LAMPS{
+    {{ids::TOP_LAMP, 17, 1}, {ids::LEFT_LAMP, -1, 35}, {ids::RIGHT_LAMP, 35, 35}}};
 
 constexpr Rgb FACE{60, 61, 71};
 constexpr Rgb LEFT_EDGE{100, 100, 107};
@@ -94,14 +97,14 @@ Canvas gear_lamp_frame(int frame) {
 
 ModuleArt gear_lamp_art() {
   ModuleArt m("zepk_gearlights");
-  m.add(BACKGROUND_ID, gear_background());
+  m.add(ids::BACKGROUND, gear_background());
   for (const Lamp& lamp : LAMPS) {
     std::vector<Bitmap> frames;
     for (int f = 0; f < 3; ++f) frames.emplace_back(gear_lamp_frame(f), gear_lamp_palette());
     m.add_frames(lamp.id, std::move(frames));
   }
   // Nose gear down, left main in transit, right main unlit.
-  m.assembled = {{BACKGROUND_ID, 0, 0}};
+  m.assembled = {{ids::BACKGROUND, 0, 0}};
   for (std::size_t i = 0; i < LAMPS.size(); ++i) {
     m.assembled.push_back(
         {static_cast<std::uint16_t>(LAMPS[i].id + 2 - i), LAMPS[i].x, LAMPS[i].y});

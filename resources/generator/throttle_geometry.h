@@ -9,12 +9,6 @@
 
 namespace art::throttle {
 
-inline constexpr std::uint16_t BACKGROUND_ID = 0x2200;
-inline constexpr std::uint16_t FLAP_LEVER_ID = 0x2300;  // frames 0-3
-inline constexpr std::uint16_t LEFT_THRUST_LEVER_ID = 0x2700;
-inline constexpr std::uint16_t RIGHT_THRUST_LEVER_ID = 0x2800;
-inline constexpr std::uint16_t SPEED_BRAKE_LEVER_ID = 0x2900;  // frames 0-2
-
 // Background: a transparent band above the panel face.
 inline constexpr int PANEL_WIDTH = 344;
 inline constexpr int PANEL_HEIGHT = 400;

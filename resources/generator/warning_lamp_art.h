@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gauges/engine_warning/resource_ids.h"
 #include "module_art.h"
 
 namespace art {
@@ -16,8 +17,10 @@ struct WarningEngine {
 };
 
 inline constexpr std::array<WarningEngine, 2> WARNING_ENGINES{{
-    {"zep_k_engwarn1_center", 0x1100, 0x1300},
-    {"zep_k_engwarn2_center", 0x1200, 0x1400},
+    {"zep_k_engwarn1_center", resource_ids::engine_warning::ENGINE_1_BACKGROUND,
+     resource_ids::engine_warning::ENGINE_1_LAMP},
+    {"zep_k_engwarn2_center", resource_ids::engine_warning::ENGINE_2_BACKGROUND,
+     resource_ids::engine_warning::ENGINE_2_LAMP},
 }};
 
 ModuleArt warning_lamp_art(const WarningEngine& engine);

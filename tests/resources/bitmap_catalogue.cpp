@@ -1,32 +1,57 @@
 #include "tests/resources/bitmap_catalogue.h"
 
+#include "gauges/engine_fire/resource_ids.h"
+#include "gauges/engine_warning/resource_ids.h"
+#include "gauges/gear_lights/resource_ids.h"
+#include "gauges/throttle/resource_ids.h"
+
 namespace art_test {
 
 const std::vector<ExpectedBitmap>& expected_bitmaps() {
+  namespace throttle = resource_ids::throttle;
+  namespace fire = resource_ids::engine_fire;
+  namespace gear = resource_ids::gear_lights;
+  namespace warning = resource_ids::engine_warning;
   static const std::vector<ExpectedBitmap> all = {
-      {"zep_k_throttle", 0x2200, 344, 400, 24},      {"zep_k_throttle", 0x2300, 58, 400, 24},
-      {"zep_k_throttle", 0x2301, 58, 400, 24},       {"zep_k_throttle", 0x2302, 58, 400, 24},
-      {"zep_k_throttle", 0x2303, 58, 400, 24},       {"zep_k_throttle", 0x2700, 100, 191, 24},
-      {"zep_k_throttle", 0x2800, 100, 192, 24},      {"zep_k_throttle", 0x2900, 70, 400, 24},
-      {"zep_k_throttle", 0x2901, 70, 400, 24},       {"zep_k_throttle", 0x2902, 70, 400, 24},
+      {"zep_k_throttle", throttle::BACKGROUND, 344, 400, 24},
+      {"zep_k_throttle", throttle::FLAP_LEVER, 58, 400, 24},
+      {"zep_k_throttle", throttle::FLAP_LEVER + 1, 58, 400, 24},
+      {"zep_k_throttle", throttle::FLAP_LEVER + 2, 58, 400, 24},
+      {"zep_k_throttle", throttle::FLAP_LEVER + 3, 58, 400, 24},
+      {"zep_k_throttle", throttle::LEFT_THRUST_LEVER, 100, 191, 24},
+      {"zep_k_throttle", throttle::RIGHT_THRUST_LEVER, 100, 192, 24},
+      {"zep_k_throttle", throttle::SPEED_BRAKE_LEVER, 70, 400, 24},
+      {"zep_k_throttle", throttle::SPEED_BRAKE_LEVER + 1, 70, 400, 24},
+      {"zep_k_throttle", throttle::SPEED_BRAKE_LEVER + 2, 70, 400, 24},
 
-      {"zep_k_engfire1", 0x100, 37, 78, 24},         {"zep_k_engfire1", 0x1100, 37, 30, 24},
-      {"zep_k_engfire1", 0x1101, 37, 30, 24},        {"zep_k_engfire1", 0x1200, 26, 26, 24},
-      {"zep_k_engfire1", 0x1201, 26, 26, 24},
+      {"zep_k_engfire1", fire::LEFT_BACKGROUND, 37, 78, 24},
+      {"zep_k_engfire1", fire::LEFT_HANDLE, 37, 30, 24},
+      {"zep_k_engfire1", fire::LEFT_HANDLE + 1, 37, 30, 24},
+      {"zep_k_engfire1", fire::BOTTLE, 26, 26, 24},
+      {"zep_k_engfire1", fire::BOTTLE + 1, 26, 26, 24},
 
-      {"zep_k_engfire2", 0x1300, 37, 78, 24},        {"zep_k_engfire2", 0x1400, 37, 30, 24},
-      {"zep_k_engfire2", 0x1401, 37, 30, 24},        {"zep_k_engfire2", 0x1200, 26, 26, 24},
-      {"zep_k_engfire2", 0x1201, 26, 26, 24},
+      {"zep_k_engfire2", fire::RIGHT_BACKGROUND, 37, 78, 24},
+      {"zep_k_engfire2", fire::RIGHT_HANDLE, 37, 30, 24},
+      {"zep_k_engfire2", fire::RIGHT_HANDLE + 1, 37, 30, 24},
+      {"zep_k_engfire2", fire::BOTTLE, 26, 26, 24},
+      {"zep_k_engfire2", fire::BOTTLE + 1, 26, 26, 24},
 
-      {"zepk_gearlights", 0x1200, 56, 78, 24},       {"zepk_gearlights", 0x1400, 22, 42, 8},
-      {"zepk_gearlights", 0x1401, 22, 42, 8},        {"zepk_gearlights", 0x1402, 22, 42, 8},
-      {"zepk_gearlights", 0x1600, 22, 42, 8},        {"zepk_gearlights", 0x1601, 22, 42, 8},
-      {"zepk_gearlights", 0x1602, 22, 42, 8},        {"zepk_gearlights", 0x1800, 22, 42, 8},
-      {"zepk_gearlights", 0x1801, 22, 42, 8},        {"zepk_gearlights", 0x1802, 22, 42, 8},
+      {"zepk_gearlights", gear::BACKGROUND, 56, 78, 24},
+      {"zepk_gearlights", gear::TOP_LAMP, 22, 42, 8},
+      {"zepk_gearlights", gear::TOP_LAMP + 1, 22, 42, 8},
+      {"zepk_gearlights", gear::TOP_LAMP + 2, 22, 42, 8},
+      {"zepk_gearlights", gear::LEFT_LAMP, 22, 42, 8},
+      {"zepk_gearlights", gear::LEFT_LAMP + 1, 22, 42, 8},
+      {"zepk_gearlights", gear::LEFT_LAMP + 2, 22, 42, 8},
+      {"zepk_gearlights", gear::RIGHT_LAMP, 22, 42, 8},
+      {"zepk_gearlights", gear::RIGHT_LAMP + 1, 22, 42, 8},
+      {"zepk_gearlights", gear::RIGHT_LAMP + 2, 22, 42, 8},
 
-      {"zep_k_engwarn1_center", 0x1100, 13, 13, 24}, {"zep_k_engwarn1_center", 0x1300, 13, 13, 24},
+      {"zep_k_engwarn1_center", warning::ENGINE_1_BACKGROUND, 13, 13, 24},
+      {"zep_k_engwarn1_center", warning::ENGINE_1_LAMP, 13, 13, 24},
 
-      {"zep_k_engwarn2_center", 0x1200, 13, 13, 24}, {"zep_k_engwarn2_center", 0x1400, 13, 13, 24},
+      {"zep_k_engwarn2_center", warning::ENGINE_2_BACKGROUND, 13, 13, 24},
+      {"zep_k_engwarn2_center", warning::ENGINE_2_LAMP, 13, 13, 24},
   };
   return all;
 }

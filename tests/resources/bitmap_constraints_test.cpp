@@ -7,11 +7,20 @@
 #include <cctype>
 #include <tuple>
 
+#include "gauges/engine_fire/resource_ids.h"
+#include "gauges/engine_warning/resource_ids.h"
+#include "gauges/gear_lights/resource_ids.h"
+#include "gauges/throttle/resource_ids.h"
 #include "tests/resources/art_files.h"
 #include "tests/resources/pixel_checks.h"
 
 namespace art_test {
 namespace {
+
+namespace throttle_ids = resource_ids::throttle;
+namespace fire_ids = resource_ids::engine_fire;
+namespace gear_ids = resource_ids::gear_lights;
+namespace warning_ids = resource_ids::engine_warning;
 
 struct Constraint {
   std::string what;
@@ -35,9 +44,11 @@ constexpr Colour CREAM{244, 233, 222};
 const char* const THROTTLE = "zep_k_throttle";
 
 void add_throttle(std::vector<Constraint>& t) {
-  t.push_back({"transparent band above the face", THROTTLE, 0x2200, all_black(rows(0, 89))});
-  t.push_back({"panel face", THROTTLE, 0x2200, no_black(rows(90, 399))});
-  t.push_back({"panel face is grey", THROTTLE, 0x2200, tone(rows(90, 399), 60, 140, 12)});
+  t.push_back({"transparent band above the face", THROTTLE, throttle_ids::BACKGROUND,
+               all_black(rows(0, 89))});
+  t.push_back({"panel face", THROTTLE, throttle_ids::BACKGROUND, no_black(rows(90, 399))});
+  t.push_back(
+      {"panel face is grey", THROTTLE, throttle_ids::BACKGROUND, tone(rows(90, 399), 60, 140, 12)});
 
   const std::array<std::pair<const char*, Box>, 4> slots = {{
       {"speed-brake slot", {23, 100, 65, 355}},
@@ -45,7 +56,8 @@ void add_throttle(std::vector<Constraint>& t) {
       {"right thrust slot", {208, 100, 255, 387}},
       {"flap slot", {294, 100, 317, 356}},
   }};
-  for (const auto& [name, box] : slots) t.push_back({name, THROTTLE, 0x2200, dark_groove(box)});
+  for (const auto& [name, box] : slots)
+    t.push_back({name, THROTTLE, throttle_ids::BACKGROUND, dark_groove(box)});
 
   const std::array<std::pair<const char*, Box>, 8> marks = {{
       {"top stop mark", {9, 110, 27, 143}},
@@ -57,7 +69,8 @@ void add_throttle(std::vector<Constraint>& t) {
       {"FLAPS", {326, 195, 332, 264}},
       {"DN", {320, 317, 336, 325}},
   }};
-  for (const auto& [name, box] : marks) t.push_back({name, THROTTLE, 0x2200, marking(box)});
+  for (const auto& [name, box] : marks)
+    t.push_back({name, THROTTLE, throttle_ids::BACKGROUND, marking(box)});
 
   const std::array<std::pair<int, int>, 5> tick_rows = {
       {{111, 115}, {128, 132}, {156, 160}, {191, 195}, {328, 335}}};
@@ -66,15 +79,18 @@ void add_throttle(std::vector<Constraint>& t) {
   for (const auto& [top, bottom] : tick_rows) {
     for (const auto& [left, right] : tick_columns) {
       const Box tick{left, top, right, bottom};
-      t.push_back({"thrust tick at " + describe(tick), THROTTLE, 0x2200, marking(tick)});
+      t.push_back(
+          {"thrust tick at " + describe(tick), THROTTLE, throttle_ids::BACKGROUND, marking(tick)});
     }
   }
 
   const std::array<int, 4> knob_tops = {115, 181, 253, 305};
   for (int frame = 0; frame < 4; ++frame) {
     const Box knob{8, knob_tops[frame], 34, knob_tops[frame] + 44};
-    t.push_back({"flap knob alone", THROTTLE, 0x2300 + frame, ink_bounds(rows(0, 399), knob)});
-    t.push_back({"flap knob is grey", THROTTLE, 0x2300 + frame, tone(knob, 90, 200, 8)});
+    t.push_back({"flap knob alone", THROTTLE, throttle_ids::FLAP_LEVER + frame,
+                 ink_bounds(rows(0, 399), knob)});
+    t.push_back(
+        {"flap knob is grey", THROTTLE, throttle_ids::FLAP_LEVER + frame, tone(knob, 90, 200, 8)});
   }
 
   struct Lever {
@@ -82,8 +98,9 @@ void add_throttle(std::vector<Constraint>& t) {
     Box grip;
     Box block;
   };
-  for (const Lever& lever : {Lever{0x2700, {24, 4, 89, 31}, {2, 120, 97, 189}},
-                             Lever{0x2800, {22, 3, 87, 30}, {2, 120, 95, 189}}}) {
+  for (const Lever& lever :
+       {Lever{throttle_ids::LEFT_THRUST_LEVER, {24, 4, 89, 31}, {2, 120, 97, 189}},
+        Lever{throttle_ids::RIGHT_THRUST_LEVER, {22, 3, 87, 30}, {2, 120, 95, 189}}}) {
     const Box shaft = rows(lever.grip.bottom + 1, 119);
     const Box bar = {lever.grip.left, lever.grip.top, lever.grip.right, lever.grip.top + 6};
     const Box stem_foot = rows(lever.grip.bottom, lever.grip.bottom);
@@ -110,7 +127,7 @@ void add_throttle(std::vector<Constraint>& t) {
   const std::array<Brake, 3> brakes = {{{1, 136}, {66, 186}, {216, 316}}};
   for (int frame = 0; frame < 3; ++frame) {
     const Brake& b = brakes[frame];
-    const int id = 0x2900 + frame;
+    const int id = throttle_ids::SPEED_BRAKE_LEVER + frame;
     const Box handle{3, b.handle_top, 41, b.handle_top + 70};
     const Box shaft{29, b.handle_top + 71, 42, b.shaft_end};
     t.push_back({"handle alone", THROTTLE, id, ink_bounds(rows(0, handle.bottom), handle)});
@@ -128,18 +145,20 @@ void add_throttle(std::vector<Constraint>& t) {
 // ---- fire handles
 
 void add_fire_handles(std::vector<Constraint>& t) {
-  for (const auto& [module, background, handle] : {std::tuple{"zep_k_engfire1", 0x100, 0x1100},
-                                                   std::tuple{"zep_k_engfire2", 0x1300, 0x1400}}) {
+  for (const auto& [module, background, handle] :
+       {std::tuple{"zep_k_engfire1", fire_ids::LEFT_BACKGROUND, fire_ids::LEFT_HANDLE},
+        std::tuple{"zep_k_engfire2", fire_ids::RIGHT_BACKGROUND, fire_ids::RIGHT_HANDLE}}) {
     t.push_back({"background", module, background, all_black(rows(0, WHOLE))});
     t.push_back({"unlit handle", module, handle, all_black(rows(0, WHOLE))});
-    t.push_back({"unlit bottle", module, 0x1200, all_black(rows(0, WHOLE))});
+    t.push_back({"unlit bottle", module, fire_ids::BOTTLE, all_black(rows(0, WHOLE))});
     t.push_back({"lit handle plate", module, handle + 1, no_black(rows(0, WHOLE))});
     t.push_back({"three centred lines of white capitals", module, handle + 1,
                  centred_lines(is_lettering, 3)});
-    t.push_back({"lit bottle plate", module, 0x1201, no_black(rows(0, WHOLE))});
-    t.push_back({"mid-grey bottle plate", module, 0x1201, tone(rows(0, WHOLE), 100, 170, 8)});
+    t.push_back({"lit bottle plate", module, fire_ids::BOTTLE + 1, no_black(rows(0, WHOLE))});
     t.push_back(
-        {"three centred lines of light capitals", module, 0x1201, centred_lines(is_lettering, 3)});
+        {"mid-grey bottle plate", module, fire_ids::BOTTLE + 1, tone(rows(0, WHOLE), 100, 170, 8)});
+    t.push_back({"three centred lines of light capitals", module, fire_ids::BOTTLE + 1,
+                 centred_lines(is_lettering, 3)});
   }
 }
 
@@ -153,7 +172,7 @@ bool in_lamp_margin(int x, int y) {
 void add_gear_lights(std::vector<Constraint>& t) {
   const char* const gear = "zepk_gearlights";
   const std::array<Box, 3> housings = {{{19, 1, 36, 42}, {1, 35, 18, 76}, {37, 35, 54, 76}}};
-  t.push_back({"black outside the three housings and at their corners", gear, 0x1200,
+  t.push_back({"black outside the three housings and at their corners", gear, gear_ids::BACKGROUND,
                black_exactly(
                    [housings](int x, int y) {
                      for (const Box& h : housings) {
@@ -164,7 +183,7 @@ void add_gear_lights(std::vector<Constraint>& t) {
                    },
                    2112)});
 
-  for (int lamp : {0x1400, 0x1600, 0x1800}) {
+  for (int lamp : {gear_ids::TOP_LAMP, gear_ids::LEFT_LAMP, gear_ids::RIGHT_LAMP}) {
     for (int frame = 0; frame < 3; ++frame) {
       const int id = lamp + frame;
       t.push_back({"black margins and face corners", gear, id, black_exactly(in_lamp_margin, 172)});
@@ -276,8 +295,10 @@ Check edge_darker_than_body() {
 
 void add_warning_lamps(std::vector<Constraint>& t) {
   for (const auto& [module, background, lamp] :
-       {std::tuple{"zep_k_engwarn1_center", 0x1100, 0x1300},
-        std::tuple{"zep_k_engwarn2_center", 0x1200, 0x1400}}) {
+       {std::tuple{"zep_k_engwarn1_center", warning_ids::ENGINE_1_BACKGROUND,
+                   warning_ids::ENGINE_1_LAMP},
+        std::tuple{"zep_k_engwarn2_center", warning_ids::ENGINE_2_BACKGROUND,
+                   warning_ids::ENGINE_2_LAMP}}) {
     t.push_back({"background", module, background, all_black(rows(0, WHOLE))});
     t.push_back({"thirteen black corner pixels", module, lamp, black_exactly(in_lamp_corner, 13)});
     t.push_back({"amber body", module, lamp, body_colour_inside()});

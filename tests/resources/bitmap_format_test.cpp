@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
+#include <utility>
 
+#include "gauges/engine_fire/resource_ids.h"
+#include "gauges/engine_warning/resource_ids.h"
+#include "gauges/gear_lights/resource_ids.h"
+#include "gauges/throttle/resource_ids.h"
 #include "tests/resources/art_files.h"
 #include "tests/resources/bitmap_catalogue.h"
 
@@ -64,9 +70,36 @@ TEST(ModuleArtDirectory, HoldsItsBitmapsAndResourceScriptAndNothingElse) {
   }
 }
 
+// The tables the build reads to know which files the generator makes, against the catalogue.
+TEST(ResourceIdTables, NameEveryBitmapOfTheirModule) {
+  using resource_ids::BitmapRun;
+  const std::pair<std::string, std::span<const BitmapRun>> tables[] = {
+      {"zep_k_throttle", resource_ids::throttle::zep_k_throttle_bitmaps},
+      {"zep_k_engfire1", resource_ids::engine_fire::zep_k_engfire1_bitmaps},
+      {"zep_k_engfire2", resource_ids::engine_fire::zep_k_engfire2_bitmaps},
+      {"zepk_gearlights", resource_ids::gear_lights::zepk_gearlights_bitmaps},
+      {"zep_k_engwarn1_center", resource_ids::engine_warning::zep_k_engwarn1_center_bitmaps},
+      {"zep_k_engwarn2_center", resource_ids::engine_warning::zep_k_engwarn2_center_bitmaps},
+  };
+  ASSERT_EQ(std::size(tables), modules().size());
+  for (const auto& [module, runs] : tables) {
+    std::multiset<int> listed;
+    for (const BitmapRun& run : runs) {
+      for (int i = 0; i < run.count; ++i) listed.insert(run.id + i);
+    }
+    std::multiset<int> catalogued;
+    for (const ExpectedBitmap& e : expected_bitmaps()) {
+      if (e.module == module) catalogued.insert(e.id);
+    }
+    EXPECT_EQ(listed, catalogued) << module;
+  }
+}
+
 TEST(ModuleArtDirectory, WarningLampsHaveNoFrameOneBitmap) {
-  EXPECT_FALSE(std::filesystem::exists(bitmap_path("zep_k_engwarn1_center", 0x1301)));
-  EXPECT_FALSE(std::filesystem::exists(bitmap_path("zep_k_engwarn2_center", 0x1401)));
+  EXPECT_FALSE(std::filesystem::exists(
+      bitmap_path("zep_k_engwarn1_center", resource_ids::engine_warning::ENGINE_1_LAMP + 1)));
+  EXPECT_FALSE(std::filesystem::exists(
+      bitmap_path("zep_k_engwarn2_center", resource_ids::engine_warning::ENGINE_2_LAMP + 1)));
 }
 
 }  // namespace

@@ -2,11 +2,20 @@
 // two frames pixel for pixel.
 #include <gtest/gtest.h>
 
+#include "gauges/engine_fire/resource_ids.h"
+#include "gauges/engine_warning/resource_ids.h"
+#include "gauges/gear_lights/resource_ids.h"
+#include "gauges/throttle/resource_ids.h"
 #include "tests/resources/art_files.h"
 #include "tests/resources/pixel_checks.h"
 
 namespace art_test {
 namespace {
+
+namespace throttle_ids = resource_ids::throttle;
+namespace fire_ids = resource_ids::engine_fire;
+namespace gear_ids = resource_ids::gear_lights;
+namespace warning_ids = resource_ids::engine_warning;
 
 struct Image {
   std::string module;
@@ -37,21 +46,30 @@ const char* const GEAR = "zepk_gearlights";
 const char* const WARN1 = "zep_k_engwarn1_center";
 const char* const WARN2 = "zep_k_engwarn2_center";
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SameBytes,
-    ::testing::Values(
-        SameFile{"fire backgrounds", {FIRE1, 0x100}, {FIRE2, 0x1300}},
-        SameFile{"unlit fire handles", {FIRE1, 0x1100}, {FIRE2, 0x1400}},
-        SameFile{"unlit bottles", {FIRE1, 0x1200}, {FIRE2, 0x1200}},
-        SameFile{"lit bottles", {FIRE1, 0x1201}, {FIRE2, 0x1201}},
-        SameFile{"warning backgrounds", {WARN1, 0x1100}, {WARN2, 0x1200}},
-        SameFile{"warning lamps", {WARN1, 0x1300}, {WARN2, 0x1400}},
-        SameFile{"top and left gear lamp, unlit", {GEAR, 0x1400}, {GEAR, 0x1600}},
-        SameFile{"top and right gear lamp, unlit", {GEAR, 0x1400}, {GEAR, 0x1800}},
-        SameFile{"top and left gear lamp, in transit", {GEAR, 0x1401}, {GEAR, 0x1601}},
-        SameFile{"top and right gear lamp, in transit", {GEAR, 0x1401}, {GEAR, 0x1801}},
-        SameFile{"top and left gear lamp, down", {GEAR, 0x1402}, {GEAR, 0x1602}},
-        SameFile{"top and right gear lamp, down", {GEAR, 0x1402}, {GEAR, 0x1802}}));
+std::vector<SameFile> same_files() {
+  std::vector<SameFile> files = {
+      {"fire backgrounds", {FIRE1, fire_ids::LEFT_BACKGROUND}, {FIRE2, fire_ids::RIGHT_BACKGROUND}},
+      {"unlit fire handles", {FIRE1, fire_ids::LEFT_HANDLE}, {FIRE2, fire_ids::RIGHT_HANDLE}},
+      {"unlit bottles", {FIRE1, fire_ids::BOTTLE}, {FIRE2, fire_ids::BOTTLE}},
+      {"lit bottles", {FIRE1, fire_ids::BOTTLE + 1}, {FIRE2, fire_ids::BOTTLE + 1}},
+      {"warning backgrounds",
+       {WARN1, warning_ids::ENGINE_1_BACKGROUND},
+       {WARN2, warning_ids::ENGINE_2_BACKGROUND}},
+      {"warning lamps", {WARN1, warning_ids::ENGINE_1_LAMP}, {WARN2, warning_ids::ENGINE_2_LAMP}},
+  };
+  const char* const lamp_states[] = {"unlit", "in transit", "down"};
+  for (int frame = 0; frame < 3; ++frame) {
+    for (const auto& [side, lamp] :
+         {std::pair{"left", gear_ids::LEFT_LAMP}, std::pair{"right", gear_ids::RIGHT_LAMP}}) {
+      files.push_back({std::string("top and ") + side + " gear lamp, " + lamp_states[frame],
+                       {GEAR, gear_ids::TOP_LAMP + frame},
+                       {GEAR, lamp + frame}});
+    }
+  }
+  return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SameBytes, ::testing::ValuesIn(same_files()));
 
 struct Part {
   std::string module;
@@ -98,23 +116,33 @@ std::vector<SamePart> same_parts() {
   const int knob_tops[] = {115, 181, 253, 305};
   for (int frame = 1; frame < 4; ++frame) {
     parts.push_back({"flap knob, frame " + std::to_string(frame),
-                     {throttle, 0x2300, {8, knob_tops[0], 34, knob_tops[0] + 44}},
-                     {throttle, 0x2300 + frame, {8, knob_tops[frame], 34, knob_tops[frame] + 44}}});
+                     {throttle, throttle_ids::FLAP_LEVER, {8, knob_tops[0], 34, knob_tops[0] + 44}},
+                     {throttle,
+                      throttle_ids::FLAP_LEVER + frame,
+                      {8, knob_tops[frame], 34, knob_tops[frame] + 44}}});
   }
   const int handle_tops[] = {1, 66, 216};
   for (int frame = 1; frame < 3; ++frame) {
     parts.push_back(
         {"speed-brake handle, frame " + std::to_string(frame),
-         {throttle, 0x2900, {3, handle_tops[0], 41, handle_tops[0] + 70}},
-         {throttle, 0x2900 + frame, {3, handle_tops[frame], 41, handle_tops[frame] + 70}}});
+         {throttle, throttle_ids::SPEED_BRAKE_LEVER, {3, handle_tops[0], 41, handle_tops[0] + 70}},
+         {throttle,
+          throttle_ids::SPEED_BRAKE_LEVER + frame,
+          {3, handle_tops[frame], 41, handle_tops[frame] + 70}}});
   }
   parts.push_back({"thrust lever grips",
-                   {throttle, 0x2700, {24, 4, 89, 31}},
-                   {throttle, 0x2800, {22, 3, 87, 30}}});
+                   {throttle, throttle_ids::LEFT_THRUST_LEVER, {24, 4, 89, 31}},
+                   {throttle, throttle_ids::RIGHT_THRUST_LEVER, {22, 3, 87, 30}}});
   const Box face{2, 0, 19, 41};
-  parts.push_back({"top housing", {GEAR, 0x1200, {19, 1, 36, 42}}, {GEAR, 0x1400, face}});
-  parts.push_back({"left housing", {GEAR, 0x1200, {1, 35, 18, 76}}, {GEAR, 0x1600, face}});
-  parts.push_back({"right housing", {GEAR, 0x1200, {37, 35, 54, 76}}, {GEAR, 0x1800, face}});
+  parts.push_back({"top housing",
+                   {GEAR, gear_ids::BACKGROUND, {19, 1, 36, 42}},
+                   {GEAR, gear_ids::TOP_LAMP, face}});
+  parts.push_back({"left housing",
+                   {GEAR, gear_ids::BACKGROUND, {1, 35, 18, 76}},
+                   {GEAR, gear_ids::LEFT_LAMP, face}});
+  parts.push_back({"right housing",
+                   {GEAR, gear_ids::BACKGROUND, {37, 35, 54, 76}},
+                   {GEAR, gear_ids::RIGHT_LAMP, face}});
   return parts;
 }
 
@@ -136,8 +164,8 @@ int first_line_bottom(const Bmp& plate) {
 }
 
 TEST(FireHandlePlates, ShareFireAndPushAndDifferInTheEngineLine) {
-  const Bmp& left = bitmap(FIRE1, 0x1101);
-  const Bmp& right = bitmap(FIRE2, 0x1401);
+  const Bmp& left = bitmap(FIRE1, fire_ids::LEFT_HANDLE + 1);
+  const Bmp& right = bitmap(FIRE2, fire_ids::RIGHT_HANDLE + 1);
   const int engine_line_bottom = first_line_bottom(left);
   ASSERT_EQ(engine_line_bottom, first_line_bottom(right));
   int engine_line_differences = 0;
@@ -161,8 +189,8 @@ Colour plate_colour(const Bmp& plate) {
 }
 
 TEST(FireHandlePlates, AreDarkRedTheRightOneDarker) {
-  const Colour left = plate_colour(bitmap(FIRE1, 0x1101));
-  const Colour right = plate_colour(bitmap(FIRE2, 0x1401));
+  const Colour left = plate_colour(bitmap(FIRE1, fire_ids::LEFT_HANDLE + 1));
+  const Colour right = plate_colour(bitmap(FIRE2, fire_ids::RIGHT_HANDLE + 1));
   for (const Colour c : {left, right}) {
     EXPECT_GT(c.r, 90) << describe(c);
     EXPECT_LT(c.r, 220) << describe(c);

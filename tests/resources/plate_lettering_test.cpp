@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gauges/engine_fire/resource_ids.h"
 #include "tests/resources/art_files.h"
 #include "tests/resources/pixel_checks.h"
 
@@ -82,7 +83,8 @@ TEST(BottlePlate, ReadsBottleOneArmedPush) {
       },
   };
   for (const char* module : {"zep_k_engfire1", "zep_k_engfire2"}) {
-    const std::vector<Art> lines = lines_of_lettering(bitmap(module, 0x1201));
+    const std::vector<Art> lines =
+        lines_of_lettering(bitmap(module, resource_ids::engine_fire::BOTTLE + 1));
     ASSERT_EQ(lines.size(), expected.size()) << module;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(lines[i], expected[i]) << module << ", line " << i + 1 << ":" << shown(lines[i])
