@@ -60,7 +60,12 @@ Image render_panel(const Platform& platform, const std::string& panel_path,
     throw HostError(panel_path + ": [" + window.section +
                     "] has no size_mm= and no file=; give size_mm=width,height");
   }
-  Image canvas(width, height);
+  Image canvas;
+  try {
+    canvas = Image(width, height);
+  } catch (const HostError& e) {
+    throw HostError(panel_path + ": " + e.what());
+  }
   if (background.width > 0) draw_scaled(canvas, background, 0, 0, width, height);
 
   std::map<std::string, std::unique_ptr<LoadedGauge>> modules;  // by path!gauge

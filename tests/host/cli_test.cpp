@@ -263,6 +263,21 @@ TEST_F(CliTest, CheckWritesJsonForTools) {
   EXPECT_NE(out.find("\"failed\": false}}\n"), std::string::npos) << out;
 }
 
+TEST_F(CliTest, SeedTakesTheWhole64BitRange) {
+  ASSERT_EQ(run({"check", module(), "--json", "--seed", "18446744073709551615", "--rounds", "2"}),
+            0)
+      << err;
+  EXPECT_NE(out.find("\"seed\": 18446744073709551615,"), std::string::npos) << out;
+}
+
+TEST_F(CliTest, APictureTooLargeToZoomNamesThePanel) {
+  const std::string panel = file("big.cfg", "[Window00]\nsize_mm=2000,2000\n");
+  EXPECT_EQ(run({"panel", panel, "--zoom", "5", "-o", (dir / "big.png").string()}), 1);
+  EXPECT_NE(err.find("big.cfg: a picture of 10000 x 10000 pixels is too large"), std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists(dir / "big.png"));
+}
+
 struct BadCommandLine {
   std::vector<std::string> args;
   int exit;
@@ -288,6 +303,13 @@ TEST_F(CliTest, BadCommandLinesGetOneLineAndAnExitCode) {
       {{"panel", "p.cfg", "--click", "10", "-o", "x.png"}, 2, "--click '10' is not X,Y"},
       {{"panel", "p.cfg", "--click", "-1,3", "-o", "x.png"}, 2, "--click '-1,3' is not X,Y"},
       {{"render", "host_fixture.gau", "--click", "1,1"}, 2, "render: unknown option '--click'"},
+      {{"render", "host_fixture.gau", "-o", "a.png", "-o", "b.png"},
+       2,
+       "render: -o given twice ('a.png' and 'b.png')"},
+      {{"check", "host_fixture.gau", "--seed", "18446744073709551616"},
+       2,
+       "--seed '18446744073709551616' must be a whole number from 0 to 18446744073709551615"},
+      {{"check", "host_fixture.gau", "--seed", "-1"}, 2, "--seed '-1' must be a whole number"},
   };
   for (const BadCommandLine& c : cases) {
     EXPECT_EQ(run(c.args), c.exit) << c.message;
