@@ -6,6 +6,8 @@
 #include <functional>
 #include <iterator>
 
+#include "host/core/utf8_path.h"
+
 namespace pe {
 namespace {
 
@@ -233,7 +235,7 @@ ReadResult parse(std::vector<std::uint8_t> bytes) {
 }
 
 ReadResult read(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(host::utf8_path(path), std::ios::binary);
   if (!file) return {std::nullopt, "cannot open " + path};
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                   std::istreambuf_iterator<char>());
