@@ -50,14 +50,16 @@ const Command commands[] = {
     {"panel",
      "draw a panel file's gauges on one canvas",
      "usage: panel_host panel PANEL.cfg [--set TOKEN=VALUE]... [--click X,Y]... [--window NAME]\n"
-     "                        [--frames N] [--zoom N] -o OUT.png\n"
+     "                        [--gauges DIR]... [--frames N] [--zoom N] -o OUT.png\n"
      "Reads a [WindowNN] section (the first, or --window NAME): size_mm=W,H sets the canvas,\n"
      "file=BACKGROUND.bmp is drawn stretched to it, and each gaugeNN=module!gauge, x, y[, w[, h]]\n"
      "places a gauge, scaled nearest neighbour to w x h (h from the gauge's aspect when only w\n"
-     "is given). Modules are MODULE.gau beside the panel file.\n"
+     "is given). Modules are MODULE.gau beside the panel file (or in a folder under it), else in\n"
+     "the first --gauges folder that has one; absolute, drive, UNC and '..' names are refused.\n"
+     "  --gauges DIR another folder of modules (repeatable, searched in order)\n"
      "  --click X,Y  after the frames, a left click at a point of the panel (repeatable), on the\n"
      "               gauge drawn there; one more frame then shows what the clicks did\n",
-     {"--set", "--click", "--window", "--frames", "--zoom", "-o"},
+     {"--set", "--click", "--window", "--gauges", "--frames", "--zoom", "-o"},
      1,
      panel},
     {"check",

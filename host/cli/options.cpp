@@ -81,6 +81,8 @@ Options parse_options(const std::string& command, const std::vector<std::string>
       o.seed = seed;
     } else if (a == "--window") {
       o.window = v;
+    } else if (a == "--gauges") {
+      o.gauge_folders.push_back(v);
     } else if (a == "--click") {
       o.clicks.push_back(point(command, v));
     }

@@ -22,7 +22,8 @@ int panel(const Options& options, const Platform& platform, std::ostream& out) {
   HostSession session;
   apply_sets(options, session);
   const ActiveSession active(session);
-  const Image picture = render_panel(platform, path, *window, options.frames, options.clicks);
+  const Image picture =
+      render_panel(platform, path, *window, options.frames, options.clicks, options.gauge_folders);
   write_picture(picture, options.zoom, path, options.output);
   const std::size_t n = window->gauges.size();
   out << "wrote " << options.output << " (" << n << (n == 1 ? " gauge" : " gauges") << " on ["

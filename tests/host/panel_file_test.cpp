@@ -88,4 +88,38 @@ TEST(PanelFile, NamesTheLineAndTheProblemOfWhatDoesNotParse) {
   }
 }
 
+TEST(PanelFile, RefusesModulesOutsideThePanelsFolders) {
+  const BadPanel cases[] = {
+      {"gauge00=../elsewhere/x!x, 1, 2",
+       "module '../elsewhere/x' climbs out of the panel's folder"},
+      {"gauge00=sub\\..\\..\\x!x, 1, 2", "module 'sub\\..\\..\\x' climbs out"},
+      {"gauge00=..!x, 1, 2", "module '..' climbs out"},
+      {"gauge00=/opt/x!x, 1, 2", "module '/opt/x' is an absolute path"},
+      {"gauge00=\\x!x, 1, 2", "module '\\x' is an absolute path"},
+      {"gauge00=C:\\gauges\\x!x, 1, 2", "module 'C:\\gauges\\x' names a drive"},
+      {"gauge00=c:x!x, 1, 2", "module 'c:x' names a drive"},
+      {"gauge00=\\\\server\\share\\x!x, 1, 2", "module '\\\\server\\share\\x' is a UNC path"},
+      {"gauge00=\\\\?\\C:\\x!x, 1, 2", "is a UNC path"},
+  };
+  for (const BadPanel& c : cases) {
+    try {
+      host::parse_panel_file(std::string("[Window00]\n") + c.line + "\n", "p.cfg");
+      ADD_FAILURE() << c.line << " parsed";
+    } catch (const host::HostError& e) {
+      const std::string message = e.what();
+      EXPECT_TRUE(message.starts_with("p.cfg:2: ")) << message;
+      EXPECT_NE(message.find(c.message), std::string::npos) << c.line << " -> " << message;
+      EXPECT_NE(message.find("name a module beside the panel file or in a --gauges folder"),
+                std::string::npos)
+          << message;
+    }
+  }
+  // Inside: a subfolder, and names that only look like climbing.
+  const auto windows =
+      host::parse_panel_file("[Window00]\ngauge00=sub/x!x, 1, 2\ngauge01=..x!x, 1, 2\n", "p.cfg");
+  ASSERT_EQ(windows.at(0).gauges.size(), 2u);
+  EXPECT_EQ(windows[0].gauges[0].module, "sub/x");
+  EXPECT_EQ(windows[0].gauges[1].module, "..x");
+}
+
 }  // namespace
