@@ -13,7 +13,9 @@ const Command commands[] = {
      "usage: panel_host info MODULE.gau\n"
      "Shows the module's Linkage, its gauge header, the element chain in drawing order (kind,\n"
      "resource id, position, flags, tokens, frames), the mouse rectangles and which bitmaps\n"
-     "were found, are missing or do not decode. Calls nothing in the module.\n",
+     "were found, are missing or do not decode. Reads the module from its file with the host's "
+     "own\n"
+     "PE reader instead of loading it, so that none of its code runs.\n",
      {},
      1,
      info},
@@ -102,6 +104,8 @@ void overview(std::ostream& out) {
   for (const Command& c : commands) {
     if (!c.hidden) out << "  " << c.name << "\t" << c.summary << "\n";
   }
+  out << "info reads a module from its file and runs none of its code; render, run, panel and\n"
+         "check load it, so its start-up code and its callbacks run in this process.\n";
 }
 
 }  // namespace

@@ -318,6 +318,14 @@ TEST_F(CliTest, BadCommandLinesGetOneLineAndAnExitCode) {
   }
 }
 
+TEST_F(CliTest, HelpSaysWhichSubcommandsRunModuleCode) {
+  ASSERT_EQ(run({"--help"}), 0);
+  EXPECT_NE(out.find("info reads a module from its file and runs none of its code; render, run, "
+                     "panel and\ncheck load it"),
+            std::string::npos)
+      << out;
+}
+
 TEST_F(CliTest, EverySubcommandHasHelp) {
   for (const char* command : {"info", "render", "run", "panel", "check"}) {
     ASSERT_EQ(run({command, "--help"}), 0) << command;

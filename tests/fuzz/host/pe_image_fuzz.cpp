@@ -1,10 +1,12 @@
 // The PE reader on any bytes: the headers, sections, exports, imports and the resource walk, then
-// every version resource it found and the lookups the checks make.
+// every version resource it found, the lookups the checks make, and the image mapped and
+// relocated as `info` reads it.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "host/core/pe_image.h"
+#include "host/core/pe_mapping.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const pe::ReadResult read = pe::parse(std::vector<std::uint8_t>(data, data + size));
@@ -22,5 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const pe::Export& e : image.exports) image.section_of(e.rva);
   image.resource_bytes();
+  pe::MappedImage mapped = pe::map_image(std::vector<std::uint8_t>(data, data + size), image);
+  if (mapped.ok()) {
+    if (mapped.memory.size() != image.size_of_image) std::abort();
+    pe::relocate(mapped, image, image.image_base ^ 0x00450000u);
+  }
   return 0;
 }
