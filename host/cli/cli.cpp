@@ -97,6 +97,15 @@ const Command commands[] = {
      true},
 };
 
+// A message may quote a module's strings or a file's text: its line breaks must not make two
+// lines of one error.
+std::string one_line(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
 void overview(std::ostream& out) {
   out << "usage: panel_host COMMAND ARGS... (panel_host COMMAND --help for each)\n"
          "Loads gauge modules (.gau), drives them as the simulator's panel system does, draws\n"
@@ -130,25 +139,29 @@ int run(const std::vector<std::string>& args, const Platform& platform, std::ost
         << "'; commands are info, render, run, panel, check (see panel_host --help)\n";
     return 2;
   }
+  // What an unforeseen failure names: the module or panel once the arguments are read.
+  std::string input = args[0];
   try {
     const Options options = parse_options(command->name, {args.begin() + 1, args.end()},
                                           command->options, command->files);
+    if (!options.positional.empty()) input = options.positional.front();
     if (options.help) {
       out << command->help;
       return 0;
     }
     return command->run(options, platform, out);
   } catch (const UsageError& e) {
-    err << "panel_host " << e.what() << "\n";
+    err << "panel_host " << one_line(e.what()) << "\n";
     return 2;
   } catch (const HostError& e) {
-    err << "panel_host: " << e.what() << "\n";
+    err << "panel_host: " << one_line(e.what()) << "\n";
     return 1;
   } catch (const std::bad_alloc&) {
-    err << "panel_host: " << args[0] << ": out of memory; is a bitmap or the panel very large?\n";
+    err << "panel_host: " << one_line(input)
+        << ": out of memory; is a bitmap or the panel very large?\n";
     return 1;
   } catch (const std::exception& e) {
-    err << "panel_host: " << args[0] << ": " << e.what() << "\n";
+    err << "panel_host: " << one_line(input + ": " + e.what()) << "\n";
     return 1;
   }
 }

@@ -326,6 +326,35 @@ TEST_F(CliTest, HelpSaysWhichSubcommandsRunModuleCode) {
       << out;
 }
 
+// Whatever a module or a reader throws, the error is one line that names the file.
+TEST(CliErrors, AnyFailureIsOneLineNamingTheModule) {
+  struct Case {
+    std::function<host::ModuleFile(const std::string&)> open;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](const std::string&) -> host::ModuleFile {
+         throw std::length_error("cannot create std::vector larger than max_size()");
+       },
+       "panel_host: m.gau: cannot create std::vector larger than max_size()\n"},
+      {[](const std::string&) -> host::ModuleFile { throw std::bad_alloc(); },
+       "panel_host: m.gau: out of memory; is a bitmap or the panel very large?\n"},
+      {[](const std::string& path) -> host::ModuleFile {
+         throw host::HostError(path + ": holds no gauge named \"two\nlines\"");
+       },
+       "panel_host: m.gau: holds no gauge named \"two lines\"\n"},
+  };
+  for (const Case& c : cases) {
+    host::Platform platform;
+    platform.open = c.open;
+    platform.shield = host::unshielded();
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(host::cli::run({"info", "m.gau"}, platform, out, err), 1);
+    EXPECT_EQ(err.str(), c.message);
+  }
+}
+
 TEST_F(CliTest, EverySubcommandHasHelp) {
   for (const char* command : {"info", "render", "run", "panel", "check"}) {
     ASSERT_EQ(run({command, "--help"}), 0) << command;
