@@ -9,7 +9,10 @@
 #include "host/core/error.h"
 #include "host/core/utf8_path.h"
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace host {
@@ -52,11 +55,21 @@ bool is_device(const fs::path& path) {
 #endif
 }
 
+int sync_to_disk(std::FILE* file) {
+#ifdef _WIN32
+  return _commit(_fileno(file));
+#else
+  return fsync(fileno(file));
+#endif
+}
+
 // Writes, flushes and closes; the first error wins.
 std::error_code write_all(std::FILE* file, std::span<const std::uint8_t> bytes,
                           const WriteSteps& steps) {
   std::error_code e = steps.write(file, bytes);
   if (!e && std::fflush(file) != 0) e = last_errno();
+  // On the disk before the rename, so that a crash cannot leave an empty file under the name.
+  if (!e && sync_to_disk(file) != 0 && errno != EINVAL) e = last_errno();
   if (std::fclose(file) != 0 && !e) e = last_errno();
   return e;
 }
