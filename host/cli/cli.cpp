@@ -13,7 +13,9 @@ const Command commands[] = {
      "usage: panel_host info MODULE.gau\n"
      "Shows the module's Linkage, its gauge header, the element chain in drawing order (kind,\n"
      "resource id, position, flags, tokens, frames), the mouse rectangles and which bitmaps\n"
-     "were found, are missing or do not decode. Calls nothing in the module.\n",
+     "were found, are missing or do not decode. Reads the module from its file with the host's "
+     "own\n"
+     "PE reader instead of loading it, so that none of its code runs.\n",
      {},
      1,
      info},
@@ -50,14 +52,16 @@ const Command commands[] = {
     {"panel",
      "draw a panel file's gauges on one canvas",
      "usage: panel_host panel PANEL.cfg [--set TOKEN=VALUE]... [--click X,Y]... [--window NAME]\n"
-     "                        [--frames N] [--zoom N] -o OUT.png\n"
+     "                        [--gauges DIR]... [--frames N] [--zoom N] -o OUT.png\n"
      "Reads a [WindowNN] section (the first, or --window NAME): size_mm=W,H sets the canvas,\n"
      "file=BACKGROUND.bmp is drawn stretched to it, and each gaugeNN=module!gauge, x, y[, w[, h]]\n"
      "places a gauge, scaled nearest neighbour to w x h (h from the gauge's aspect when only w\n"
-     "is given). Modules are MODULE.gau beside the panel file.\n"
+     "is given). Modules are MODULE.gau beside the panel file (or in a folder under it), else in\n"
+     "the first --gauges folder that has one; absolute, drive, UNC and '..' names are refused.\n"
+     "  --gauges DIR another folder of modules (repeatable, searched in order)\n"
      "  --click X,Y  after the frames, a left click at a point of the panel (repeatable), on the\n"
      "               gauge drawn there; one more frame then shows what the clicks did\n",
-     {"--set", "--click", "--window", "--frames", "--zoom", "-o"},
+     {"--set", "--click", "--window", "--gauges", "--frames", "--zoom", "-o"},
      1,
      panel},
     {"check",
@@ -93,6 +97,15 @@ const Command commands[] = {
      true},
 };
 
+// A message may quote a module's strings or a file's text: its line breaks must not make two
+// lines of one error.
+std::string one_line(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
 void overview(std::ostream& out) {
   out << "usage: panel_host COMMAND ARGS... (panel_host COMMAND --help for each)\n"
          "Loads gauge modules (.gau), drives them as the simulator's panel system does, draws\n"
@@ -100,6 +113,8 @@ void overview(std::ostream& out) {
   for (const Command& c : commands) {
     if (!c.hidden) out << "  " << c.name << "\t" << c.summary << "\n";
   }
+  out << "info reads a module from its file and runs none of its code; render, run, panel and\n"
+         "check load it, so its start-up code and its callbacks run in this process.\n";
 }
 
 }  // namespace
@@ -124,25 +139,29 @@ int run(const std::vector<std::string>& args, const Platform& platform, std::ost
         << "'; commands are info, render, run, panel, check (see panel_host --help)\n";
     return 2;
   }
+  // What an unforeseen failure names: the module or panel once the arguments are read.
+  std::string input = args[0];
   try {
     const Options options = parse_options(command->name, {args.begin() + 1, args.end()},
                                           command->options, command->files);
+    if (!options.positional.empty()) input = options.positional.front();
     if (options.help) {
       out << command->help;
       return 0;
     }
     return command->run(options, platform, out);
   } catch (const UsageError& e) {
-    err << "panel_host " << e.what() << "\n";
+    err << "panel_host " << one_line(e.what()) << "\n";
     return 2;
   } catch (const HostError& e) {
-    err << "panel_host: " << e.what() << "\n";
+    err << "panel_host: " << one_line(e.what()) << "\n";
     return 1;
   } catch (const std::bad_alloc&) {
-    err << "panel_host: " << args[0] << ": out of memory; is a bitmap or the panel very large?\n";
+    err << "panel_host: " << one_line(input)
+        << ": out of memory; is a bitmap or the panel very large?\n";
     return 1;
   } catch (const std::exception& e) {
-    err << "panel_host: " << args[0] << ": " << e.what() << "\n";
+    err << "panel_host: " << one_line(input + ": " + e.what()) << "\n";
     return 1;
   }
 }

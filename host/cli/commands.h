@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "host/cli/options.h"
+#include "host/core/image.h"
 #include "host/core/module.h"
 
 namespace host::cli {
@@ -26,6 +27,11 @@ int check(const Options& options, const Platform& platform, std::ostream& out);
 // Hidden: the lifecycle rounds in this process, in the line form that `check` reads back from a
 // copy of panel_host run with a PanelTone planted.
 int lifecycle(const Options& options, const Platform& platform, std::ostream& out);
+
+// Writes the picture scaled by `zoom` to `output`; a picture too large to scale is an error that
+// names `input`, the module or panel it was drawn from.
+void write_picture(const Image& picture, int zoom, const std::string& input,
+                   const std::string& output);
 
 // A loaded, connected gauge with one placement, ended and disconnected when it goes.
 struct Driven {

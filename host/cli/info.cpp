@@ -95,7 +95,10 @@ void bitmaps(const LoadedGauge& g, std::ostream& out) {
 }  // namespace
 
 int info(const Options& options, const Platform& platform, std::ostream& out) {
-  const LoadedGauge g = open_gauge(platform, options.positional[0]);
+  // Read from the file, not loaded: loading would run the module's start-up code.
+  Platform reading = platform;
+  if (platform.read) reading.open = platform.read;
+  const LoadedGauge g = open_gauge(reading, options.positional[0]);
   const GAUGESLINKAGE& l = *g.file.linkage;
   const GAUGEHDR& h = *g.header;
   out << "module " << g.path << "\n";

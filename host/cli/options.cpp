@@ -60,6 +60,10 @@ Options parse_options(const std::string& command, const std::vector<std::string>
       }
       o.sets.push_back(*tv);
     } else if (a == "-o") {
+      if (!o.output.empty()) {
+        throw UsageError(command + ": -o given twice ('" + o.output + "' and '" + v +
+                         "'); name one picture");
+      }
       o.output = v;
     } else if (a == "--zoom") {
       o.zoom = count(command, a, v, 64);
@@ -69,13 +73,16 @@ Options parse_options(const std::string& command, const std::vector<std::string>
     } else if (a == "--rounds") {
       o.rounds = count(command, a, v, 100000);
     } else if (a == "--seed") {
-      const std::optional<long long> seed = parse_integer(v);
-      if (!seed || *seed < 0) {
-        throw UsageError(command + ": --seed '" + v + "' must be a whole number from 0 up");
+      const std::optional<std::uint64_t> seed = parse_unsigned(v);
+      if (!seed) {
+        throw UsageError(command + ": --seed '" + v +
+                         "' must be a whole number from 0 to 18446744073709551615");
       }
-      o.seed = static_cast<std::uint64_t>(*seed);
+      o.seed = seed;
     } else if (a == "--window") {
       o.window = v;
+    } else if (a == "--gauges") {
+      o.gauge_folders.push_back(v);
     } else if (a == "--click") {
       o.clicks.push_back(point(command, v));
     }

@@ -25,11 +25,12 @@ struct Options {
   int zoom = 1;                  // --zoom N
   int frames = 1;                // --frames N
   bool frames_given = false;
-  std::string window;                 // --window NAME
-  std::vector<PanelPoint> clicks;     // --click X,Y, repeatable
-  std::optional<std::uint64_t> seed;  // --seed N
-  int rounds = 200;                   // --rounds N
-  bool json = false;                  // --json, a flag without a value
+  std::string window;                      // --window NAME
+  std::vector<PanelPoint> clicks;          // --click X,Y, repeatable
+  std::vector<std::string> gauge_folders;  // --gauges DIR, repeatable
+  std::optional<std::uint64_t> seed;       // --seed N
+  int rounds = 200;                        // --rounds N
+  bool json = false;                       // --json, a flag without a value
   bool help = false;
 };
 

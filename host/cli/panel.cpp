@@ -1,7 +1,6 @@
 #include "host/cli/commands.h"
 #include "host/core/files.h"
 #include "host/core/panel_render.h"
-#include "host/core/png.h"
 
 namespace host::cli {
 
@@ -23,8 +22,9 @@ int panel(const Options& options, const Platform& platform, std::ostream& out) {
   HostSession session;
   apply_sets(options, session);
   const ActiveSession active(session);
-  const Image picture = render_panel(platform, path, *window, options.frames, options.clicks);
-  write_png(options.zoom > 1 ? zoomed(picture, options.zoom) : picture, options.output);
+  const Image picture =
+      render_panel(platform, path, *window, options.frames, options.clicks, options.gauge_folders);
+  write_picture(picture, options.zoom, path, options.output);
   const std::size_t n = window->gauges.size();
   out << "wrote " << options.output << " (" << n << (n == 1 ? " gauge" : " gauges") << " on ["
       << window->section << "], " << picture.width * options.zoom << " x "

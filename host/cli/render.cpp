@@ -1,6 +1,5 @@
 #include "host/cli/commands.h"
 #include "host/core/placement.h"
-#include "host/core/png.h"
 
 namespace host::cli {
 
@@ -15,7 +14,7 @@ int render(const Options& options, const Platform& platform, std::ostream& out) 
   for (int i = 0; i < options.frames; ++i) run_frame(p);
   const Image picture = draw(p);
   end_life(p);
-  write_png(options.zoom > 1 ? zoomed(picture, options.zoom) : picture, options.output);
+  write_picture(picture, options.zoom, options.positional[0], options.output);
   out << "wrote " << options.output << " (" << picture.width * options.zoom << " x "
       << picture.height * options.zoom << ")\n";
   return 0;

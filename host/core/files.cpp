@@ -1,14 +1,92 @@
 #include "host/core/files.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "host/core/error.h"
+#include "host/core/utf8_path.h"
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace host {
+namespace fs = std::filesystem;
+namespace {
+
+std::FILE* open_for_writing(const fs::path& path) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), L"wb");
+#else
+  return std::fopen(path.c_str(), "wb");
+#endif
+}
+
+std::error_code last_errno() {
+  return {errno, std::generic_category()};
+}
+
+std::string cause(const std::error_code& e) {
+  if (e == std::errc::no_space_on_device) return "the disk is full";
+  if (e == std::errc::permission_denied) return "access denied";
+  if (e == std::errc::no_such_file_or_directory) return "the folder does not exist";
+  return e.message();
+}
+
+// An existing target that is a device or a pipe, which renaming would replace. Windows' own
+// query does not see Wine's devices, so the handle is asked.
+bool is_device(const fs::path& path) {
+#ifdef _WIN32
+  HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(h);
+  CloseHandle(h);
+  return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+#else
+  std::error_code ignored;
+  const fs::file_status s = fs::status(path, ignored);
+  return fs::exists(s) && !fs::is_regular_file(s) && !fs::is_directory(s);
+#endif
+}
+
+int sync_to_disk(std::FILE* file) {
+#ifdef _WIN32
+  return _commit(_fileno(file));
+#else
+  return fsync(fileno(file));
+#endif
+}
+
+// Writes, flushes and closes; the first error wins.
+std::error_code write_all(std::FILE* file, std::span<const std::uint8_t> bytes,
+                          const WriteSteps& steps) {
+  std::error_code e = steps.write(file, bytes);
+  if (!e && std::fflush(file) != 0) e = last_errno();
+  // On the disk before the rename, so that a crash cannot leave an empty file under the name.
+  if (!e && sync_to_disk(file) != 0 && errno != EINVAL) e = last_errno();
+  if (std::fclose(file) != 0 && !e) e = last_errno();
+  return e;
+}
+
+fs::path temporary_beside(const fs::path& target) {
+  std::random_device random;
+  const std::uint64_t tag = (std::uint64_t{random()} << 32) ^ random();
+  fs::path temp = target;
+  temp +=
+      u8".tmp" + std::u8string(u8"-") + fs::path(std::to_string(tag % 100000000000ULL)).u8string();
+  return temp;
+}
+
+}  // namespace
 
 std::vector<std::uint8_t> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(utf8_path(path), std::ios::binary);
   if (!in) throw HostError(path + ": cannot read it; check that the file exists");
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -28,6 +106,42 @@ std::string relative_to(const std::string& folder, const std::string& path) {
       path.starts_with('/') || path.starts_with('\\') || (path.size() > 1 && path[1] == ':');
   if (absolute || folder.empty()) return path;
   return folder + "/" + path;
+}
+
+const WriteSteps& system_write_steps() {
+  static const WriteSteps steps{
+      [](std::FILE* file, std::span<const std::uint8_t> bytes) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) return last_errno();
+        return std::error_code();
+      },
+      [](const fs::path& from, const fs::path& to) {
+        std::error_code e;
+        fs::rename(from, to, e);
+        return e;
+      }};
+  return steps;
+}
+
+void write_file(const std::string& path, std::span<const std::uint8_t> bytes,
+                const std::string& what, const WriteSteps& steps) {
+  const std::string failed = path + ": cannot write " + what + ": ";
+  const fs::path target = utf8_path(path);
+  if (is_device(target)) {
+    std::FILE* file = open_for_writing(target);
+    if (file == nullptr) throw HostError(failed + cause(last_errno()));
+    if (const std::error_code e = write_all(file, bytes, steps)) throw HostError(failed + cause(e));
+    return;
+  }
+  const fs::path temp = temporary_beside(target);
+  std::FILE* file = open_for_writing(temp);
+  if (file == nullptr) throw HostError(failed + cause(last_errno()));
+  std::error_code e = write_all(file, bytes, steps);
+  if (!e) e = steps.replace(temp, target);
+  if (e) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    throw HostError(failed + cause(e) + "; nothing was changed");
+  }
 }
 
 }  // namespace host

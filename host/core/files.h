@@ -1,8 +1,13 @@
-// Reading the files a person names on the command line.
+// Reading the files a person names, and writing every output so that no old file is lost.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace host {
@@ -14,5 +19,20 @@ std::string read_text_file(const std::string& path);
 // The folder part of a path ("" for a bare name) and a path relative to a folder.
 std::string folder_of(const std::string& path);
 std::string relative_to(const std::string& folder, const std::string& path);
+
+// The steps of writing that the system can fail, replaceable so that a test can fail them.
+struct WriteSteps {
+  std::function<std::error_code(std::FILE* file, std::span<const std::uint8_t> bytes)> write;
+  std::function<std::error_code(const std::filesystem::path& from, const std::filesystem::path& to)>
+      replace;
+};
+const WriteSteps& system_write_steps();
+
+// Writes `bytes` to a temporary file in the target's folder, flushes and closes it, then renames
+// it over the target. On any failure the temporary file is removed, the old file is left as it
+// was, and HostError "PATH: cannot write WHAT: CAUSE" is thrown. A target that exists but is no
+// regular file (a device) is written in place: there is nothing to rename over it.
+void write_file(const std::string& path, std::span<const std::uint8_t> bytes,
+                const std::string& what, const WriteSteps& steps = system_write_steps());
 
 }  // namespace host

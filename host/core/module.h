@@ -64,6 +64,9 @@ struct Platform {
   // Opens the module; throws HostError when the file is missing, no module or exports no Linkage.
   std::function<ModuleFile(const std::string& path)> open;
   CallShield shield;
+  // Reads the module's records and bitmaps from the file without loading it, so that none of its
+  // code runs (its functions cannot be called). Null: `open` runs none either (a module linked in).
+  std::function<ModuleFile(const std::string& path)> read;
 
   // What `check` needs beyond loading; each may be null where the platform cannot do it.
   // The file's bytes as a PE image; null: read the file with the portable PE reader.

@@ -7,24 +7,28 @@
 
 namespace host {
 
+std::optional<std::uint64_t> parse_unsigned(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  std::uint64_t v = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, v, base);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return v;
+}
+
 std::optional<long long> parse_integer(std::string_view text) {
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  int base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    base = 16;
-    text.remove_prefix(2);
-  }
-  unsigned long long magnitude = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, magnitude, base);
-  if (text.empty() || ec != std::errc() || ptr != end || magnitude > (1ULL << 62)) {
-    return std::nullopt;
-  }
-  const auto v = static_cast<long long>(magnitude);
+  const std::optional<std::uint64_t> magnitude = parse_unsigned(text);
+  if (!magnitude || *magnitude > (1ULL << 62)) return std::nullopt;
+  const auto v = static_cast<long long>(*magnitude);
   return negative ? -v : v;
 }
 

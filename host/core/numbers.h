@@ -10,6 +10,8 @@ namespace host {
 
 // Decimal, or hexadecimal with 0x; optional leading minus for the signed forms.
 std::optional<long long> parse_integer(std::string_view text);
+// 0 to 2^64 - 1, decimal or 0x hexadecimal, no sign.
+std::optional<std::uint64_t> parse_unsigned(std::string_view text);
 std::optional<std::uint32_t> parse_token(std::string_view text);  // 0 to 2^32 - 1
 // A 64-bit float; "nan" and "inf" too, so that a gauge's response to them can be tried.
 std::optional<double> parse_value(std::string_view text);

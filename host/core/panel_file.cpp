@@ -59,6 +59,26 @@ bool is_gauge_key(const std::string& key) {
          std::all_of(key.begin() + 5, key.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// A module is looked for only inside the panel's folder and the --gauges folders: a downloaded
+// panel must not load a module from anywhere else.
+void require_inside(const std::string& module) {
+  const auto refuse = [&](const char* why) {
+    throw Bad{"module '" + module + "' " + why +
+              "; name a module beside the panel file or in a --gauges folder"};
+  };
+  const auto slash = [](char c) { return c == '/' || c == '\\'; };
+  if (module.size() > 1 && slash(module[0]) && slash(module[1])) refuse("is a UNC path");
+  if (slash(module[0])) refuse("is an absolute path");
+  if (module.find(':') != std::string::npos) refuse("names a drive");
+  std::size_t at = 0;
+  while (at <= module.size()) {
+    std::size_t end = at;
+    while (end < module.size() && !slash(module[end])) ++end;
+    if (module.compare(at, end - at, "..") == 0) refuse("climbs out of the panel's folder");
+    at = end + 1;
+  }
+}
+
 PanelGauge gauge_line(const std::string& value, int line) {
   const std::vector<std::string> f = fields(value);
   // A sixth field carries parameters for gauges that read them; ours read none.
@@ -69,6 +89,7 @@ PanelGauge gauge_line(const std::string& value, int line) {
   }
   PanelGauge g;
   g.module = f[0].substr(0, bang);
+  require_inside(g.module);
   g.gauge = f[0].substr(bang + 1);
   g.x = number(f[1], "x", -MAX_PANEL_SIDE);
   g.y = number(f[2], "y", -MAX_PANEL_SIDE);

@@ -19,8 +19,10 @@
 namespace host {
 
 struct PanelGauge {
-  std::string module;  // as written before '!': a file name without ".gau", relative to the panel
-  std::string gauge;   // after '!'
+  // As written before '!': a file name without ".gau" inside the panel's folder or a --gauges
+  // folder; absolute, drive, UNC and ".." names are refused.
+  std::string module;
+  std::string gauge;  // after '!'
   int x = 0;
   int y = 0;
   std::optional<int> width;

@@ -11,6 +11,7 @@
 #include "host/core/error.h"
 #include "host/core/files.h"
 #include "host/core/placement.h"
+#include "host/core/utf8_path.h"
 
 namespace host {
 
@@ -42,10 +43,26 @@ std::optional<std::pair<std::size_t, PIXPOINT>> gauge_at(const PanelWindow& wind
   return std::nullopt;
 }
 
+// The panel's folder first, then the --gauges folders in order; where none holds the module, the
+// path beside the panel, for the loader to report as missing.
+std::string module_path(const std::string& panel_folder, const std::vector<std::string>& folders,
+                        std::string module) {
+  if (!module.ends_with(".gau")) module += ".gau";
+  const std::string beside = relative_to(panel_folder, module);
+  std::error_code ignored;
+  if (std::filesystem::exists(utf8_path(beside), ignored)) return beside;
+  for (const std::string& folder : folders) {
+    const std::string path = relative_to(folder.empty() ? "." : folder, module);
+    if (std::filesystem::exists(utf8_path(path), ignored)) return path;
+  }
+  return beside;
+}
+
 }  // namespace
 
 Image render_panel(const Platform& platform, const std::string& panel_path,
-                   const PanelWindow& window, int frames, const std::vector<PanelPoint>& clicks) {
+                   const PanelWindow& window, int frames, const std::vector<PanelPoint>& clicks,
+                   const std::vector<std::string>& gauge_folders) {
   const std::string folder = folder_of(panel_path);
   Image background;
   if (!window.background.empty()) {
@@ -60,15 +77,18 @@ Image render_panel(const Platform& platform, const std::string& panel_path,
     throw HostError(panel_path + ": [" + window.section +
                     "] has no size_mm= and no file=; give size_mm=width,height");
   }
-  Image canvas(width, height);
+  Image canvas;
+  try {
+    canvas = Image(width, height);
+  } catch (const HostError& e) {
+    throw HostError(panel_path + ": " + e.what());
+  }
   if (background.width > 0) draw_scaled(canvas, background, 0, 0, width, height);
 
   std::map<std::string, std::unique_ptr<LoadedGauge>> modules;  // by path!gauge
   std::vector<Placement> placements;
   for (const PanelGauge& pg : window.gauges) {
-    std::string module = pg.module;
-    if (!module.ends_with(".gau")) module += ".gau";
-    const std::string path = relative_to(folder, module);
+    const std::string path = module_path(folder, gauge_folders, pg.module);
     std::unique_ptr<LoadedGauge>& loaded = modules[path + "!" + pg.gauge];
     if (!loaded) {
       try {

@@ -17,7 +17,8 @@ struct PanelPoint {
   int y = 0;
 };
 
-// Loads each module once per path (relative to the panel's folder), gives every placement its own
+// Loads each module once per path (found beside the panel, else in the first of `gauge_folders`
+// that holds it), gives every placement its own
 // life, runs `frames` frames of each, and draws each gauge scaled nearest-neighbour to its w x h
 // (height from the gauge's aspect when only w is given) over the window's background.
 // With clicks: after the frames each click, in order, presses and releases the gauge placed last
@@ -25,7 +26,8 @@ struct PanelPoint {
 // shows what they did. A click on no gauge is an error.
 Image render_panel(const Platform& platform, const std::string& panel_path,
                    const PanelWindow& window, int frames,
-                   const std::vector<PanelPoint>& clicks = {});
+                   const std::vector<PanelPoint>& clicks = {},
+                   const std::vector<std::string>& gauge_folders = {});
 
 // The size a placement draws at.
 struct Size {

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <tuple>
+
+#include "host/core/utf8_path.h"
 
 namespace pe {
 namespace {
@@ -67,6 +70,9 @@ struct Parser {
     const std::uint32_t opt = pe_at + 24;
     image.optional_magic = in.u16(opt);
     image.file_alignment = in.u32(opt + 36);
+    image.image_base = in.u32(opt + 28);
+    image.size_of_image = in.u32(opt + 56);
+    image.size_of_headers = in.u32(opt + 60);
     if (!in.ok) return fail("truncated PE headers");
     if (image.optional_magic != 0x10B) return fail("not a 32-bit (PE32) image");
     const std::uint32_t table = opt + optional_size;
@@ -91,6 +97,7 @@ struct Parser {
       if (index >= dir_count) return {0, 0};
       return {in.u32(opt + 96 + 8 * index), in.u32(opt + 100 + 8 * index)};
     };
+    std::tie(image.relocations_rva, image.relocations_size) = dir(5);
     return exports(dir(0).first) && imports(dir(1).first, false) && imports(dir(13).first, true) &&
            resources(dir(2).first);
   }
@@ -233,7 +240,7 @@ ReadResult parse(std::vector<std::uint8_t> bytes) {
 }
 
 ReadResult read(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(host::utf8_path(path), std::ios::binary);
   if (!file) return {std::nullopt, "cannot open " + path};
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                   std::istreambuf_iterator<char>());

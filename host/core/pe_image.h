@@ -37,6 +37,11 @@ struct Image {
   std::uint16_t characteristics = 0;
   std::uint16_t optional_magic = 0;
   std::uint32_t file_alignment = 0;
+  std::uint32_t image_base = 0;       // where the linker laid it out
+  std::uint32_t size_of_image = 0;    // its extent in memory
+  std::uint32_t size_of_headers = 0;  // the headers' bytes, mapped at the image's start
+  std::uint32_t relocations_rva = 0;  // the base relocation directory; 0 when it has none
+  std::uint32_t relocations_size = 0;
   std::vector<Section> sections;
   std::string export_name;
   std::vector<Export> exports;

@@ -1,8 +1,7 @@
 #include "host/core/png.h"
 
-#include <fstream>
-
 #include "host/core/error.h"
+#include "host/core/files.h"
 #include "host/core/stb_png.h"
 
 namespace host {
@@ -35,11 +34,7 @@ std::vector<std::uint8_t> encode_png(const Image& image) {
 }
 
 void write_png(const Image& image, const std::string& path) {
-  const std::vector<std::uint8_t> png = encode_png(image);
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) throw HostError(path + ": cannot write the PNG; check that the folder exists");
+  write_file(path, encode_png(image), "the PNG");
 }
 
 }  // namespace host

@@ -140,7 +140,11 @@ struct Runner {
   }
   void operator()(const Save& c) {
     need_frame();
-    write_png(c.zoom > 1 ? zoomed(picture, c.zoom) : picture, c.path);
+    try {
+      write_png(c.zoom > 1 ? zoomed(picture, c.zoom) : picture, c.path);
+    } catch (const HostError& e) {
+      stop(e.what());
+    }
   }
 };
 

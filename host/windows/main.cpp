@@ -5,10 +5,14 @@
 
 #include "host/cli/cli.h"
 #include "host/windows/platform.h"
+#include "host/windows/text_and_paths.h"
 
-int main(int argc, char** argv) {
+// Wide, so that a name outside the ANSI code page arrives whole instead of best-fit mapped.
+int wmain(int argc, wchar_t** argv) {
   // A module that cannot be loaded is reported on the command line, never in a dialog box.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  SetConsoleOutputCP(CP_UTF8);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(host::windows::narrow(argv[i]));
   return host::cli::run(args, host::windows::platform(), std::cout, std::cerr);
 }

@@ -1,9 +1,14 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "host/core/error.h"
+#include "host/core/files.h"
+#include "host/core/numbers.h"
+#include "host/core/pe_mapping.h"
 #include "host/windows/platform.h"
 #include "host/windows/text_and_paths.h"
 
@@ -11,11 +16,11 @@ namespace host::windows {
 namespace {
 
 std::string system_message(DWORD code) {
-  char* text = nullptr;
-  const DWORD n = FormatMessageA(
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = n > 0 && text != nullptr ? std::string(text, n) : "";
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = n > 0 && text != nullptr ? narrow(std::wstring(text, n)) : "";
   if (text != nullptr) LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                               message.back() == '.' || message.back() == ' ')) {
@@ -24,15 +29,26 @@ std::string system_message(DWORD code) {
   return "error " + std::to_string(code) + (message.empty() ? "" : ": " + message);
 }
 
-HMODULE load(const std::string& path) {
-  const std::wstring wide = widen(path);
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
+void require_file(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(widen(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     throw HostError(path + ": no such file; check the path");
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     throw HostError(path + ": is a folder; name the module's .gau file");
   }
+}
+
+// A bitmap not found in language 1033; `elsewhere` when it is there in another one.
+BitmapBytes not_found(bool elsewhere) {
+  return {std::nullopt, elsewhere ? "present only in another language than 1033; mark it "
+                                    "LANGUAGE 0x09, 0x01 in the .rc"
+                                  : "not in the module's resources"};
+}
+
+HMODULE load(const std::string& path) {
+  require_file(path);
+  const std::wstring wide = widen(path);
   // The altered search path needs the full path: then the module's own folder is searched for
   // the DLLs it imports, not the host's.
   const std::wstring full = full_path(wide);
@@ -60,9 +76,7 @@ BitmapBytes bitmap(HMODULE module, std::uint32_t id) {
   if (found == nullptr) {
     const bool elsewhere =
         FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(2)) != nullptr;
-    return {std::nullopt, elsewhere ? "present only in another language than 1033; mark it "
-                                      "LANGUAGE 0x09, 0x01 in the .rc"
-                                    : "not in the module's resources"};
+    return not_found(elsewhere);
   }
   HGLOBAL loaded = LoadResource(module, found);
   const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
@@ -98,7 +112,66 @@ std::vector<MemorySpan> writable_sections(HMODULE module) {
   return spans;
 }
 
+// The bitmap resources as the PE reader found them, looked up as FindResourceEx would.
+BitmapBytes bitmap_in(const std::vector<pe::Resource>& resources, std::uint32_t id) {
+  bool elsewhere = false;
+  for (const pe::Resource& r : resources) {
+    if (r.type != 2 || r.id != id) continue;
+    if (r.language == 1033) return {r.data, {}};
+    elsewhere = true;
+  }
+  return not_found(elsewhere);
+}
+
+template <typename Record>
+Record* exported(const pe::Image& image, pe::MappedImage& mapped, const char* name) {
+  for (const pe::Export& e : image.exports) {
+    if (e.name == name && std::uint64_t{e.rva} + sizeof(Record) <= mapped.memory.size()) {
+      return reinterpret_cast<Record*>(mapped.memory.data() + e.rva);
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+ModuleFile read_module(const std::string& path) {
+  require_file(path);
+  std::vector<std::uint8_t> bytes = read_file(path);
+  const pe::ReadResult read = pe::parse(bytes);
+  if (!read.image) {
+    throw HostError(path + ": is not a 32-bit x86 Windows module (" + read.error +
+                    "); build the gauge as a 32-bit DLL");
+  }
+  const pe::Image& image = *read.image;
+  if (image.machine != 0x014C) {
+    throw HostError(path + ": is not a 32-bit x86 Windows module (machine " +
+                    hex_text(image.machine) + "); build the gauge as a 32-bit DLL");
+  }
+  auto mapped = std::make_shared<pe::MappedImage>(pe::map_image(bytes, image));
+  if (!mapped->ok()) throw HostError(path + ": cannot be read: " + mapped->error);
+  const std::string relocated = pe::relocate(
+      *mapped, image,
+      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(mapped->memory.data())));
+  if (!relocated.empty()) throw HostError(path + ": cannot be read: " + relocated);
+  ModuleFile file;
+  file.library = mapped;
+  file.linkage = exported<GAUGESLINKAGE>(image, *mapped, "Linkage");
+  file.imports = exported<IMPORT_TABLE>(image, *mapped, "ImportTable");
+  if (file.linkage == nullptr) {
+    throw HostError(path + ": exports no Linkage record; it is a DLL but not a gauge module");
+  }
+  auto resources = std::make_shared<const std::vector<pe::Resource>>(image.resources);
+  file.bitmap = [resources](std::uint32_t id) { return bitmap_in(*resources, id); };
+  file.bitmap_ids = [resources] {
+    std::vector<std::uint32_t> ids;
+    for (const pe::Resource& r : *resources) {
+      if (r.type == 2 && std::find(ids.begin(), ids.end(), r.id) == ids.end()) ids.push_back(r.id);
+    }
+    return ids;
+  };
+  return file;
+}
 
 ModuleFile open_module(const std::string& path) {
   HMODULE module = load(path);
@@ -123,6 +196,7 @@ ModuleFile open_module(const std::string& path) {
 Platform platform() {
   Platform p;
   p.open = open_module;
+  p.read = read_module;
   p.shield = {run_shielded};
   p.sound_library = loaded_sound_library;
   p.resource_use = resource_use;

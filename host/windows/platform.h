@@ -12,6 +12,10 @@ namespace host::windows {
 // module without Linkage.
 ModuleFile open_module(const std::string& path);
 
+// The module read from its file by the PE reader and mapped by us, never loaded: nothing of it
+// runs. The records and bitmaps as open_module gives them; nothing can be called.
+ModuleFile read_module(const std::string& path);
+
 // Catches access violations, divisions by zero and the other hardware faults of the calling
 // thread while fn runs, and returns to the caller with a description instead of dying.
 bool run_shielded(void (*fn)(void*), void* arg, std::string* fault);

@@ -1,4 +1,4 @@
-// Text between the host's strings (the ANSI code page, as command lines arrive) and Windows' wide
+// Text between the host's strings (UTF-8, so that every name survives whole) and Windows' wide
 // strings, and the full form of a path.
 #pragma once
 

@@ -263,6 +263,21 @@ TEST_F(CliTest, CheckWritesJsonForTools) {
   EXPECT_NE(out.find("\"failed\": false}}\n"), std::string::npos) << out;
 }
 
+TEST_F(CliTest, SeedTakesTheWhole64BitRange) {
+  ASSERT_EQ(run({"check", module(), "--json", "--seed", "18446744073709551615", "--rounds", "2"}),
+            0)
+      << err;
+  EXPECT_NE(out.find("\"seed\": 18446744073709551615,"), std::string::npos) << out;
+}
+
+TEST_F(CliTest, APictureTooLargeToZoomNamesThePanel) {
+  const std::string panel = file("big.cfg", "[Window00]\nsize_mm=2000,2000\n");
+  EXPECT_EQ(run({"panel", panel, "--zoom", "5", "-o", (dir / "big.png").string()}), 1);
+  EXPECT_NE(err.find("big.cfg: a picture of 10000 x 10000 pixels is too large"), std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists(dir / "big.png"));
+}
+
 struct BadCommandLine {
   std::vector<std::string> args;
   int exit;
@@ -288,11 +303,55 @@ TEST_F(CliTest, BadCommandLinesGetOneLineAndAnExitCode) {
       {{"panel", "p.cfg", "--click", "10", "-o", "x.png"}, 2, "--click '10' is not X,Y"},
       {{"panel", "p.cfg", "--click", "-1,3", "-o", "x.png"}, 2, "--click '-1,3' is not X,Y"},
       {{"render", "host_fixture.gau", "--click", "1,1"}, 2, "render: unknown option '--click'"},
+      {{"render", "host_fixture.gau", "-o", "a.png", "-o", "b.png"},
+       2,
+       "render: -o given twice ('a.png' and 'b.png')"},
+      {{"check", "host_fixture.gau", "--seed", "18446744073709551616"},
+       2,
+       "--seed '18446744073709551616' must be a whole number from 0 to 18446744073709551615"},
+      {{"check", "host_fixture.gau", "--seed", "-1"}, 2, "--seed '-1' must be a whole number"},
   };
   for (const BadCommandLine& c : cases) {
     EXPECT_EQ(run(c.args), c.exit) << c.message;
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+TEST_F(CliTest, HelpSaysWhichSubcommandsRunModuleCode) {
+  ASSERT_EQ(run({"--help"}), 0);
+  EXPECT_NE(out.find("info reads a module from its file and runs none of its code; render, run, "
+                     "panel and\ncheck load it"),
+            std::string::npos)
+      << out;
+}
+
+// Whatever a module or a reader throws, the error is one line that names the file.
+TEST(CliErrors, AnyFailureIsOneLineNamingTheModule) {
+  struct Case {
+    std::function<host::ModuleFile(const std::string&)> open;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](const std::string&) -> host::ModuleFile {
+         throw std::length_error("cannot create std::vector larger than max_size()");
+       },
+       "panel_host: m.gau: cannot create std::vector larger than max_size()\n"},
+      {[](const std::string&) -> host::ModuleFile { throw std::bad_alloc(); },
+       "panel_host: m.gau: out of memory; is a bitmap or the panel very large?\n"},
+      {[](const std::string& path) -> host::ModuleFile {
+         throw host::HostError(path + ": holds no gauge named \"two\nlines\"");
+       },
+       "panel_host: m.gau: holds no gauge named \"two lines\"\n"},
+  };
+  for (const Case& c : cases) {
+    host::Platform platform;
+    platform.open = c.open;
+    platform.shield = host::unshielded();
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(host::cli::run({"info", "m.gau"}, platform, out, err), 1);
+    EXPECT_EQ(err.str(), c.message);
   }
 }
 

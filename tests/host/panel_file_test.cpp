@@ -61,6 +61,16 @@ struct BadPanel {
   const char* message;
 };
 
+// The error of a window holding `line` as its first line, line 2 of p.cfg.
+std::string refusal(const char* line) {
+  try {
+    host::parse_panel_file(std::string("[Window00]\n") + line + "\n", "p.cfg");
+  } catch (const host::HostError& e) {
+    return e.what();
+  }
+  return std::string(line) + " parsed";
+}
+
 TEST(PanelFile, NamesTheLineAndTheProblemOfWhatDoesNotParse) {
   const BadPanel cases[] = {
       {"[Window00", "must end with ']'"},
@@ -77,15 +87,39 @@ TEST(PanelFile, NamesTheLineAndTheProblemOfWhatDoesNotParse) {
       {"gauge00=m!g, 1, 2, 3, 4, p, extra", "expected module!gauge, x, y"},
   };
   for (const BadPanel& c : cases) {
-    try {
-      host::parse_panel_file(std::string("[Window00]\n") + c.line + "\n", "p.cfg");
-      ADD_FAILURE() << c.line << " parsed";
-    } catch (const host::HostError& e) {
-      const std::string message = e.what();
-      EXPECT_TRUE(message.starts_with("p.cfg:2: ")) << message;
-      EXPECT_NE(message.find(c.message), std::string::npos) << c.line << " -> " << message;
-    }
+    const std::string message = refusal(c.line);
+    EXPECT_TRUE(message.starts_with("p.cfg:2: ")) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << c.line << " -> " << message;
   }
+}
+
+TEST(PanelFile, RefusesModulesOutsideThePanelsFolders) {
+  const BadPanel cases[] = {
+      {"gauge00=../elsewhere/x!x, 1, 2",
+       "module '../elsewhere/x' climbs out of the panel's folder"},
+      {"gauge00=sub\\..\\..\\x!x, 1, 2", "module 'sub\\..\\..\\x' climbs out"},
+      {"gauge00=..!x, 1, 2", "module '..' climbs out"},
+      {"gauge00=/opt/x!x, 1, 2", "module '/opt/x' is an absolute path"},
+      {"gauge00=\\x!x, 1, 2", "module '\\x' is an absolute path"},
+      {"gauge00=C:\\gauges\\x!x, 1, 2", "module 'C:\\gauges\\x' names a drive"},
+      {"gauge00=c:x!x, 1, 2", "module 'c:x' names a drive"},
+      {"gauge00=\\\\server\\share\\x!x, 1, 2", "module '\\\\server\\share\\x' is a UNC path"},
+      {"gauge00=\\\\?\\C:\\x!x, 1, 2", "is a UNC path"},
+  };
+  for (const BadPanel& c : cases) {
+    const std::string message = refusal(c.line);
+    EXPECT_TRUE(message.starts_with("p.cfg:2: ")) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << c.line << " -> " << message;
+    EXPECT_NE(message.find("name a module beside the panel file or in a --gauges folder"),
+              std::string::npos)
+        << message;
+  }
+  // Inside: a subfolder, and names that only look like climbing.
+  const auto windows =
+      host::parse_panel_file("[Window00]\ngauge00=sub/x!x, 1, 2\ngauge01=..x!x, 1, 2\n", "p.cfg");
+  ASSERT_EQ(windows.at(0).gauges.size(), 2u);
+  EXPECT_EQ(windows[0].gauges[0].module, "sub/x");
+  EXPECT_EQ(windows[0].gauges[1].module, "..x");
 }
 
 }  // namespace
