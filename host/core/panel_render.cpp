@@ -22,9 +22,6 @@ Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height)
   return {w, std::max(1, static_cast<int>(std::min<double>(h, MAX_PANEL_SIDE)))};
 }
 
-namespace {
-
-// The placement drawn on top at the point, and the gauge pixel under it; or none.
 std::optional<std::pair<std::size_t, PIXPOINT>> gauge_at(const PanelWindow& window,
                                                          const std::vector<Placement>& placements,
                                                          PanelPoint at) {
@@ -42,7 +39,26 @@ std::optional<std::pair<std::size_t, PIXPOINT>> gauge_at(const PanelWindow& wind
   return std::nullopt;
 }
 
-}  // namespace
+void load_gauges(const Platform& platform, const std::string& panel_path, const PanelWindow& window,
+                 PanelModules& modules, std::vector<Placement>& placements) {
+  const std::string folder = folder_of(panel_path);
+  for (const PanelGauge& pg : window.gauges) {
+    std::string module = pg.module;
+    if (!module.ends_with(".gau")) module += ".gau";
+    const std::string path = relative_to(folder, module);
+    std::unique_ptr<LoadedGauge>& loaded = modules[path + "!" + pg.gauge];
+    if (!loaded) {
+      try {
+        loaded = std::make_unique<LoadedGauge>(open_gauge(platform, path, pg.gauge));
+        require_drawable(*loaded);
+        connect(*loaded, platform.shield);
+      } catch (const HostError& e) {
+        throw HostError(panel_path + ":" + std::to_string(pg.line) + ": " + e.what());
+      }
+    }
+    placements.push_back(make_placement(*loaded, platform.shield));
+  }
+}
 
 Image render_panel(const Platform& platform, const std::string& panel_path,
                    const PanelWindow& window, int frames, const std::vector<PanelPoint>& clicks) {
@@ -63,24 +79,9 @@ Image render_panel(const Platform& platform, const std::string& panel_path,
   Image canvas(width, height);
   if (background.width > 0) draw_scaled(canvas, background, 0, 0, width, height);
 
-  std::map<std::string, std::unique_ptr<LoadedGauge>> modules;  // by path!gauge
+  PanelModules modules;
   std::vector<Placement> placements;
-  for (const PanelGauge& pg : window.gauges) {
-    std::string module = pg.module;
-    if (!module.ends_with(".gau")) module += ".gau";
-    const std::string path = relative_to(folder, module);
-    std::unique_ptr<LoadedGauge>& loaded = modules[path + "!" + pg.gauge];
-    if (!loaded) {
-      try {
-        loaded = std::make_unique<LoadedGauge>(open_gauge(platform, path, pg.gauge));
-        require_drawable(*loaded);
-        connect(*loaded, platform.shield);
-      } catch (const HostError& e) {
-        throw HostError(panel_path + ":" + std::to_string(pg.line) + ": " + e.what());
-      }
-    }
-    placements.push_back(make_placement(*loaded, platform.shield));
-  }
+  load_gauges(platform, panel_path, window, modules, placements);
 
   const auto disconnect_all = [&] {
     for (auto& [key, gauge] : modules) disconnect(*gauge, platform.shield);
