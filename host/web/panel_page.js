@@ -125,6 +125,7 @@ Module.onRuntimeInitialized = function () {
       label.textContent = c.label + ' (token ' + c.token + ')';
       output.htmlFor = id;
       const steps = c.positions.length > 0;
+      if (steps) input.dataset.positions = JSON.stringify(c.positions);
       input.min = steps ? 0 : c.low;
       input.max = steps ? c.positions.length - 1 : c.high;
       input.step = 1;
