@@ -49,8 +49,8 @@ struct Page {
   bool logging = false;
   std::vector<LoggedEvent> log;
   Image canvas;
-  std::vector<std::uint8_t> rgba;
-  std::string error;  // why the panel stopped
+  std::vector<std::uint32_t> rgba;  // what the canvas shows
+  std::string error;                // why the panel stopped
 
   ~Page() { close(); }
   void close() {
@@ -150,6 +150,25 @@ void stop(Page& pg, const HostError& e) {
   pg.close();
 }
 
+// Canvas bytes are R, G, B, A: on little-endian wasm, 0xAABBGGRR as one word. Each pixel
+// repeated Z times across and down.
+template <int Z>
+void to_canvas_bytes(const Image& canvas, std::vector<std::uint32_t>& rgba) {
+  const std::size_t row = static_cast<std::size_t>(canvas.width) * Z;
+  rgba.resize(row * canvas.height * Z);
+  std::uint32_t* out = rgba.data();
+  for (int y = 0; y < canvas.height; ++y) {
+    std::uint32_t* first = out;
+    const Pixel* from = canvas.row(y);
+    for (int x = 0; x < canvas.width; ++x, out += Z) {
+      const Pixel p = from[x];
+      const std::uint32_t bytes = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+      for (int k = 0; k < Z; ++k) out[k] = bytes;
+    }
+    for (int k = 1; k < Z; ++k, out += row) std::copy(first, first + row, out);
+  }
+}
+
 // One frame of every placement, then the panel drawn into RGBA bytes at the zoom.
 void run_and_draw(Page& pg) {
   ++pg.frame;
@@ -160,19 +179,19 @@ void run_and_draw(Page& pg) {
     draw_scaled(pg.canvas, draw(pg.placements[i]), pg.window.gauges[i].x, pg.window.gauges[i].y,
                 size.width, size.height);
   }
-  const int z = pg.zoom;
-  const std::size_t row_bytes = static_cast<std::size_t>(pg.canvas.width) * z * 4;
-  pg.rgba.resize(row_bytes * pg.canvas.height * z);
-  std::uint8_t* out = pg.rgba.data();
-  for (int y = 0; y < pg.canvas.height; ++y) {
-    std::uint8_t* first = out;
-    for (const Pixel p : std::span(pg.canvas.row(y), pg.canvas.width)) {
-      const std::uint8_t bytes[4] = {
-          static_cast<std::uint8_t>(red(p)), static_cast<std::uint8_t>(green(p)),
-          static_cast<std::uint8_t>(blue(p)), static_cast<std::uint8_t>(p >> 24)};
-      for (int k = 0; k < z; ++k, out += 4) std::copy(bytes, bytes + 4, out);
-    }
-    for (int k = 1; k < z; ++k, out += row_bytes) std::copy(first, first + row_bytes, out);
+  switch (pg.zoom) {
+    case 1:
+      to_canvas_bytes<1>(pg.canvas, pg.rgba);
+      break;
+    case 2:
+      to_canvas_bytes<2>(pg.canvas, pg.rgba);
+      break;
+    case 3:
+      to_canvas_bytes<3>(pg.canvas, pg.rgba);
+      break;
+    default:
+      to_canvas_bytes<4>(pg.canvas, pg.rgba);
+      break;
   }
 }
 
@@ -219,7 +238,7 @@ EMSCRIPTEN_KEEPALIVE void panel_set_zoom(int zoom) {
 
 // One frame; the RGBA bytes of the panel at the zoom, or null when a gauge stopped the panel
 // (panel_error says why).
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* panel_frame() {
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_frame() {
   if (page == nullptr || page->placements.empty()) return nullptr;
   try {
     run_and_draw(*page);

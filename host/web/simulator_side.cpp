@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, 3> GEAR_NAMES = {"up", "in transit", "dow
 constexpr std::array<double, 2> LAMP_POSITIONS = {0, 1};
 constexpr std::array<std::string_view, 2> LAMP_NAMES = {"off", "on"};
 
-constexpr std::array<Control, 13> CONTROLS = {{
+constexpr std::array<Control, 11> CONTROLS = {{
     {"zep_k_throttle", 128, "left thrust lever", 0, FULL, {}, {}},
     {"zep_k_throttle", 163, "right thrust lever", 0, FULL, {}, {}},
     {"zep_k_throttle", 328, "flap lever", 0, FULL, FLAP_DETENTS, FLAP_NAMES},
@@ -26,8 +26,6 @@ constexpr std::array<Control, 13> CONTROLS = {{
      SPEED_BRAKE_NAMES},
     {"zep_k_throttle", 60, "speed-brake deploy watch A", 0, FULL, {}, {}},
     {"zep_k_throttle", 324, "speed-brake deploy watch B", 0, FULL, {}, {}},
-    {"zep_k_engfire1", 887, "left fire handle (not read)", 0, 1, LAMP_POSITIONS, LAMP_NAMES},
-    {"zep_k_engfire2", 888, "right fire handle (not read)", 0, 1, LAMP_POSITIONS, LAMP_NAMES},
     {"zepk_gearlights", 332, "nose gear", 0, 16383, GEAR_POSITIONS, GEAR_NAMES},
     {"zepk_gearlights", 333, "left main gear", 0, 16383, GEAR_POSITIONS, GEAR_NAMES},
     {"zepk_gearlights", 334, "right main gear", 0, 16383, GEAR_POSITIONS, GEAR_NAMES},
