@@ -4,16 +4,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace host::web {
 
 struct EmbeddedBitmap {
-  const char* module;
-  std::uint32_t id;
-  const std::uint8_t* bytes;
-  std::size_t size;
+  std::string module;
+  std::uint32_t id = 0;
+  std::vector<std::uint8_t> bytes;  // the BMP file
 };
 
-const std::span<const EmbeddedBitmap> embedded_art();
+// Unpacked at the first call; empty when the archive cannot be read.
+const std::vector<EmbeddedBitmap>& embedded_art();
+
+// The archive as the build packed it: <module>/<id>.bmp in a gzip-compressed tar.
+std::span<const std::uint8_t> art_archive();
 
 }  // namespace host::web

@@ -32,8 +32,8 @@ constexpr std::size_t BMP_FILE_HEADER = 14;
 
 BitmapBytes bitmap(const std::string& module, std::uint32_t id) {
   for (const EmbeddedBitmap& b : embedded_art()) {
-    if (b.module == module && b.id == id && b.size > BMP_FILE_HEADER) {
-      return {std::vector<std::uint8_t>(b.bytes + BMP_FILE_HEADER, b.bytes + b.size), {}};
+    if (b.module == module && b.id == id && b.bytes.size() > BMP_FILE_HEADER) {
+      return {std::vector<std::uint8_t>(b.bytes.begin() + BMP_FILE_HEADER, b.bytes.end()), {}};
     }
   }
   return {std::nullopt, "not in the module's resources"};
