@@ -135,6 +135,22 @@ test('the lit cockpit is dist/preview/cockpit.png, at zoom 2 and every other pix
     assert.equal(firstDifference(await canvasPicture(page), subsampled(cockpit, 2)), null);
   }));
 
+test('the click areas overlay names each area\'s events', () =>
+  withPage(async (page) => {
+    const areas = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._panel_areas())));
+    const at = (x, y) => areas.filter((a) => x >= a.x && y >= a.y && x < a.x + a.width &&
+      y < a.y + a.height).map((a) => a.events);
+    for (const [x, y, events] of [[108 + 133, 190 + 150, [65964]], [108 + 320, 190 + 130, [65759]],
+      [20 + 18, 10 + 15, [66494, 66313]], [20 + 15, 10 + 60, [66494]], [280, 112, null]]) {
+      assert.deepEqual(at(x, y), events ? [events] : [], `(${x}, ${y})`);
+    }
+    const inked = () => page.$eval('#overlay', (c) => c.getContext('2d')
+      .getImageData(0, 0, c.width, c.height).data.some((v, i) => i % 4 === 3 && v !== 0));
+    assert.equal(await inked(), false);
+    await page.click('#show-areas');
+    assert.equal(await inked(), true);
+  }));
+
 test('a press held on the left lever\'s up area raises it frame by frame', () =>
   withPage(async (page, u) => {
     await u.pause();
