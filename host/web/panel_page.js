@@ -85,9 +85,21 @@ Module.onRuntimeInitialized = function () {
     if (events.length) showQueued();
   }
 
+  // A trap inside the engine (a gauge faulting) stops the panel as a host error does.
+  function guarded(call) {
+    try {
+      return call();
+    } catch (e) {
+      stopped = true;
+      showError('the panel stopped: ' + e.message);
+      return 0;
+    }
+  }
+
   function frame() {
     if (stopped) return;
-    const pixels = engine.frame();
+    const pixels = guarded(engine.frame);
+    if (stopped) return;
     if (pixels === 0) {
       stopped = true;
       showError(engine.error());
@@ -198,7 +210,7 @@ Module.onRuntimeInitialized = function () {
   canvas.addEventListener('pointerdown', (e) => {
     if (e.button !== 0 || stopped) return;
     canvas.setPointerCapture(e.pointerId);
-    engine.press(...point(e));
+    guarded(() => engine.press(...point(e)));
     addEvents();
     if (stopped || engine.error()) showError(engine.error());
   });
