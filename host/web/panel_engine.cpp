@@ -3,6 +3,7 @@
 // calls these functions and shows what they return.
 #include <emscripten/emscripten.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -88,33 +89,46 @@ Size placed(const Page& pg, std::size_t i) {
   return placed_size(pg.window.gauges[i], g.width, g.height);
 }
 
-// Each click area clicked once, in list order, against a session of its own, before the first
-// frame: the throttle's areas only send, and the fire handles' states go back to zero at their
-// first pre-draw.
+// The events each click area of a module sent when it was clicked once, in list order, against
+// a session of its own, before the module's first frame: the throttle's areas only send, and the
+// fire handles' states go back to zero at their first pre-draw. The modules stay loaded while
+// the page lives, so each is tried once, at the first panel that places it.
+const std::vector<std::vector<std::uint32_t>>& area_events(Placement& p) {
+  static std::map<std::string, std::vector<std::vector<std::uint32_t>>> tried;
+  const auto known = tried.find(p.gauge->name);
+  if (known != tried.end()) return known->second;
+  std::vector<std::vector<std::uint32_t>> events;
+  HostSession scratch;
+  const ActiveSession trying(scratch);
+  for (const MOUSERECT* r : p.gauge->mouse.records) {
+    if (r->rect_type != MOUSE_RECT_CHILD) continue;
+    const PIXRECT& b = r->relative_box;
+    scratch.events.sent.clear();
+    press(p, {b.x + b.width / 2, b.y + b.height / 2});
+    release(p);
+    std::vector<std::uint32_t>& sent = events.emplace_back();
+    for (const SentEvent& e : scratch.events.sent) sent.push_back(e.id);
+  }
+  return tried.emplace(p.gauge->name, std::move(events)).first->second;
+}
+
+// The click areas of every placement, in panel units.
 std::vector<Area> find_areas(Page& pg) {
   std::vector<Area> areas;
-  HostSession scratch;
   pg.active.reset();
-  {
-    const ActiveSession trying(scratch);
-    for (std::size_t i = 0; i < pg.placements.size(); ++i) {
-      Placement& p = pg.placements[i];
-      const PanelGauge& at = pg.window.gauges[i];
-      const Size size = placed(pg, i);
-      for (const MOUSERECT* r : p.gauge->mouse.records) {
-        if (r->rect_type != MOUSE_RECT_CHILD) continue;
-        const PIXRECT& b = r->relative_box;
-        scratch.events.sent.clear();
-        press(p, {b.x + b.width / 2, b.y + b.height / 2});
-        release(p);
-        Area a{at.x + b.x * size.width / p.gauge->width,
-               at.y + b.y * size.height / p.gauge->height,
-               b.width * size.width / p.gauge->width,
-               b.height * size.height / p.gauge->height,
-               {}};
-        for (const SentEvent& e : scratch.events.sent) a.events.push_back(e.id);
-        areas.push_back(std::move(a));
-      }
+  for (std::size_t i = 0; i < pg.placements.size(); ++i) {
+    Placement& p = pg.placements[i];
+    const PanelGauge& at = pg.window.gauges[i];
+    const Size size = placed(pg, i);
+    const std::vector<std::vector<std::uint32_t>>& events = area_events(p);
+    std::size_t n = 0;
+    for (const MOUSERECT* r : p.gauge->mouse.records) {
+      if (r->rect_type != MOUSE_RECT_CHILD) continue;
+      const PIXRECT& b = r->relative_box;
+      areas.push_back({at.x + b.x * size.width / p.gauge->width,
+                       at.y + b.y * size.height / p.gauge->height,
+                       b.width * size.width / p.gauge->width,
+                       b.height * size.height / p.gauge->height, events.at(n++)});
     }
   }
   pg.active.emplace(pg.session);
