@@ -1,7 +1,5 @@
 #include "host/web/linked_modules.h"
 
-#include <cstring>
-
 #include "host/core/error.h"
 #include "host/web/embedded_art.h"
 
@@ -70,12 +68,6 @@ Platform platform() {
   p.open = open;
   p.shield = unshielded();
   return p;
-}
-
-std::vector<std::string> linked_module_names() {
-  std::vector<std::string> names;
-  for (const LinkedModule& m : linked) names.emplace_back(m.name);
-  return names;
 }
 
 }  // namespace host::web
