@@ -200,7 +200,7 @@ test('the left fire handle pulled, discharged, and pulled with its first event r
     }
   }));
 
-test('token 332 at 16383 lights the nose lamp green', () =>
+test('token 332 at 16383, set from the keyboard, lights the nose lamp green', () =>
   withPage(async (page, u) => {
     await u.pause();
     const nose = async () => {
@@ -210,7 +210,9 @@ test('token 332 at 16383 lights the nose lamp green', () =>
     };
     const unlit = await nose();
     assert.ok(!(unlit.g > 2 * unlit.r && unlit.g > 2 * unlit.b), JSON.stringify(unlit));
-    await u.set(332, 16383);
+    await page.focus('#token-332');
+    await page.keyboard.press('End');  // the last position: down
+    assert.equal(await u.token(332), 'down (16383)');
     const lit = await nose();
     assert.ok(lit.g > 2 * lit.r && lit.g > 2 * lit.b, JSON.stringify(lit));
   }));
