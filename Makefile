@@ -1,8 +1,11 @@
 # The two commands of the README. Everything else is CMake (CMakePresets.json).
-#   make       builds the six modules into dist/ and renders their previews into dist/preview/
-#   make test  runs every test: native (ASan, UBSan), Windows (under Wine), bounded fuzz runs, then
+#   make       builds the six modules into dist/, renders their previews into dist/preview/ and
+#              writes the panel page, dist/panel.html
+#   make test  runs every test: native (ASan, UBSan), Windows (under Wine), the page's (Node,
+#              headless Chromium), bounded fuzz runs, then
 #              panel_host check on every module in dist/ (so it makes dist/ first)
-#   make bench prints the figures: instructions per gauge update, compositor, module bytes
+#   make bench prints the figures: instructions per gauge update, compositor, module bytes, the
+#              page's frame cost
 
 .PHONY: all test bench prerequisites clean
 
@@ -10,7 +13,9 @@ all: prerequisites
 	@scripts/configure windows-x86
 	cmake --build --preset windows-x86
 	cmake --build --preset windows-x86 --target previews
-	scripts/make-dist build/windows-x86 dist
+	@scripts/configure wasm
+	cmake --build --preset wasm
+	scripts/make-dist build/windows-x86 dist build/wasm/host/web/panel.html
 
 test: all
 	@scripts/run-tests
@@ -21,6 +26,8 @@ bench:
 	@scripts/configure windows-x86
 	cmake --build --preset native --target compositor_bench module_sizes gauge_update_programs
 	cmake --build --preset windows-x86 --target all floor_dll
+	@scripts/configure wasm
+	cmake --build --preset wasm --target panel_page
 	@scripts/bench
 
 prerequisites:

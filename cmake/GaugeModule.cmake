@@ -7,6 +7,9 @@
 # Native: builds the gauge's records and callbacks as a static library `<gauge name>_records`
 # (an object library, so that the records are always linked) for the unit tests, and for a
 # shipped gauge `<gauge name>_optimised`, the same at the module's optimisation, for bench/.
+# Browser (emscripten): `<gauge name>_web`, an object library of the gauge with its own copy of the
+# frame, for the one program that links all six: the frame's names and the two exported records
+# are renamed after the gauge, so that every gauge keeps its own records and state.
 # WITH_ART links the module's bitmaps drawn by the art generator (resources/).
 # Modules built into the default folder are the ones `make` ships in dist/.
 # Release settings of a module: small, stripped, unused sections dropped, no C++ runtime machinery.
@@ -27,6 +30,17 @@ function(add_gauge_module name)
   if(NOT ARG_OUTPUT_DIRECTORY)
     set(ARG_OUTPUT_DIRECTORY ${GAUGE_MODULE_DIR})
     set(shipped ON)
+  endif()
+
+  if(EMSCRIPTEN)
+    add_library(${name}_web OBJECT ${ARG_SOURCES} ${GAUGE_WEB_FRAME_SOURCES})
+    target_link_libraries(${name}_web PUBLIC project_warnings)
+    target_compile_definitions(${name}_web PRIVATE ${ARG_COMPILE_DEFINITIONS} frame=${name}_frame
+                               Linkage=${name}_Linkage ImportTable=${name}_ImportTable)
+    if(shipped)
+      set_property(GLOBAL APPEND PROPERTY GAUGE_MODULES ${name})
+    endif()
+    return()
   endif()
 
   if(NOT CMAKE_CROSSCOMPILING)

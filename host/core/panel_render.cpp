@@ -23,9 +23,6 @@ Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height)
   return {w, std::max(1, static_cast<int>(std::min<double>(h, MAX_PANEL_SIDE)))};
 }
 
-namespace {
-
-// The placement drawn on top at the point, and the gauge pixel under it; or none.
 std::optional<std::pair<std::size_t, PIXPOINT>> gauge_at(const PanelWindow& window,
                                                          const std::vector<Placement>& placements,
                                                          PanelPoint at) {
@@ -43,6 +40,8 @@ std::optional<std::pair<std::size_t, PIXPOINT>> gauge_at(const PanelWindow& wind
   return std::nullopt;
 }
 
+namespace {
+
 // The panel's folder first, then the --gauges folders in order; where none holds the module, the
 // path beside the panel, for the loader to report as missing.
 std::string module_path(const std::string& panel_folder, const std::vector<std::string>& folders,
@@ -59,6 +58,26 @@ std::string module_path(const std::string& panel_folder, const std::vector<std::
 }
 
 }  // namespace
+
+void load_gauges(const Platform& platform, const std::string& panel_path, const PanelWindow& window,
+                 PanelModules& modules, std::vector<Placement>& placements,
+                 const std::vector<std::string>& gauge_folders) {
+  const std::string folder = folder_of(panel_path);
+  for (const PanelGauge& pg : window.gauges) {
+    const std::string path = module_path(folder, gauge_folders, pg.module);
+    std::unique_ptr<LoadedGauge>& loaded = modules[path + "!" + pg.gauge];
+    if (!loaded) {
+      try {
+        loaded = std::make_unique<LoadedGauge>(open_gauge(platform, path, pg.gauge));
+        require_drawable(*loaded);
+        connect(*loaded, platform.shield);
+      } catch (const HostError& e) {
+        throw HostError(panel_path + ":" + std::to_string(pg.line) + ": " + e.what());
+      }
+    }
+    placements.push_back(make_placement(*loaded, platform.shield));
+  }
+}
 
 Image render_panel(const Platform& platform, const std::string& panel_path,
                    const PanelWindow& window, int frames, const std::vector<PanelPoint>& clicks,
@@ -85,22 +104,9 @@ Image render_panel(const Platform& platform, const std::string& panel_path,
   }
   if (background.width > 0) draw_scaled(canvas, background, 0, 0, width, height);
 
-  std::map<std::string, std::unique_ptr<LoadedGauge>> modules;  // by path!gauge
+  PanelModules modules;
   std::vector<Placement> placements;
-  for (const PanelGauge& pg : window.gauges) {
-    const std::string path = module_path(folder, gauge_folders, pg.module);
-    std::unique_ptr<LoadedGauge>& loaded = modules[path + "!" + pg.gauge];
-    if (!loaded) {
-      try {
-        loaded = std::make_unique<LoadedGauge>(open_gauge(platform, path, pg.gauge));
-        require_drawable(*loaded);
-        connect(*loaded, platform.shield);
-      } catch (const HostError& e) {
-        throw HostError(panel_path + ":" + std::to_string(pg.line) + ": " + e.what());
-      }
-    }
-    placements.push_back(make_placement(*loaded, platform.shield));
-  }
+  load_gauges(platform, panel_path, window, modules, placements, gauge_folders);
 
   const auto disconnect_all = [&] {
     for (auto& [key, gauge] : modules) disconnect(*gauge, platform.shield);

@@ -1,13 +1,19 @@
 // The cockpit preview: every gauge of a panel window on one canvas.
 #pragma once
 
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/core/host_session.h"
 #include "host/core/image.h"
 #include "host/core/module.h"
 #include "host/core/panel_file.h"
+#include "host/core/placement.h"
 
 namespace host {
 
@@ -28,6 +34,22 @@ Image render_panel(const Platform& platform, const std::string& panel_path,
                    const PanelWindow& window, int frames,
                    const std::vector<PanelPoint>& clicks = {},
                    const std::vector<std::string>& gauge_folders = {});
+
+// The modules of a panel, by path!gauge.
+using PanelModules = std::map<std::string, std::unique_ptr<LoadedGauge>>;
+
+// Loads and connects each module once per path (as render_panel finds it) and gauge, and makes
+// one placement per gauge of the window, in order. Throws HostError "PANEL:LINE: ..." for a
+// gauge that cannot be loaded or drawn; what was connected before stays in `modules`.
+void load_gauges(const Platform& platform, const std::string& panel_path, const PanelWindow& window,
+                 PanelModules& modules, std::vector<Placement>& placements,
+                 const std::vector<std::string>& gauge_folders = {});
+
+// The placement drawn on top at a panel point (its index in the window's gauges), and the gauge
+// pixel under it; or none.
+std::optional<std::pair<std::size_t, PIXPOINT>> gauge_at(const PanelWindow& window,
+                                                         const std::vector<Placement>& placements,
+                                                         PanelPoint at);
 
 // The size a placement draws at.
 struct Size {

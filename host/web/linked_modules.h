@@ -1,0 +1,12 @@
+// The browser's platform edge: the gauges are linked into the program, so opening a module is
+// finding its records by file name, and its bitmaps among the embedded art.
+#pragma once
+
+#include "host/core/module.h"
+
+namespace host::web {
+
+// Its open() throws HostError for a name that is none of the linked modules.
+Platform platform();
+
+}  // namespace host::web

@@ -1,0 +1,369 @@
+// The engine of the panel page: one panel window of the linked gauges, driven frame by frame as
+// the host drives it, with the simulator's side played by the page. The page's script only
+// calls these functions and shows what they return.
+#include <emscripten/emscripten.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/core/compositor.h"
+#include "host/core/error.h"
+#include "host/core/panel_file.h"
+#include "host/core/panel_render.h"
+#include "host/core/placement.h"
+#include "host/core/records.h"
+#include "host/web/linked_modules.h"
+#include "host/web/simulator_side.h"
+#include "sample_panel.inc"
+
+namespace host::web {
+namespace {
+
+struct LoggedEvent {
+  long long frame;
+  std::uint32_t id;
+  std::uint32_t value;
+  std::int32_t result;
+};
+
+// A click area as the overlay shows it, in panel units, with what a click there sent when the
+// page tried it at load.
+struct Area {
+  int x, y, width, height;
+  std::vector<std::uint32_t> events;
+};
+
+struct Page {
+  Platform platform = web::platform();
+  HostSession session;
+  std::optional<ActiveSession> active;
+  PanelWindow window;
+  PanelModules modules;
+  std::vector<Placement> placements;
+  std::vector<Area> areas;
+  std::optional<std::size_t> pressed;  // the placement a press went to
+  long long frame = 0;
+  int zoom = 1;
+  bool logging = false;
+  std::vector<LoggedEvent> log;
+  Image canvas;
+  std::vector<std::uint32_t> rgba;  // what the canvas shows
+  std::string error;                // why the panel stopped
+
+  ~Page() { close(); }
+  void close() {
+    try {
+      for (Placement& p : placements) end_life(p);
+      for (auto& [key, gauge] : modules) disconnect(*gauge, platform.shield);
+    } catch (const HostError&) {
+      // Closing a panel that failed: nothing more to report.
+    }
+    placements.clear();
+    modules.clear();
+    active.reset();
+  }
+};
+
+Page* page = nullptr;
+
+// The services every linked module gets: the host's, with each event's result logged and the
+// variables kept in their controls' range after the simulator's responses.
+std::int32_t GAUGE_CALL logged_trigger(std::uint32_t event_id, std::uint32_t value) noexcept {
+  const std::int32_t result = host_panels()->trigger_key_event(event_id, value);
+  if (page != nullptr && page->logging) {
+    page->log.push_back({page->frame, event_id, value, result});
+    keep_in_range(page->session.variables);
+  }
+  return result;
+}
+void GAUGE_CALL page_lookup(MODULE_VAR* var) noexcept {
+  host_panels()->lookup_var(var);
+}
+PANELS page_panels = {logged_trigger, page_lookup};
+
+Size placed(const Page& pg, std::size_t i) {
+  const LoadedGauge& g = *pg.placements[i].gauge;
+  return placed_size(pg.window.gauges[i], g.width, g.height);
+}
+
+// The events each click area of a module sent when it was clicked once, in list order, against
+// a session of its own, before the module's first frame: the throttle's areas only send, and the
+// fire handles' states go back to zero at their first pre-draw. The modules stay loaded while
+// the page lives, so each is tried once, at the first panel that places it.
+const std::vector<std::vector<std::uint32_t>>& area_events(Placement& p) {
+  static std::map<std::string, std::vector<std::vector<std::uint32_t>>> tried;
+  const auto known = tried.find(p.gauge->name);
+  if (known != tried.end()) return known->second;
+  std::vector<std::vector<std::uint32_t>> events;
+  HostSession scratch;
+  const ActiveSession trying(scratch);
+  for (const MOUSERECT* r : p.gauge->mouse.records) {
+    if (r->rect_type != MOUSE_RECT_CHILD) continue;
+    const PIXRECT& b = r->relative_box;
+    scratch.events.sent.clear();
+    press(p, {b.x + b.width / 2, b.y + b.height / 2});
+    release(p);
+    std::vector<std::uint32_t>& sent = events.emplace_back();
+    for (const SentEvent& e : scratch.events.sent) sent.push_back(e.id);
+  }
+  return tried.emplace(p.gauge->name, std::move(events)).first->second;
+}
+
+// The click areas of every placement, in panel units.
+std::vector<Area> find_areas(Page& pg) {
+  std::vector<Area> areas;
+  pg.active.reset();
+  for (std::size_t i = 0; i < pg.placements.size(); ++i) {
+    Placement& p = pg.placements[i];
+    const PanelGauge& at = pg.window.gauges[i];
+    const Size size = placed(pg, i);
+    const std::vector<std::vector<std::uint32_t>>& events = area_events(p);
+    std::size_t n = 0;
+    for (const MOUSERECT* r : p.gauge->mouse.records) {
+      if (r->rect_type != MOUSE_RECT_CHILD) continue;
+      const PIXRECT& b = r->relative_box;
+      areas.push_back({at.x + b.x * size.width / p.gauge->width,
+                       at.y + b.y * size.height / p.gauge->height,
+                       b.width * size.width / p.gauge->width,
+                       b.height * size.height / p.gauge->height, events.at(n++)});
+    }
+  }
+  pg.active.emplace(pg.session);
+  return areas;
+}
+
+void open_panel(Page& pg, const std::string& text, const std::string& name) {
+  const std::vector<PanelWindow> windows = parse_panel_file(text, name);
+  if (windows.empty()) throw HostError(name + ": no [WindowNN] section");
+  pg.window = windows.front();
+  if (!pg.window.width || !pg.window.height) {
+    throw HostError(name + ": [" + pg.window.section +
+                    "] has no size_mm=; give size_mm=width,height");
+  }
+  pg.active.emplace(pg.session);
+  load_gauges(pg.platform, name, pg.window, pg.modules, pg.placements);
+  for (auto& [key, gauge] : pg.modules) gauge->file.imports->panels.panels = &page_panels;
+  for (Placement& p : pg.placements) begin_life(p);
+  pg.areas = find_areas(pg);
+  pg.canvas = Image(*pg.window.width, *pg.window.height);
+  pg.logging = true;
+}
+
+// The last text handed to the page's script; it copies it at once.
+const char* hand_over(std::string text) {
+  static std::string handed;
+  handed = std::move(text);
+  return handed.c_str();
+}
+
+void stop(Page& pg, const HostError& e) {
+  pg.error = e.what();
+  pg.close();
+}
+
+// Canvas bytes are R, G, B, A: on little-endian wasm, 0xAABBGGRR as one word. Each pixel
+// repeated Z times across and down.
+template <int Z>
+void to_canvas_bytes(const Image& canvas, std::vector<std::uint32_t>& rgba) {
+  const std::size_t row = static_cast<std::size_t>(canvas.width) * Z;
+  rgba.resize(row * canvas.height * Z);
+  std::uint32_t* out = rgba.data();
+  for (int y = 0; y < canvas.height; ++y) {
+    std::uint32_t* first = out;
+    const Pixel* from = canvas.row(y);
+    for (int x = 0; x < canvas.width; ++x, out += Z) {
+      const Pixel p = from[x];
+      const std::uint32_t bytes = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+      for (int k = 0; k < Z; ++k) out[k] = bytes;
+    }
+    for (int k = 1; k < Z; ++k, out += row) std::copy(first, first + row, out);
+  }
+}
+
+// One frame of every placement, then the panel drawn into RGBA bytes at the zoom.
+void run_and_draw(Page& pg) {
+  ++pg.frame;
+  for (Placement& p : pg.placements) run_frame(p);
+  std::fill(pg.canvas.pixels.begin(), pg.canvas.pixels.end(), NOTHING);
+  for (std::size_t i = 0; i < pg.placements.size(); ++i) {
+    const Size size = placed(pg, i);
+    draw_scaled(pg.canvas, draw(pg.placements[i]), pg.window.gauges[i].x, pg.window.gauges[i].y,
+                size.width, size.height);
+  }
+  switch (pg.zoom) {
+    case 1:
+      to_canvas_bytes<1>(pg.canvas, pg.rgba);
+      break;
+    case 2:
+      to_canvas_bytes<2>(pg.canvas, pg.rgba);
+      break;
+    case 3:
+      to_canvas_bytes<3>(pg.canvas, pg.rgba);
+      break;
+    default:
+      to_canvas_bytes<4>(pg.canvas, pg.rgba);
+      break;
+  }
+}
+
+std::optional<std::pair<std::size_t, PIXPOINT>> at_point(int x, int y) {
+  if (page == nullptr) return std::nullopt;
+  return gauge_at(page->window, page->placements, {x, y});
+}
+
+}  // namespace
+}  // namespace host::web
+
+using namespace host;
+using namespace host::web;
+
+extern "C" {
+
+// The panel the page opens with.
+EMSCRIPTEN_KEEPALIVE const char* panel_sample() {
+  return SAMPLE_PANEL;
+}
+
+// Opens a panel file's first window; "" when it is drawn, else the error, naming the line.
+EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* text, const char* name) {
+  delete page;
+  page = new Page;
+  try {
+    open_panel(*page, text, name);
+    return "";
+  } catch (const HostError& e) {
+    stop(*page, e);
+    return page->error.c_str();
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE int panel_width() {
+  return page != nullptr ? page->canvas.width : 0;
+}
+EMSCRIPTEN_KEEPALIVE int panel_height() {
+  return page != nullptr ? page->canvas.height : 0;
+}
+EMSCRIPTEN_KEEPALIVE void panel_set_zoom(int zoom) {
+  if (page != nullptr) page->zoom = std::clamp(zoom, 1, 4);
+}
+
+// One frame; the RGBA bytes of the panel at the zoom, or null when a gauge stopped the panel
+// (panel_error says why).
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_frame() {
+  if (page == nullptr || page->placements.empty()) return nullptr;
+  try {
+    run_and_draw(*page);
+    return page->rgba.data();
+  } catch (const HostError& e) {
+    stop(*page, e);
+    return nullptr;
+  }
+}
+EMSCRIPTEN_KEEPALIVE const char* panel_error() {
+  return page != nullptr ? page->error.c_str() : "";
+}
+EMSCRIPTEN_KEEPALIVE double panel_frame_number() {
+  return page != nullptr ? static_cast<double>(page->frame) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void panel_set(std::uint32_t token, double value) {
+  if (page != nullptr) page->session.variables.set(token, value);
+}
+EMSCRIPTEN_KEEPALIVE double panel_get(std::uint32_t token) {
+  return page != nullptr ? page->session.variables.read(token) : 0;
+}
+EMSCRIPTEN_KEEPALIVE void panel_responses(int on) {
+  if (page != nullptr) set_responses(page->session, on != 0);
+}
+// The event's next answer, after those queued before it.
+EMSCRIPTEN_KEEPALIVE void panel_queue_result(std::uint32_t event_id, std::int32_t result) {
+  if (page != nullptr) page->session.results.queued[event_id].push_back(result);
+}
+EMSCRIPTEN_KEEPALIVE void panel_clear_results() {
+  if (page != nullptr) page->session.results = {};
+}
+
+// A left press at a panel point, and its release: through the host's mouse rules.
+EMSCRIPTEN_KEEPALIVE int panel_press(int x, int y) {
+  const auto hit = at_point(x, y);
+  if (!hit) return 0;
+  try {
+    page->pressed = hit->first;
+    return press(page->placements[hit->first], hit->second) ? 1 : 0;
+  } catch (const HostError& e) {
+    stop(*page, e);
+    return 0;
+  }
+}
+EMSCRIPTEN_KEEPALIVE void panel_release() {
+  if (page == nullptr || !page->pressed || *page->pressed >= page->placements.size()) return;
+  release(page->placements[*page->pressed]);
+  page->pressed.reset();
+}
+
+// The CSS cursor nearest to the one of the click area at the point.
+EMSCRIPTEN_KEEPALIVE const char* panel_cursor(int x, int y) {
+  const auto hit = at_point(x, y);
+  if (!hit) return "default";
+  switch (cursor_at(*page->placements[hit->first].gauge, hit->second)) {
+    case CURSOR_HAND:
+      return "pointer";
+    case CURSOR_UPARROW:
+      return "n-resize";
+    case CURSOR_DOWNARROW:
+      return "s-resize";
+    default:
+      return "default";
+  }
+}
+
+// [{"x","y","width","height","events":[...]}] in panel units.
+EMSCRIPTEN_KEEPALIVE const char* panel_areas() {
+  nlohmann::json all = nlohmann::json::array();
+  if (page != nullptr) {
+    for (const Area& a : page->areas) {
+      all.push_back(
+          {{"x", a.x}, {"y", a.y}, {"width", a.width}, {"height", a.height}, {"events", a.events}});
+    }
+  }
+  return hand_over(all.dump());
+}
+
+// [{"gauge","token","label","low","high","positions":[...],"names":[...]}]
+EMSCRIPTEN_KEEPALIVE const char* panel_controls() {
+  nlohmann::json all = nlohmann::json::array();
+  for (const Control& c : controls()) {
+    nlohmann::json names = nlohmann::json::array();
+    for (std::string_view n : c.position_names) names.push_back(n);
+    all.push_back({{"gauge", c.gauge},
+                   {"token", c.token},
+                   {"label", c.label},
+                   {"low", c.low},
+                   {"high", c.high},
+                   {"positions", std::vector<double>(c.positions.begin(), c.positions.end())},
+                   {"names", names}});
+  }
+  return hand_over(all.dump());
+}
+
+// The events sent since the last call: [{"frame","id","name","value","result"}].
+EMSCRIPTEN_KEEPALIVE const char* panel_take_events() {
+  nlohmann::json all = nlohmann::json::array();
+  if (page != nullptr) {
+    for (const LoggedEvent& e : page->log) {
+      all.push_back({{"frame", e.frame},
+                     {"id", e.id},
+                     {"name", event_name(e.id)},
+                     {"value", e.value},
+                     {"result", e.result}});
+    }
+    page->log.clear();
+    page->session.events.sent.clear();
+  }
+  return hand_over(all.dump());
+}
+
+}  // extern "C"

@@ -1,0 +1,254 @@
+// The panel page in headless Chromium, opened from the file system as a designer opens it.
+//   PANEL_PAGE=panel.html WINE_PREVIEWS=dir SCREENSHOT=out.png node --test panel_page_test.js
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const test = require('node:test');
+const { openPage } = require('./chromium.js');
+const { decodePng, firstDifference } = require('./png.js');
+
+const PAGE = process.env.PANEL_PAGE;
+const PREVIEWS = process.env.WINE_PREVIEWS;
+const preview = (name) => decodePng(fs.readFileSync(path.join(PREVIEWS, name)), name);
+
+// What the canvas shows, as RGBA bytes.
+async function canvasPicture(page) {
+  const { width, height, base64 } = await page.$eval('#panel', (c) => {
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    }
+    return { width: c.width, height: c.height, base64: btoa(text) };
+  });
+  return { width, height, rgba: Buffer.from(base64, 'base64') };
+}
+
+function region(picture, x, y, width, height) {
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let row = 0; row < height; ++row) {
+    const from = ((y + row) * picture.width + x) * 4;
+    picture.rgba.copy(rgba, row * width * 4, from, from + width * 4);
+  }
+  return { width, height, rgba };
+}
+
+// Every `factor`-th pixel across and down.
+function subsampled(picture, factor) {
+  const width = picture.width / factor;
+  const height = picture.height / factor;
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      picture.rgba.copy(rgba, (y * width + x) * 4, (y * factor * picture.width + x * factor) * 4,
+        (y * factor * picture.width + x * factor) * 4 + 4);
+    }
+  }
+  return { width, height, rgba };
+}
+
+const ui = (page) => ({
+  async zoom(z) {
+    await page.select('#zoom', String(z));
+  },
+  async pause() {
+    await page.click('#pause');
+    await page.waitForSelector('#step:not([disabled])');
+  },
+  // From the keyboard, so that a mouse button can stay held on the panel.
+  async step(frames = 1) {
+    await page.focus('#step');
+    for (let i = 0; i < frames; ++i) await page.keyboard.press('Enter');
+  },
+  // A slider to a value, or for a slider of positions, to the position holding the value.
+  async set(token, value) {
+    await page.$eval(`#token-${token}`, (input, v) => {
+      const positions = input.dataset.positions ? JSON.parse(input.dataset.positions) : null;
+      input.value = positions ? positions.indexOf(v) : v;
+      input.dispatchEvent(new Event('input'));
+    }, value);
+  },
+  async token(token) {
+    return page.$eval(`#token-${token} + output`, (o) => o.value);
+  },
+  // The viewport point of a panel point at the page's zoom.
+  async at(x, y) {
+    await page.evaluate(() => window.scrollTo(0, 0));  // the controls may lie below the panel
+    const box = await (await page.$('#panel')).boundingBox();
+    const zoom = Number(await page.$eval('#zoom', (s) => s.value));
+    return [box.x + x * zoom + zoom / 2, box.y + y * zoom + zoom / 2];
+  },
+  async click(x, y) {
+    const [vx, vy] = await this.at(x, y);
+    await page.mouse.click(vx, vy);
+  },
+  async queue(event, result) {
+    await page.$eval('#script-event', (i, v) => { i.value = v; }, event);
+    await page.$eval('#script-result', (i, v) => { i.value = v; }, result);
+    await page.click('#script-form button[type=submit]');
+  },
+  // The event log, oldest first: [frame, event, name, value, result].
+  async log() {
+    const rows = await page.$$eval('#log tr', (trs) => trs.map((tr) =>
+      [...tr.cells].map((c) => c.textContent)));
+    return rows.reverse();
+  },
+});
+
+async function withPage(body) {
+  const opened = await openPage(PAGE);
+  try {
+    await body(opened.page, ui(opened.page), opened);
+  } finally {
+    await opened.close();
+  }
+}
+
+test('opens from file:// and runs, with no console error and no network request', () =>
+  withPage(async (page, _, opened) => {
+    await page.waitForFunction(() => Number(document.getElementById('frame').value) > 10);
+    const text = await page.$eval('header p', (p) => p.textContent);
+    assert.match(text, /gauges' own code compiled for the browser.*simulator takes the \.gau files/);
+    assert.equal(await page.$eval('#error', (e) => e.textContent), '');
+    assert.deepEqual(opened.consoleErrors, []);
+    assert.deepEqual(opened.networkRequests, []);
+  }));
+
+test('the lit cockpit is dist/preview/cockpit.png, at zoom 2 and every other pixel at zoom 1', () =>
+  withPage(async (page, u) => {
+    await u.pause();
+    await page.click('#responses');  // the preview's host answers and nothing more
+    for (const [token, value] of [[128, 11000], [163, 11000], [328, 5462], [325, 0], [332, 16383],
+      [333, 16383], [334, 16383], [564, 1], [574, 1]]) {
+      await u.set(token, value);
+    }
+    await u.step();
+    await u.click(38, 25);  // the left fire handle pulled
+    await u.click(518, 70);  // the right bottle armed
+    await u.step();
+    const cockpit = preview('cockpit.png');
+    assert.equal(firstDifference(await canvasPicture(page), cockpit), null);
+    if (process.env.SCREENSHOT) await page.screenshot({ path: process.env.SCREENSHOT });
+    await u.zoom(1);
+    await u.step();
+    assert.equal(firstDifference(await canvasPicture(page), subsampled(cockpit, 2)), null);
+  }));
+
+test('the click areas overlay names each area\'s events', () =>
+  withPage(async (page) => {
+    const areas = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._panel_areas())));
+    const at = (x, y) => areas.filter((a) => x >= a.x && y >= a.y && x < a.x + a.width &&
+      y < a.y + a.height).map((a) => a.events);
+    for (const [x, y, events] of [[108 + 133, 190 + 150, [65964]], [108 + 320, 190 + 130, [65759]],
+      [20 + 18, 10 + 15, [66494, 66313]], [20 + 15, 10 + 60, [66494]], [280, 112, null]]) {
+      assert.deepEqual(at(x, y), events ? [events] : [], `(${x}, ${y})`);
+    }
+    const inked = () => page.$eval('#overlay', (c) => c.getContext('2d')
+      .getImageData(0, 0, c.width, c.height).data.some((v, i) => i % 4 === 3 && v !== 0));
+    assert.equal(await inked(), false);
+    await page.click('#show-areas');
+    assert.equal(await inked(), true);
+  }));
+
+test('a press held on the left lever\'s up area raises it frame by frame', () =>
+  withPage(async (page, u) => {
+    await u.pause();
+    const [x, y] = await u.at(108 + 133, 190 + 150);
+    await page.mouse.move(x, y);
+    assert.equal(await page.$eval('#panel', (c) => c.style.cursor), 'n-resize');
+    await page.mouse.down();
+    let before = await canvasPicture(page);
+    for (let frame = 1; frame <= 6; ++frame) {
+      await u.step();
+      assert.equal(await u.token(128), String(2048 * (frame + 1)));  // the press, then one a frame
+      const now = await canvasPicture(page);
+      assert.notEqual(firstDifference(now, before), null, `frame ${frame} shows the lever moved`);
+      before = now;
+    }
+    await page.mouse.up();
+    await u.step();
+    assert.equal(await u.token(128), String(2048 * 7));
+    const log = await u.log();
+    assert.equal(log.length, 7);
+    for (const row of log) assert.deepEqual(row.slice(1), ['65964', 'left lever up', '0', '0']);
+  }));
+
+test('the left fire handle pulled, discharged, and pulled with its first event refused', () =>
+  withPage(async (page, u) => {
+    await u.pause();
+    await u.zoom(4);
+    const handle = (picture) => region(picture, 20 * 4, 10 * 4, 37 * 4, 78 * 4);
+    const cases = [
+      { act: () => u.click(20 + 18, 10 + 15), shows: 'zep_k_engfire1_pulled.png',
+        sends: [['66494', 'left bottle', '0', '0'], ['66313', 'left fire handle', '1', '0']] },
+      { act: () => u.click(20 + 15, 10 + 60), shows: 'zep_k_engfire1_dark.png',
+        sends: [['66494', 'left bottle', '0', '0']] },
+      { act: async () => { await u.queue(66494, -1); await u.click(20 + 18, 10 + 15); },
+        shows: 'zep_k_engfire1_handle_alone.png',
+        sends: [['66494', 'left bottle', '0', '-1'], ['66313', 'left fire handle', '1', '0']] },
+    ];
+    let logged = 0;
+    for (const c of cases) {
+      await c.act();
+      await u.step();
+      const log = await u.log();
+      assert.equal(firstDifference(handle(await canvasPicture(page)), preview(c.shows)), null,
+        c.shows);
+      assert.deepEqual(log.slice(logged).map((row) => row.slice(1)), c.sends, c.shows);
+      logged = log.length;
+    }
+  }));
+
+test('token 332 at 16383, set from the keyboard, lights the nose lamp green', () =>
+  withPage(async (page, u) => {
+    await u.pause();
+    const nose = async () => {
+      await u.step();
+      const p = region(await canvasPicture(page), (252 + 28) * 2, (100 + 12) * 2, 1, 1).rgba;
+      return { r: p[0], g: p[1], b: p[2] };
+    };
+    const unlit = await nose();
+    assert.ok(!(unlit.g > 2 * unlit.r && unlit.g > 2 * unlit.b), JSON.stringify(unlit));
+    await page.focus('#token-332');
+    await page.keyboard.press('End');  // the last position: down
+    assert.equal(await u.token(332), 'down (16383)');
+    const lit = await nose();
+    assert.ok(lit.g > 2 * lit.r && lit.g > 2 * lit.b, JSON.stringify(lit));
+  }));
+
+test('another panel file opens, or its error is shown with its line', () =>
+  withPage(async (page) => {
+    const folder = fs.mkdtempSync(path.join(require('os').tmpdir(), 'panel-files-'));
+    const cases = [
+      { name: 'lamps.cfg', text: '[Window00]\nsize_mm=40,20\n' +
+          'gauge00=zep_k_engwarn1_center!zep_k_engwarn1_center, 0, 0\n' +
+          'gauge01=zep_k_engwarn2_center!zep_k_engwarn2_center, 20, 0, 20, 20\n',
+        error: '', size: [40 * 2, 20 * 2] },
+      { name: 'unknown.cfg', text: '[Window00]\nsize_mm=40,20\n\ngauge00=zep_k_radar!zep_k_radar, 0, 0\n',
+        error: /^unknown\.cfg:4: zep_k_radar\.gau: not one of the modules this page holds/ },
+      { name: 'typo.cfg', text: '[Window00]\nsize_mm=40,20\ngauge00=zep_k_throttle!zep_k_throttle, 0\n',
+        error: /^typo\.cfg:3: / },
+    ];
+    try {
+      for (const c of cases) {
+        const file = path.join(folder, c.name);
+        fs.writeFileSync(file, c.text);
+        await page.$eval('#error', (e) => { e.textContent = ''; });
+        await (await page.$('#panel-file')).uploadFile(file);
+        await page.waitForFunction((want) => {
+          const shown = document.getElementById('error').textContent;
+          return want ? shown !== '' : document.getElementById('panel').width === 80;
+        }, {}, c.error !== '');
+        const shown = await page.$eval('#error', (e) => e.textContent);
+        if (c.error === '') {
+          assert.equal(shown, '');
+          assert.deepEqual(await page.$eval('#panel', (p) => [p.width, p.height]), c.size);
+        } else {
+          assert.match(shown, c.error);
+        }
+      }
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  }));
