@@ -20,7 +20,7 @@ bench:
 	@scripts/configure native
 	@scripts/configure windows-x86
 	cmake --build --preset native --target compositor_bench module_sizes gauge_update_programs
-	cmake --build --preset windows-x86 --target all floor_dll
+	cmake --build --preset windows-x86 --target all floor_gauge
 	@scripts/bench
 
 prerequisites:

@@ -91,6 +91,7 @@ struct Parser {
       if (index >= dir_count) return {0, 0};
       return {in.u32(opt + 96 + 8 * index), in.u32(opt + 100 + 8 * index)};
     };
+    image.tls_directory = dir(9).first;
     return exports(dir(0).first) && imports(dir(1).first, false) && imports(dir(13).first, true) &&
            resources(dir(2).first);
   }
