@@ -26,19 +26,21 @@ void serve(Placement& p, std::int32_t code) {
   GAUGEHDR* header = p.gauge->header;
   PGAUGE_CALLBACK callback = header->gauge_callback;
   if (callback == nullptr) return;
-  call_module(
-      p.shield, p.gauge->path,
-      std::string("service callback at ") + service_name(code) + " (" + std::to_string(code) + ")",
-      [&] { callback(header, code, 0); });
+  const auto name = [code] {
+    return std::string("service callback at ") + service_name(code) + " (" + std::to_string(code) +
+           ")";
+  };
+  call_module(p.shield, p.gauge->path, name, [&] { callback(header, code, 0); });
 }
 
 double value_of(Placement& p, std::size_t index, PELEMENT_VALUE_CALLBACK callback,
                 const char* axis) {
   ELEMENT_HEADER* element = p.gauge->chain.elements[index];
   double value = 0.0;
-  call_module(p.shield, p.gauge->path,
-              std::string(axis) + "value callback of " + describe_element(index + 1, *element),
-              [&] { value = callback(element); });
+  const auto name = [&] {
+    return std::string(axis) + "value callback of " + describe_element(index + 1, *element);
+  };
+  call_module(p.shield, p.gauge->path, name, [&] { value = callback(element); });
   return value;
 }
 
@@ -96,9 +98,10 @@ void click(Placement& p, const MOUSERECT& rect, std::uint32_t flags) {
   std::size_t number = 1;
   while (p.gauge->mouse.records[number - 1] != &rect) ++number;
   std::int32_t result = 0;
-  call_module(p.shield, p.gauge->path,
-              "click function of mouse rectangle " + std::to_string(number),
-              [&] { result = function(&point, flags); });
+  const auto name = [number] {
+    return "click function of mouse rectangle " + std::to_string(number);
+  };
+  call_module(p.shield, p.gauge->path, name, [&] { result = function(&point, flags); });
   if (p.on_click) p.on_click(number, flags, result);
 }
 
@@ -124,10 +127,9 @@ void run_frame(Placement& p) {
       if (var->id != 0) host_panels()->lookup_var(var);
     }
   }
-  std::vector<ElementView> views;
-  views.reserve(p.gauge->chain.elements.size());
-  for (std::size_t i = 0; i < p.gauge->chain.elements.size(); ++i) views.push_back(evaluate(p, i));
-  p.views = std::move(views);
+  // In place: after the first frame nothing here allocates.
+  p.views.resize(p.gauge->chain.elements.size());
+  for (std::size_t i = 0; i < p.views.size(); ++i) p.views[i] = evaluate(p, i);
   serve(p, PANEL_SERVICE_PRE_DRAW);
 }
 
