@@ -1,14 +1,14 @@
 # The two commands of the README. Everything else is CMake (CMakePresets.json).
-#   make       builds the six modules into dist/ and renders their previews into dist/preview/
-#   make test  runs every test: native (ASan, UBSan), Windows (under Wine), bounded fuzz runs, then
-#              panel_host check on every module in dist/ (so it makes dist/ first)
+#   make       builds the six modules and the panel host into dist/ and renders their previews into
+#              dist/preview/; no test program
+#   make test  builds and runs every test: native (ASan, UBSan), Windows (under Wine), bounded fuzz
+#              runs, then the release check of dist/ (so it makes dist/ first)
 #   make bench prints the figures: instructions per gauge update, compositor, module bytes
 
 .PHONY: all test bench prerequisites clean
 
 all: prerequisites
 	@scripts/configure windows-x86
-	cmake --build --preset windows-x86
 	cmake --build --preset windows-x86 --target previews
 	scripts/make-dist build/windows-x86 dist
 
