@@ -18,8 +18,12 @@ set(GAUGE_MODULE_COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -fno-ex
 set(GAUGE_MODULE_BENCH_OPTIONS ${GAUGE_MODULE_COMPILE_OPTIONS} -fno-sanitize=all
     -fomit-frame-pointer)
 # No C run-time start-up: the loader calls DllMain itself; libgcc only for what the compiler calls.
-set(GAUGE_MODULE_LINK_OPTIONS -static -s -nostdlib -Wl,--entry,_DllMain@12 -Wl,--gc-sections
-    -Wl,--exclude-all-symbols -Wl,--no-insert-timestamp)
+# In the module, optimised as one unit: the frame's service callback then sees the gauge's constant
+# plan, and a frame's two stage codes cost a compare or two.
+set(GAUGE_MODULE_WHOLE_PROGRAM -flto)
+# The code is generated at the link, so the link gets the compile options too.
+set(GAUGE_MODULE_LINK_OPTIONS ${GAUGE_MODULE_WHOLE_PROGRAM} ${GAUGE_MODULE_COMPILE_OPTIONS} -static -s -nostdlib
+    -Wl,--entry,_DllMain@12 -Wl,--gc-sections -Wl,--exclude-all-symbols -Wl,--no-insert-timestamp)
 set(GAUGE_MODULE_LINK_LIBRARIES kernel32 gcc)
 set(GAUGE_MODULE_DIR ${CMAKE_BINARY_DIR}/modules CACHE INTERNAL "where the built .gau files go")
 set(_gauge_module_templates ${CMAKE_CURRENT_LIST_DIR}/../frame)
@@ -66,7 +70,8 @@ function(add_gauge_module name)
     PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${name}
     RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
     LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
-  target_compile_options(${name} PRIVATE ${GAUGE_MODULE_COMPILE_OPTIONS})
+  target_compile_options(${name} PRIVATE ${GAUGE_MODULE_COMPILE_OPTIONS}
+                                         ${GAUGE_MODULE_WHOLE_PROGRAM})
   target_compile_definitions(${name} PRIVATE ${ARG_COMPILE_DEFINITIONS})
   target_link_options(${name} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS} -Wl,-Map=${gen}/${name}.map)
   add_custom_command(TARGET ${name} POST_BUILD

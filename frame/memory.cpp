@@ -3,14 +3,14 @@
 // (-fno-tree-loop-distribute-patterns).
 #include <cstddef>
 
-extern "C" void* memcpy(void* to, const void* from, std::size_t n) {
+extern "C" [[gnu::used]] void* memcpy(void* to, const void* from, std::size_t n) {
   auto* t = static_cast<unsigned char*>(to);
   const auto* f = static_cast<const unsigned char*>(from);
   while (n-- != 0) *t++ = *f++;
   return to;
 }
 
-extern "C" void* memset(void* to, int value, std::size_t n) {
+extern "C" [[gnu::used]] void* memset(void* to, int value, std::size_t n) {
   auto* t = static_cast<unsigned char*>(to);
   while (n-- != 0) *t++ = static_cast<unsigned char>(value);
   return to;
