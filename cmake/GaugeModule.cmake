@@ -10,20 +10,21 @@
 # WITH_ART links the module's bitmaps drawn by the art generator (resources/).
 # Modules built into the default folder are the ones `make` ships in dist/.
 # Release settings of a module: small, stripped, unused sections dropped, no C++ runtime machinery.
-# No loop may turn into a call of memset or memcpy, which frame/memory.cpp itself provides.
 set(GAUGE_MODULE_COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
-    -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fomit-frame-pointer
-    -fno-tree-loop-distribute-patterns -fno-stack-protector -fno-ident)
+    -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fomit-frame-pointer -fno-ident)
 # The same natively for the benchmarks, without what the native preset adds for its tests.
-set(GAUGE_MODULE_BENCH_OPTIONS ${GAUGE_MODULE_COMPILE_OPTIONS} -fno-sanitize=all
-    -fomit-frame-pointer)
-# No C run-time start-up: the loader calls DllMain itself; libgcc only for what the compiler calls.
+set(GAUGE_MODULE_BENCH_OPTIONS ${GAUGE_MODULE_COMPILE_OPTIONS} -fno-sanitize=all)
+# In the module, with no C run-time: no loop may turn into a call of memset or memcpy, which
+# frame/memory.cpp itself provides, and nothing may call the run-time's stack protector.
+list(APPEND GAUGE_MODULE_COMPILE_OPTIONS -fno-tree-loop-distribute-patterns -fno-stack-protector)
 # In the module, optimised as one unit: the frame's service callback then sees the gauge's constant
 # plan, and a frame's two stage codes cost a compare or two.
 set(GAUGE_MODULE_WHOLE_PROGRAM -flto)
+# No C run-time start-up: the loader calls DllMain itself; libgcc only for what the compiler calls.
 # The code is generated at the link, so the link gets the compile options too.
-set(GAUGE_MODULE_LINK_OPTIONS ${GAUGE_MODULE_WHOLE_PROGRAM} ${GAUGE_MODULE_COMPILE_OPTIONS} -static -s -nostdlib
-    -Wl,--entry,_DllMain@12 -Wl,--gc-sections -Wl,--exclude-all-symbols -Wl,--no-insert-timestamp)
+set(GAUGE_MODULE_LINK_OPTIONS ${GAUGE_MODULE_WHOLE_PROGRAM} ${GAUGE_MODULE_COMPILE_OPTIONS} -static
+    -s -nostdlib -Wl,--entry,_DllMain@12 -Wl,--gc-sections -Wl,--exclude-all-symbols
+    -Wl,--no-insert-timestamp)
 set(GAUGE_MODULE_LINK_LIBRARIES kernel32 gcc)
 set(GAUGE_MODULE_DIR ${CMAKE_BINARY_DIR}/modules CACHE INTERNAL "where the built .gau files go")
 set(_gauge_module_templates ${CMAKE_CURRENT_LIST_DIR}/../frame)
