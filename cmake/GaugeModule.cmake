@@ -9,8 +9,12 @@
 # shipped gauge `<gauge name>_optimised`, the same at the module's optimisation, for bench/.
 # WITH_ART links the module's bitmaps drawn by the art generator (resources/).
 # Modules built into the default folder are the ones `make` ships in dist/.
-# Release settings of a module: small, stripped, unused sections dropped, no C++ runtime machinery.
-set(GAUGE_MODULE_COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
+# Release settings of a module: fast and still small (-O2 without alignment padding: -Os costs the
+# callbacks more than it saves in file blocks), stripped, unused sections dropped, no C++ runtime
+# machinery.
+set(GAUGE_MODULE_COMPILE_OPTIONS -O2
+    "$<$<CXX_COMPILER_ID:GNU>:-fno-align-functions;-fno-align-jumps;-fno-align-loops;-fno-align-labels>"
+    -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fomit-frame-pointer -fno-ident)
 # The same natively for the benchmarks, without what the native preset adds for its tests.
 set(GAUGE_MODULE_BENCH_OPTIONS ${GAUGE_MODULE_COMPILE_OPTIONS} -fno-sanitize=all)
