@@ -1,17 +1,16 @@
 # The two commands of the README. Everything else is CMake (CMakePresets.json).
-#   make       builds the six modules into dist/, renders their previews into dist/preview/ and
-#              writes the panel page, dist/panel.html
-#   make test  runs every test: native (ASan, UBSan), Windows (under Wine), the page's (Node,
-#              headless Chromium), bounded fuzz runs, then
-#              panel_host check on every module in dist/ (so it makes dist/ first)
-#   make bench prints the figures: instructions per gauge update, compositor, module bytes, the
-#              page's frame cost
+#   make       builds the six modules and the panel host into dist/, renders their previews into
+#              dist/preview/ and writes the panel page, dist/panel.html; no test program
+#   make test  builds and runs every test: native (ASan, UBSan), Windows (under Wine), the page's
+#              (Node, headless Chromium), bounded fuzz runs, then the release check of dist/ (so it
+#              makes dist/ first)
+#   make bench prints the figures: instructions per gauge update, the host's frame, compositor,
+#              module bytes, the page's frame cost
 
 .PHONY: all test bench prerequisites clean
 
 all: prerequisites
 	@scripts/configure windows-x86
-	cmake --build --preset windows-x86
 	cmake --build --preset windows-x86 --target previews
 	@scripts/configure wasm
 	cmake --build --preset wasm
@@ -25,7 +24,7 @@ bench:
 	@scripts/configure native
 	@scripts/configure windows-x86
 	cmake --build --preset native --target compositor_bench module_sizes gauge_update_programs
-	cmake --build --preset windows-x86 --target all floor_dll
+	cmake --build --preset windows-x86 --target all floor_gauge
 	@scripts/configure wasm
 	cmake --build --preset wasm --target panel_page
 	@scripts/bench

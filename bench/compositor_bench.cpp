@@ -1,6 +1,7 @@
-// Compositing a 344 x 400 gauge of five layers, against memcpy of the same bytes in the same run.
+// Compositing against memcpy of the same bytes in the same run: a 344 x 400 gauge of five layers,
+// and, given a panel file, its first window drawn as the cockpit preview is, at twice its size.
 // Prints figures; it asserts nothing about them.
-//   compositor_bench [--frames N]
+//   compositor_bench [--frames N] [--panel FILE]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "host/core/compositor.h"
+#include "host/core/files.h"
+#include "host/core/panel_file.h"
 
 namespace {
 
@@ -102,6 +105,62 @@ Figures measure(const std::vector<Layer>& layers, int frames) {
   return f;
 }
 
+// A gauge's picture as draw() leaves it: drawn where its bitmaps are, NOTHING in a border and a
+// see-through hole.
+Image gauge_picture(int w, int h) {
+  Image image(w, h);
+  for (int y = h / 8; y < h - h / 8; ++y) {
+    for (int x = w / 8; x < w - w / 8; ++x) {
+      const bool hole = x > w / 3 && x < w / 2 && y > h / 3 && y < h / 2;
+      if (!hole) image.at(x, y) = host::rgb(x, y, 90);
+    }
+  }
+  return image;
+}
+
+// The panel window's background, drawn 1:1 over the whole canvas, then each placement's picture
+// scaled to its place, all at `zoom` times the panel's units.
+void cockpit(const std::string& panel_file, int frames) {
+  const std::vector<host::PanelWindow> windows =
+      host::parse_panel_file(host::read_text_file(panel_file), panel_file);
+  if (windows.empty() || !windows[0].width || !windows[0].height) {
+    std::printf("%s: no window with size_mm= to draw\n", panel_file.c_str());
+    return;
+  }
+  constexpr int ZOOM = 2;
+  const host::PanelWindow& window = windows[0];
+  const int width = *windows[0].width * ZOOM;
+  const int height = *windows[0].height * ZOOM;
+  const Image background(width, height, host::rgb(30, 32, 36));
+  struct Placed {
+    Image picture;
+    long long x, y;
+    int w, h;
+  };
+  std::vector<Placed> placed;
+  for (const host::PanelGauge& g : window.gauges) {
+    const int w = g.width.value_or(64);
+    const int h = g.height.value_or(w);
+    placed.push_back({gauge_picture(w, h), g.x * ZOOM, g.y * ZOOM, w * ZOOM, h * ZOOM});
+  }
+  Image canvas(width, height);
+  const double pass_ns = nanoseconds_per_call(frames, [&] {
+    host::draw_scaled(canvas, background, 0, 0, width, height);
+    for (const Placed& p : placed) host::draw_scaled(canvas, p.picture, p.x, p.y, p.w, p.h);
+  });
+  std::vector<Pixel> copy(canvas.pixels.size());
+  const double copy_ns = nanoseconds_per_call(frames, [&] {
+    std::memcpy(copy.data(), background.pixels.data(), copy.size() * sizeof(Pixel));
+  });
+  volatile Pixel keep = canvas.at(width / 2, height / 2) ^ copy[0];
+  (void)keep;
+  std::printf("%-34s %9.0f ns/frame  memcpy of the panel %7zu bytes %8.0f ns  ratio %.2f\n",
+              "cockpit panel, background 1:1", pass_ns, copy.size() * sizeof(Pixel), copy_ns,
+              pass_ns / copy_ns);
+  std::printf("  (%s [%s] at %dx: %d x %d, %zu gauges scaled onto it)\n", panel_file.c_str(),
+              window.section.c_str(), ZOOM, width, height, placed.size());
+}
+
 void report(const char* name, const Figures& f) {
   std::printf(
       "%-34s %9.0f ns/frame  memcpy of the same %7zu bytes %8.0f ns  ratio %.2f  (%zu runs)\n",
@@ -112,7 +171,12 @@ void report(const char* name, const Figures& f) {
 
 int main(int argc, char** argv) {
   int frames = 2000;
-  if (argc == 3 && std::string(argv[1]) == "--frames") frames = std::max(1, std::atoi(argv[2]));
+  std::string panel;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--frames") frames = std::max(1, std::atoi(argv[i + 1]));
+    if (option == "--panel") panel = argv[i + 1];
+  }
 
   // Like the throttle quadrant: the face, then a speed-brake lever, two thrust levers, a flap
   // lever.
@@ -133,5 +197,6 @@ int main(int argc, char** argv) {
               HEIGHT, frames);
   report("throttle-like (face + 4 levers)", measure(quadrant, frames));
   report("five full layers, striped", measure(full, frames));
+  if (!panel.empty()) cockpit(panel, std::max(1, frames / 10));
   return 0;
 }

@@ -1,5 +1,6 @@
-// One gauge, linked in at the module's optimisation, driven the way the host drives it each frame.
-// Built once per shipped gauge as gauge_update_<gauge>.
+// One gauge, driven the way the host drives it each frame. Built once per shipped gauge as
+// gauge_update_<gauge>, linked in at the module's optimisation; and once as gauge_update_shipped,
+// a 32-bit program that maps the shipped .gau named first on its command line.
 //
 //   gauge_update_<gauge> updates N [TOKEN=VALUE]...
 //       One full update to warm up, then N in gauge_updates(), then N rounds of the same calls to
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/exports.h"
+#include "bench/module_records.h"
 #include "frame/host_interface.h"
 #include "tests/support/record_walk.h"
 
@@ -90,7 +91,7 @@ std::vector<MODULE_VAR*> element_variables(const GAUGEHDR& header) {
 // The host's refresh before the value callbacks: not part of the gauge's update.
 void refresh(const GAUGEHDR& header) {
   for (MODULE_VAR* var : element_variables(header)) {
-    if (var->id != 0) ImportTable.panels.panels->lookup_var(var);
+    if (var->id != 0) bench::module_imports().panels.panels->lookup_var(var);
   }
 }
 
@@ -145,7 +146,7 @@ int updates(int n, const std::vector<std::string>& sets) {
     }
     values[token] = std::strtod(end + 1, nullptr);
   }
-  GAUGEHDR& header = *Linkage.gauge_header_table[0];
+  GAUGEHDR& header = *bench::module_linkage().gauge_header_table[0];
   Update gauge = update_of(header);
   Update empty = gauge;
   empty.service = empty_service;
@@ -169,9 +170,9 @@ void print_sorted(const char* label, const std::set<std::uint32_t>& numbers) {
 }
 
 int surface() {
-  ImportTable.panels.panels = &recording_panels;
+  bench::module_imports().panels.panels = &recording_panels;
   for (FLOAT64& v : values) v = 1;
-  GAUGEHDR& header = *Linkage.gauge_header_table[0];
+  GAUGEHDR& header = *bench::module_linkage().gauge_header_table[0];
   header.gauge_callback(&header, PANEL_SERVICE_PRE_INITIALIZE, 0);
   refresh(header);
   run(update_of(header), 1);
@@ -195,7 +196,9 @@ int surface() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ImportTable.panels.panels = &panels;  // the module's own start, before any call into it
+  if (!bench::open_module(argc, argv)) return 2;
+  bench::module_imports().panels.panels =
+      &panels;  // the module's own start, before any call into it
   if (argc >= 3 && std::strcmp(argv[1], "updates") == 0) {
     return updates(std::max(1, std::atoi(argv[2])), {argv + 3, argv + argc});
   }

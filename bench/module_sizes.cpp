@@ -1,7 +1,7 @@
-// Bytes of each module: the whole file, its resources, and everything else, beside the floor: a
-// DLL of DllMain alone, built with the modules' own compile and link options.
+// Bytes of each module: the whole file, its resources, and everything else, beside the floor: the
+// least gauge module, built by the same rule.
 // Prints figures; it asserts nothing about them.
-//   module_sizes FLOOR.dll MODULE.gau...
+//   module_sizes FLOOR.gau MODULE.gau...
 #include <cstdio>
 #include <filesystem>
 
@@ -9,11 +9,11 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: module_sizes FLOOR.dll MODULE.gau...\n");
+    std::fprintf(stderr, "usage: module_sizes FLOOR.gau MODULE.gau...\n");
     return 2;
   }
   std::uint64_t floor = 0;
-  std::printf("%-26s %9s %9s %9s %7s  goal 1.30\n", "module", ".gau", "resources", "the rest",
+  std::printf("%-26s %9s %9s %9s %7s  goal 1.20\n", "module", ".gau", "resources", "the rest",
               "/floor");
   for (int i = 1; i < argc; ++i) {
     const pe::ReadResult read = pe::read(argv[i]);

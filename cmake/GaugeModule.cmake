@@ -3,7 +3,7 @@
 #
 # Windows: builds <gauge name>.gau, a DLL that exports Linkage (ordinal 1) and ImportTable
 # (ordinal 2) and nothing else, carries the version resource and the given resource scripts, and
-# links its runtime statically so that it imports only system DLLs.
+# links no C run-time at all: its entry point is its own DllMain and KERNEL32 is its only import.
 # Native: builds the gauge's records and callbacks as a static library `<gauge name>_records`
 # (an object library, so that the records are always linked) for the unit tests, and for a
 # shipped gauge `<gauge name>_optimised`, the same at the module's optimisation, for bench/.
@@ -12,16 +12,30 @@
 # are renamed after the gauge, so that every gauge keeps its own records and state.
 # WITH_ART links the module's bitmaps drawn by the art generator (resources/).
 # Modules built into the default folder are the ones `make` ships in dist/.
-# Release settings of a module: small, stripped, unused sections dropped, no C++ runtime machinery.
-set(GAUGE_MODULE_COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
-    -fno-asynchronous-unwind-tables -fno-threadsafe-statics)
+# Release settings of a module: fast and still small (-O2 without alignment padding: -Os costs the
+# callbacks more than it saves in file blocks), stripped, unused sections dropped, no C++ runtime
+# machinery.
+set(GAUGE_MODULE_COMPILE_OPTIONS -O2
+    "$<$<CXX_COMPILER_ID:GNU>:-fno-align-functions;-fno-align-jumps;-fno-align-loops;-fno-align-labels>"
+    -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
+    -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fomit-frame-pointer -fno-ident)
 # The same natively for the benchmarks, without what the native preset adds for its tests.
-set(GAUGE_MODULE_BENCH_OPTIONS ${GAUGE_MODULE_COMPILE_OPTIONS} -fno-sanitize=all
-    -fomit-frame-pointer)
-set(GAUGE_MODULE_LINK_OPTIONS -static -s -Wl,--gc-sections -Wl,--exclude-all-symbols
+set(GAUGE_MODULE_BENCH_OPTIONS ${GAUGE_MODULE_COMPILE_OPTIONS} -fno-sanitize=all)
+# In the module, with no C run-time: no loop may turn into a call of memset or memcpy, which
+# frame/memory.cpp itself provides, and nothing may call the run-time's stack protector.
+list(APPEND GAUGE_MODULE_COMPILE_OPTIONS -fno-tree-loop-distribute-patterns -fno-stack-protector)
+# In the module, optimised as one unit: the frame's service callback then sees the gauge's constant
+# plan, and a frame's two stage codes cost a compare or two.
+set(GAUGE_MODULE_WHOLE_PROGRAM -flto)
+# No C run-time start-up: the loader calls DllMain itself; libgcc only for what the compiler calls.
+# The code is generated at the link, so the link gets the compile options too.
+set(GAUGE_MODULE_LINK_OPTIONS ${GAUGE_MODULE_WHOLE_PROGRAM} ${GAUGE_MODULE_COMPILE_OPTIONS} -static
+    -s -nostdlib -Wl,--entry,_DllMain@12 -Wl,--gc-sections -Wl,--exclude-all-symbols
     -Wl,--no-insert-timestamp)
+set(GAUGE_MODULE_LINK_LIBRARIES kernel32 gcc)
 set(GAUGE_MODULE_DIR ${CMAKE_BINARY_DIR}/modules CACHE INTERNAL "where the built .gau files go")
 set(_gauge_module_templates ${CMAKE_CURRENT_LIST_DIR}/../frame)
+set(_gauge_module_cmake ${CMAKE_CURRENT_LIST_DIR})
 
 function(add_gauge_module name)
   cmake_parse_arguments(ARG "WITH_ART" "OUTPUT_DIRECTORY"
@@ -70,14 +84,19 @@ function(add_gauge_module name)
   configure_file(${_gauge_module_templates}/version.rc.in ${gen}/version.rc @ONLY)
 
   add_library(${name} SHARED ${ARG_SOURCES} ${gen}/${name}.def ${gen}/version.rc ${ARG_RESOURCES})
-  target_link_libraries(${name} PRIVATE frame_module project_warnings)
+  target_link_libraries(${name} PRIVATE frame_module project_warnings ${GAUGE_MODULE_LINK_LIBRARIES})
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${name}
     RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
     LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
-  target_compile_options(${name} PRIVATE ${GAUGE_MODULE_COMPILE_OPTIONS})
+  target_compile_options(${name} PRIVATE ${GAUGE_MODULE_COMPILE_OPTIONS}
+                                         ${GAUGE_MODULE_WHOLE_PROGRAM})
   target_compile_definitions(${name} PRIVATE ${ARG_COMPILE_DEFINITIONS})
-  target_link_options(${name} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS})
+  target_link_options(${name} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS} -Wl,-Map=${gen}/${name}.map)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DMAP=${gen}/${name}.map -DMODULE=${name}
+            -P ${_gauge_module_cmake}/check_link_map.cmake
+    VERBATIM)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()

@@ -22,6 +22,9 @@
 // The host calls every module function with its own convention; on x86 that is __stdcall.
 #if defined(_WIN32) && defined(__i386__)
 #define GAUGE_CALL __stdcall
+#elif defined(__i386__)
+// A 32-bit process elsewhere that maps a module itself (bench/) calls it the same way.
+#define GAUGE_CALL __attribute__((stdcall))
 #else
 #define GAUGE_CALL
 #endif

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace host {
 namespace {
@@ -9,13 +10,42 @@ namespace {
 // Rows of many short spans: one pass that keeps the canvas under pure black, which the compiler
 // turns into vector selects, costs less than a copy per span.
 constexpr std::ptrdiff_t MANY_RUNS = 8;
+constexpr Pixel COLOUR_BITS = 0x00FFFFFFu;  // pure black is see-through in a sprite
+constexpr Pixel ANY_BIT = ~NOTHING;         // only NOTHING is in a picture
 
-void blend(Pixel* __restrict to, const Pixel* __restrict from, std::int32_t n) {
+// Copies the pixels of `from` whose bits under `mask` are not all zero, keeping the canvas under
+// the others.
+void blend(Pixel* __restrict to, const Pixel* __restrict from, std::int32_t n, Pixel mask) {
   for (std::int32_t i = 0; i < n; ++i) {
     const Pixel p = from[i];
-    to[i] = (p & 0x00FFFFFFu) != 0 ? p : to[i];
+    to[i] = (p & mask) != 0 ? p : to[i];
   }
 }
+
+// Nearest-neighbour stepping without a division per pixel: position i of a side drawn `side`
+// long from a source `source_side` long shows source pixel i * source_side / side, kept as a
+// quotient and a remainder.
+struct Stepper {
+  long long source;
+  long long remainder;
+  long long whole;
+  long long part;
+  long long side;
+  Stepper(long long first, long long source_side, long long drawn_side)
+      : source(first * source_side / drawn_side),
+        remainder(first * source_side % drawn_side),
+        whole(source_side / drawn_side),
+        part(source_side % drawn_side),
+        side(drawn_side) {}
+  void next() {
+    source += whole;
+    remainder += part;
+    if (remainder >= side) {
+      remainder -= side;
+      ++source;
+    }
+  }
+};
 
 }  // namespace
 
@@ -45,7 +75,7 @@ void draw_sprite(Image& canvas, const Sprite& sprite, long long x, long long y, 
     if (end - run > MANY_RUNS) {
       const std::int32_t a = std::max(run->start, l);
       const std::int32_t b = std::min((end - 1)->start + (end - 1)->length, r);
-      if (a < b) blend(to + (x + a), from + a, b - a);
+      if (a < b) blend(to + (x + a), from + a, b - a, COLOUR_BITS);
       continue;
     }
     for (; run != end; ++run) {
@@ -62,13 +92,24 @@ void draw_scaled(Image& canvas, const Image& picture, long long x, long long y, 
   const long long top = std::max(0LL, -y);
   const long long right = std::min<long long>(w, canvas.width - x);
   const long long bottom = std::min<long long>(h, canvas.height - y);
-  for (long long dy = top; dy < bottom; ++dy) {
-    const Pixel* from = picture.row(static_cast<int>(dy * picture.height / h));
-    Pixel* to = canvas.row(static_cast<int>(y + dy));
-    for (long long dx = left; dx < right; ++dx) {
-      const Pixel p = from[dx * picture.width / w];
-      if (p != NOTHING) to[x + dx] = p;
+  if (left >= right || top >= bottom) return;
+  const auto n = static_cast<std::int32_t>(right - left);
+  // A scaled row is built once per source row and blended into every canvas row that shows it.
+  std::vector<Pixel> line(w == picture.width ? 0 : static_cast<std::size_t>(n));
+  long long line_source = -1;
+  Stepper row(top, picture.height, h);
+  for (long long dy = top; dy < bottom; ++dy, row.next()) {
+    const Pixel* source = picture.row(static_cast<int>(row.source));
+    if (!line.empty() && row.source != line_source) {
+      Stepper column(left, picture.width, w);
+      for (Pixel& p : line) {
+        p = source[column.source];
+        column.next();
+      }
+      line_source = row.source;
     }
+    const Pixel* from = line.empty() ? source + left : line.data();
+    blend(canvas.row(static_cast<int>(y + dy)) + x + left, from, n, ANY_BIT);
   }
 }
 

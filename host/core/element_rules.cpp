@@ -5,9 +5,11 @@
 namespace host {
 
 std::optional<std::uint32_t> icon_frame(double value, std::uint32_t frame_count) {
-  if (!std::isfinite(value) || value < 0 || value != std::floor(value)) return std::nullopt;
-  if (value >= static_cast<double>(frame_count)) return std::nullopt;
-  return static_cast<std::uint32_t>(value);
+  // Written so that NaN fails the first test; in range, the conversion is exact for whole numbers.
+  if (!(value >= 0 && value < static_cast<double>(frame_count))) return std::nullopt;
+  const auto frame = static_cast<std::uint32_t>(value);
+  if (static_cast<double>(frame) != value) return std::nullopt;
+  return frame;
 }
 
 std::optional<std::int32_t> axis_offset(double value, double scale) {

@@ -20,10 +20,20 @@ struct CallShield {
 // Calls the function directly: for platforms without fault capture and for unit tests.
 CallShield unshielded();
 
+// The callback's name for a fault report: text, or a function that builds it, so that a call that
+// does not fault formats nothing.
+template <class Name>
+std::string callback_name(const Name& name) {
+  if constexpr (std::is_invocable_v<const Name&>) {
+    return name();
+  } else {
+    return std::string(name);
+  }
+}
+
 // Calls `f` through the shield; a fault becomes a HostError naming the module and the callback.
-template <class F>
-void call_module(const CallShield& shield, const std::string& module, const std::string& callback,
-                 F&& f) {
+template <class Name, class F>
+void call_module(const CallShield& shield, const std::string& module, const Name& callback, F&& f) {
   // An exception must not cross the shield's frame: it is carried over and thrown after it.
   struct Call {
     std::remove_reference_t<F>* f;
@@ -39,7 +49,7 @@ void call_module(const CallShield& shield, const std::string& module, const std:
   };
   std::string fault;
   if (!shield.run(trampoline, &call, &fault)) {
-    throw HostError(module + ": crashed in " + callback + " (" + fault +
+    throw HostError(module + ": crashed in " + callback_name(callback) + " (" + fault +
                     "); the host stopped driving it");
   }
   if (call.error) std::rethrow_exception(call.error);

@@ -98,6 +98,7 @@ struct Parser {
       return {in.u32(opt + 96 + 8 * index), in.u32(opt + 100 + 8 * index)};
     };
     std::tie(image.relocations_rva, image.relocations_size) = dir(5);
+    image.tls_directory = dir(9).first;
     return exports(dir(0).first) && imports(dir(1).first, false) && imports(dir(13).first, true) &&
            resources(dir(2).first);
   }

@@ -49,6 +49,7 @@ struct Image {
   std::vector<Resource> resources;         // only id-named entries; see named_resources
   std::uint32_t named_resources = 0;       // entries named by string at any level
   std::uint64_t file_size = 0;
+  std::uint32_t tls_directory = 0;  // its address, 0 when the image has none
 
   bool is_dll() const { return (characteristics & 0x2000u) != 0; }
   // The bytes of the file taken by resource sections, padding included; the rest is headers, code

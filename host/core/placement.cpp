@@ -22,24 +22,39 @@ const char* service_name(std::int32_t code) {
   }
 }
 
+std::string service_call_name(std::int32_t code) {
+  return std::string("service callback at ") + service_name(code) + " (" + std::to_string(code) +
+         ")";
+}
+
 void serve(Placement& p, std::int32_t code) {
   GAUGEHDR* header = p.gauge->header;
   PGAUGE_CALLBACK callback = header->gauge_callback;
   if (callback == nullptr) return;
   call_module(
-      p.shield, p.gauge->path,
-      std::string("service callback at ") + service_name(code) + " (" + std::to_string(code) + ")",
+      p.shield, p.gauge->path, [code] { return service_call_name(code); },
       [&] { callback(header, code, 0); });
 }
 
-double value_of(Placement& p, std::size_t index, PELEMENT_VALUE_CALLBACK callback,
-                const char* axis) {
-  ELEMENT_HEADER* element = p.gauge->chain.elements[index];
-  double value = 0.0;
-  call_module(p.shield, p.gauge->path,
-              std::string(axis) + "value callback of " + describe_element(index + 1, *element),
-              [&] { value = callback(element); });
-  return value;
+// The call into the module a frame is making, kept up to date at the cost of a few stores and
+// named only when it faults.
+struct CallInFrame {
+  std::int32_t service = 0;  // a service code; 0 while a value callback runs
+  std::size_t element = 0;
+  const char* axis = "";
+};
+
+std::string name_of(const Placement& p, const CallInFrame& call) {
+  if (call.service != 0) return service_call_name(call.service);
+  return std::string(call.axis) + "value callback of " +
+         describe_element(call.element + 1, *p.gauge->chain.elements[call.element]);
+}
+
+// Inside the frame's shielded call.
+double value_of(Placement& p, std::size_t index, PELEMENT_VALUE_CALLBACK callback, const char* axis,
+                CallInFrame& now) {
+  now = {0, index, axis};
+  return callback(p.gauge->chain.elements[index]);
 }
 
 const Sprite* sprite_for(const LoadedGauge& g, std::uint32_t id) {
@@ -47,9 +62,9 @@ const Sprite* sprite_for(const LoadedGauge& g, std::uint32_t id) {
   return b != nullptr && b->status == BitmapStatus::present ? &b->sprite : nullptr;
 }
 
-ElementView evaluate(Placement& p, std::size_t index) {
+void evaluate(Placement& p, std::size_t index, CallInFrame& now, ElementView& view) {
   ELEMENT_HEADER& e = *p.gauge->chain.elements[index];
-  ElementView view;
+  view = {};
   view.x = e.position.x;
   view.y = e.position.y;
   view.transparent = (e.image_flags & IMAGE_USE_TRANSPARENCY) != 0;
@@ -60,15 +75,15 @@ ElementView evaluate(Placement& p, std::size_t index) {
     case ELEMENT_TYPE_ICON: {
       ELEMENT_ICON& icon = icon_record(e);
       if (icon.value_callback == nullptr) break;
-      view.frame = icon_frame(value_of(p, index, icon.value_callback, ""), icon.frame_count);
+      view.frame = icon_frame(value_of(p, index, icon.value_callback, "", now), icon.frame_count);
       if (view.frame) view.sprite = sprite_for(*p.gauge, e.resource_id + *view.frame);
       break;
     }
     case ELEMENT_TYPE_SLIDER: {
       ELEMENT_SLIDER& slider = slider_record(e);
       if (slider.value_callback_x == nullptr || slider.value_callback_y == nullptr) break;
-      view.dx = axis_offset(value_of(p, index, slider.value_callback_x, "x "), slider.scale_x);
-      view.dy = axis_offset(value_of(p, index, slider.value_callback_y, "y "), slider.scale_y);
+      view.dx = axis_offset(value_of(p, index, slider.value_callback_x, "x ", now), slider.scale_x);
+      view.dy = axis_offset(value_of(p, index, slider.value_callback_y, "y ", now), slider.scale_y);
       if (view.dx && view.dy) {
         view.sprite = sprite_for(*p.gauge, e.resource_id);
         view.x += *view.dx;
@@ -79,7 +94,6 @@ ElementView evaluate(Placement& p, std::size_t index) {
     default:
       break;
   }
-  return view;
 }
 
 bool holds(const PIXRECT& box, PIXPOINT point) {
@@ -96,9 +110,10 @@ void click(Placement& p, const MOUSERECT& rect, std::uint32_t flags) {
   std::size_t number = 1;
   while (p.gauge->mouse.records[number - 1] != &rect) ++number;
   std::int32_t result = 0;
-  call_module(p.shield, p.gauge->path,
-              "click function of mouse rectangle " + std::to_string(number),
-              [&] { result = function(&point, flags); });
+  const auto name = [number] {
+    return "click function of mouse rectangle " + std::to_string(number);
+  };
+  call_module(p.shield, p.gauge->path, name, [&] { result = function(&point, flags); });
   if (p.on_click) p.on_click(number, flags, result);
 }
 
@@ -118,17 +133,30 @@ void begin_life(Placement& p) {
 
 void run_frame(Placement& p) {
   repeat_tick(p);
-  serve(p, PANEL_SERVICE_PRE_UPDATE);
-  for (ELEMENT_HEADER* e : p.gauge->chain.elements) {
-    for (MODULE_VAR* var : element_variables(*e)) {
-      if (var->id != 0) host_panels()->lookup_var(var);
-    }
-  }
-  std::vector<ElementView> views;
-  views.reserve(p.gauge->chain.elements.size());
-  for (std::size_t i = 0; i < p.gauge->chain.elements.size(); ++i) views.push_back(evaluate(p, i));
-  p.views = std::move(views);
-  serve(p, PANEL_SERVICE_PRE_DRAW);
+  // In place: after the first frame nothing here allocates.
+  p.views.resize(p.gauge->chain.elements.size());
+  GAUGEHDR* header = p.gauge->header;
+  PGAUGE_CALLBACK service = header->gauge_callback;
+  CallInFrame now;
+  // The frame's calls in one pass through the shield; a fault names the call it happened in.
+  call_module(
+      p.shield, p.gauge->path, [&] { return name_of(p, now); },
+      [&] {
+        if (service != nullptr) {
+          now = {PANEL_SERVICE_PRE_UPDATE};
+          service(header, PANEL_SERVICE_PRE_UPDATE, 0);
+        }
+        for (ELEMENT_HEADER* e : p.gauge->chain.elements) {
+          for (MODULE_VAR* var : element_variables(*e)) {
+            if (var->id != 0) host_panels()->lookup_var(var);
+          }
+        }
+        for (std::size_t i = 0; i < p.views.size(); ++i) evaluate(p, i, now, p.views[i]);
+        if (service != nullptr) {
+          now = {PANEL_SERVICE_PRE_DRAW};
+          service(header, PANEL_SERVICE_PRE_DRAW, 0);
+        }
+      });
 }
 
 void end_life(Placement& p) {

@@ -143,12 +143,12 @@ std::vector<std::uint32_t> bitmap_ids(const ELEMENT_HEADER& element) {
   return ids;
 }
 
-std::vector<MODULE_VAR*> element_variables(ELEMENT_HEADER& element) {
+ElementVariables element_variables(ELEMENT_HEADER& element) {
   switch (element.element_type) {
     case ELEMENT_TYPE_ICON:
-      return {&icon_record(element).source_var};
+      return {{&icon_record(element).source_var}, 1};
     case ELEMENT_TYPE_SLIDER:
-      return {&slider_record(element).source_var_x, &slider_record(element).source_var_y};
+      return {{&slider_record(element).source_var_x, &slider_record(element).source_var_y}, 2};
     default:
       return {};
   }

@@ -53,7 +53,13 @@ std::string describe_element(std::size_t index, const ELEMENT_HEADER& element);
 std::vector<std::uint32_t> bitmap_ids(const ELEMENT_HEADER& element);
 
 // The element's own variables that the host refreshes, whatever their tokens.
-std::vector<MODULE_VAR*> element_variables(ELEMENT_HEADER& element);
+struct ElementVariables {
+  MODULE_VAR* vars[2] = {};
+  std::size_t count = 0;
+  MODULE_VAR* const* begin() const { return vars; }
+  MODULE_VAR* const* end() const { return vars + count; }
+};
+ElementVariables element_variables(ELEMENT_HEADER& element);
 
 inline ELEMENT_ICON& icon_record(ELEMENT_HEADER& e) {
   return *reinterpret_cast<ELEMENT_ICON*>(&e);

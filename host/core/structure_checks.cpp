@@ -4,6 +4,8 @@
 #include <cctype>
 #include <set>
 
+#include "host/core/start_up_rule.h"
+
 namespace host {
 namespace {
 
@@ -46,7 +48,7 @@ void structure_checks(const StructureInput& in, CheckReport& report) {
   if (!read.image) {
     report.add("structure.file", "the file is a 32-bit PE image", Verdict::fail, read.error);
     for (const char* name : {"structure.machine", "structure.export-name", "structure.exports",
-                             "structure.imports", "structure.version"}) {
+                             "structure.imports", "structure.start-up", "structure.version"}) {
       report.add(name, "read from the PE image", Verdict::skip, "the file is no PE image");
     }
     return;
@@ -102,6 +104,12 @@ void structure_checks(const StructureInput& in, CheckReport& report) {
              imports_ok ? Verdict::pass : Verdict::fail,
              (imports.empty() ? "none" : imports) +
                  (imports_ok ? "" : "; link the runtime statically (-static)"));
+
+  const std::optional<std::string> start_up = pe::start_up_problem(image);
+  report.add("structure.start-up",
+             "nothing runs before the host's first call: no TLS, no "
+             "constructor sections, KERNEL32 the only import",
+             start_up ? Verdict::fail : Verdict::pass, start_up.value_or(""));
 
   const pe::Resource* version = image.find_resource(RT_VERSION_TYPE, 1);
   if (version == nullptr) {

@@ -126,4 +126,34 @@ TEST(Compositor, ScalesNearestNeighbourAndSkipsWhatWasNotDrawn) {
   EXPECT_EQ(letters(clipped), "abb|");
 }
 
+TEST(Compositor, ScaledDrawsPickTheNearestNeighbourAtEverySizeAndClip) {
+  // Every source pixel distinct, so that the pixel drawn names the one picked.
+  Image source(7, 5);
+  for (int y = 0; y < source.height; ++y) {
+    for (int x = 0; x < source.width; ++x) source.at(x, y) = rgb(x + 1, y + 1, 0);
+  }
+  struct Case {
+    long long x, y;
+    int w, h;
+  };
+  for (const Case c : {Case{0, 0, 7, 5}, Case{2, 1, 7, 5}, Case{-3, -2, 7, 5}, Case{0, 0, 19, 13},
+                       Case{-5, 3, 19, 13}, Case{1, 0, 3, 2}, Case{-1, -1, 5, 11}, Case{4, 4, 1, 1},
+                       Case{-20, 0, 19, 13}}) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+    Image canvas(12, 9, B);
+    host::draw_scaled(canvas, source, c.x, c.y, c.w, c.h);
+    for (int y = 0; y < canvas.height; ++y) {
+      for (int x = 0; x < canvas.width; ++x) {
+        const long long dx = x - c.x;
+        const long long dy = y - c.y;
+        const bool inside = dx >= 0 && dy >= 0 && dx < c.w && dy < c.h;
+        const Pixel expected = inside ? source.at(static_cast<int>(dx * source.width / c.w),
+                                                  static_cast<int>(dy * source.height / c.h))
+                                      : B;
+        ASSERT_EQ(canvas.at(x, y), expected) << "at " << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -70,6 +70,12 @@ TEST(StructureChecks, EachFailsOnTheFaultItNames) {
        [](pe::Image& i) { std::swap(i.exports[0].ordinal, i.exports[1].ordinal); }},
       {"structure.exports", [](pe::Image& i) { i.exports[0].rva = 0x1010; }},  // code, not data
       {"structure.imports", [](pe::Image& i) { i.imported_dlls.push_back("libstdc++-6.dll"); }},
+      {"structure.start-up", [](pe::Image& i) { i.imported_dlls.push_back("msvcrt.dll"); }},
+      {"structure.start-up", [](pe::Image& i) { i.tls_directory = 0x2100; }},
+      {"structure.start-up",
+       [](pe::Image& i) {
+         i.sections.push_back({".CRT", 0x3000, 0x20, 0x1600, 0x200, 0xC0000040});
+       }},
       {"structure.version", [](pe::Image& i) { i.resources.clear(); }},
       {"structure.version", [](pe::Image& i) { i.resources[0].data.resize(10); }},
   };

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "host/core/pe_image.h"
+#include "host/core/start_up_rule.h"
 
 namespace {
 
 constexpr std::uint32_t RT_BITMAP_TYPE = 2;
 constexpr std::uint32_t RT_VERSION_TYPE = 16;
 constexpr std::uint32_t LANGUAGE_EN_US = 1033;
-const std::set<std::string> system_dlls = {"kernel32.dll", "msvcrt.dll"};
+const std::set<std::string> system_dlls = {"kernel32.dll"};
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -80,6 +81,8 @@ bool check_module(const std::filesystem::path& path) {
     imports_ok = imports_ok && system;
   }
   report.line(imports_ok, "system-imports", imports.empty() ? "none" : imports);
+  const std::optional<std::string> start_up = pe::start_up_problem(image);
+  report.line(!start_up, "no-start-up", start_up.value_or("no TLS, no constructor sections"));
 
   const pe::Resource* version = image.find_resource(RT_VERSION_TYPE, 1);
   std::string version_detail = "no version resource with id 1";
