@@ -27,6 +27,16 @@ void* WINAPI_STUB load_library_ex_w(const void*, void*, std::uint32_t) {
 int WINAPI_STUB free_library(void*) {
   return 1;
 }
+// A loader that knows the search flags: the folder fallback is never taken.
+std::uint32_t WINAPI_STUB get_last_error() {
+  return 0;
+}
+std::uint32_t WINAPI_STUB no_folder(void*, std::uint32_t) {
+  return 0;
+}
+std::uint32_t WINAPI_STUB no_module_file(void*, void*, std::uint32_t) {
+  return 0;
+}
 
 struct Stub {
   const char* name;
@@ -35,6 +45,9 @@ struct Stub {
 const Stub KERNEL32_STUBS[] = {
     {"LoadLibraryExW", reinterpret_cast<void*>(load_library_ex_w)},
     {"FreeLibrary", reinterpret_cast<void*>(free_library)},
+    {"GetLastError", reinterpret_cast<void*>(get_last_error)},
+    {"GetSystemDirectoryW", reinterpret_cast<void*>(no_folder)},
+    {"GetModuleFileNameW", reinterpret_cast<void*>(no_module_file)},
 };
 
 GAUGESLINKAGE* linkage = nullptr;
