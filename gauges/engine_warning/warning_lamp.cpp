@@ -1,4 +1,5 @@
 // An engine's amber warning lamp, lit only while its token reads exactly 1.
+#include "frame/exact_value.h"
 #include "frame/gauge.h"
 #include "gauges/engine_warning/engine_facts.h"
 
@@ -8,10 +9,12 @@ constexpr const engine_warning::EngineFacts& engine = engine_warning::WARNING_EN
 
 constexpr FLOAT64 LIT_FRAME = 0;
 constexpr FLOAT64 DARK_FRAME = 1;  // no bitmap: nothing is drawn
+constexpr std::uint64_t LIT_VALUE = frame::exact_pattern(1.0);
 
 // [host: before drawing the lamp, after refreshing its variable] No tolerance: 0.999 is dark.
 FLOAT64 GAUGE_CALL warning_lamp_value(ELEMENT_HEADER* element) {
-  return frame::as_icon(element).source_var.value == 1.0 ? LIT_FRAME : DARK_FRAME;
+  return frame::is_exactly(frame::as_icon(element).source_var.value, LIT_VALUE) ? LIT_FRAME
+                                                                                : DARK_FRAME;
 }
 
 constinit frame::Icon lamp = frame::icon(lamp,

@@ -1,5 +1,6 @@
 // Three landing gear lamps laid out as the legs stand: nose on top, left and right main below.
 // Each shows unlit, in transit (red) or down (green) from its own token.
+#include "frame/exact_value.h"
 #include "frame/gauge.h"
 #include "gauges/gear_lights/resource_ids.h"
 
@@ -9,13 +10,14 @@ namespace bitmap = resource_ids::gear_lights;
 constexpr std::uint32_t TOP_LAMP_TOKEN = 332;
 constexpr std::uint32_t LEFT_LAMP_TOKEN = 333;
 constexpr std::uint32_t RIGHT_LAMP_TOKEN = 334;
+constexpr std::uint64_t DOWN_VALUE = frame::exact_pattern(16383.0);  // not 16384
 
 // [host: before drawing a lamp, after refreshing its variable] Exactly 16383 is down, anything
 // above 100 in transit; smaller values pass through as the frame index (0 unlit).
 FLOAT64 GAUGE_CALL gear_lamp_value(ELEMENT_HEADER* element) {
-  const FLOAT64 value = frame::as_icon(element).source_var.value;
+  const FLOAT64& value = frame::as_icon(element).source_var.value;
+  if (frame::is_exactly(value, DOWN_VALUE)) return 2;  // and 2 is not above 100
   FLOAT64 result = value;
-  if (value == 16383.0) result = 2;
   if (result > 100.0) result = 1;
   return result;
 }
