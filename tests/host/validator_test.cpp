@@ -10,6 +10,7 @@
 #include "host/core/structure_checks.h"
 #include "tests/host/fixtures/fake_image.h"
 #include "tests/host/fixtures/fixture_art.h"
+#include "tests/host/fixtures/pe_forge.h"
 #include "tests/host/hand_gauge.h"
 
 namespace {
@@ -87,6 +88,66 @@ TEST(StructureChecks, AFileThatIsNoImageFailsAndSkipsTheRest) {
   const host::CheckReport report = structure(read);
   EXPECT_EQ(verdict_of(report, "structure.file"), Verdict::fail);
   EXPECT_EQ(verdict_of(report, "structure.exports"), Verdict::skip);
+}
+
+TEST(PeReader, ReadsTheResourcesOfASmallImage) {
+  const pe::ReadResult read = pe::parse(pe_forge::small_image());
+  ASSERT_TRUE(read.image) << read.error;
+  const pe::Resource* bitmap = read.image->find_resource(2, 0x64);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->language, 1033u);
+  EXPECT_EQ(bitmap->data.size(), 16u);
+}
+
+// Each hostile image is refused with the resource and the reason, quickly and without allocating
+// what it claims.
+TEST(PeReader, RefusesHostileResourceDirectories) {
+  struct Case {
+    const char* name;
+    bool (*breaks)(pe_forge::Bytes&);
+    const char* error;
+  };
+  const Case cases[] = {
+      {"loop", [](pe_forge::Bytes& b) { return pe_forge::make_looping(b); },
+       "bitmap 0x0064: its directory is reached twice"},
+      {"shared subdirectories",
+       [](pe_forge::Bytes& b) { return pe_forge::make_multiplying(b, 100); },
+       "resource of type 1 0x0002: its directory is reached twice"},
+      {"3 GB bitmap", [](pe_forge::Bytes& b) { return pe_forge::make_oversized(b); },
+       "bitmap 0x1200: its data lies outside the module"},
+      {"data past the section",
+       [](pe_forge::Bytes& b) {
+         pe_forge::data_entry(b, {0x1000, 0x200, 0x1000}, 0x48, 0x1FF0, 32);
+         return true;
+       },
+       "bitmap 0x0064: its data lies outside the module"},
+      {"too many entries",
+       [](pe_forge::Bytes& b) {
+         b.resize(0x200 + 0x1000 + 0x10000);
+         pe_forge::put32(b, 0x80 + 24 + 0xE0 + 8, 0x11000);
+         pe_forge::put32(b, 0x80 + 24 + 0xE0 + 16, 0x11000);
+         const pe_forge::Section s{0x1000, 0x200, 0x11000};
+         std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
+         for (std::uint32_t i = 0; i < 9000; ++i) entries.emplace_back(i, 0x48);
+         pe_forge::directory(b, s, 0x100, entries);
+         pe_forge::directory(b, s, 0x18, {{0x64, pe_forge::SUBDIRECTORY | 0x100}});
+         return true;
+       },
+       "more than 8192 resource entries"},
+  };
+  for (const Case& c : cases) {
+    pe_forge::Bytes bytes = pe_forge::small_image();
+    ASSERT_TRUE(c.breaks(bytes)) << c.name;
+    const pe::ReadResult read = pe::parse(bytes);
+    EXPECT_FALSE(read.image) << c.name;
+    EXPECT_EQ(read.error, c.error) << c.name;
+  }
+}
+
+TEST(PeReader, RefusesAnImportDirectoryOutsideTheFile) {
+  pe_forge::Bytes bytes = pe_forge::small_image();
+  pe_forge::make_imports_outside(bytes);
+  EXPECT_EQ(pe::parse(bytes).error, "import directory outside the file");
 }
 
 TEST(StructureChecks, KnowTheSystemDlls) {
