@@ -28,7 +28,21 @@ std::string dotted(std::uint32_t ms, std::uint32_t ls) {
          std::to_string(ls >> 16) + "." + std::to_string(ls & 0xFFFF);
 }
 
+std::string machine_problem(const pe::Image& image) {
+  if (image.machine != MACHINE_X86) {
+    return "machine " + hex4(image.machine) + "; build the gauge for 32-bit x86";
+  }
+  return image.is_dll() ? "" : "the image is not a DLL";
+}
+
 }  // namespace
+
+std::optional<std::string> load_refusal(const pe::ReadResult& read) {
+  if (!read.image) return "is not a 32-bit x86 Windows module (" + read.error + ")";
+  const std::string machine = machine_problem(*read.image);
+  if (!machine.empty()) return "is not a 32-bit x86 Windows DLL (" + machine + ")";
+  return std::nullopt;
+}
 
 bool is_system_dll(const std::string& name) {
   static const std::set<std::string> system = {
@@ -56,11 +70,9 @@ void structure_checks(const StructureInput& in, CheckReport& report) {
              std::to_string(image.file_size) + " bytes, " + std::to_string(image.sections.size()) +
                  " sections");
 
-  const bool x86 = image.machine == MACHINE_X86;
+  const std::string machine = machine_problem(image);
   report.add("structure.machine", "PE machine x86 (0x014c), a DLL",
-             x86 && image.is_dll() ? Verdict::pass : Verdict::fail,
-             !x86 ? "machine " + hex4(image.machine) + "; build the gauge for 32-bit x86"
-                  : (image.is_dll() ? "" : "the image is not a DLL"));
+             machine.empty() ? Verdict::pass : Verdict::fail, machine);
 
   const std::string expected =
       (in.gauge_name.empty() ? in.file_name.substr(0, in.file_name.find_last_of('.'))

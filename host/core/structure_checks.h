@@ -2,6 +2,7 @@
 // export directory, imports, version resource. Portable: no loader, no calls into the module.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host/core/check_report.h"
@@ -17,6 +18,11 @@ struct StructureInput {
 
 // Appends structure.file, .machine, .export-name, .exports, .imports and .version.
 void structure_checks(const StructureInput& input, CheckReport& report);
+
+// Why the Windows loader must not be given this file (it is no PE image, or its headers are
+// outside the file, or it is not an x86 DLL), or nullopt when it may. Every command that loads a
+// module asks this first; `check` skips loading with the same reason.
+std::optional<std::string> load_refusal(const pe::ReadResult& read);
 
 // Whether a DLL of this name is part of every Windows installation (case ignored).
 bool is_system_dll(const std::string& name);

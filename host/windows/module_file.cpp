@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/core/error.h"
+#include "host/core/structure_checks.h"
 #include "host/windows/platform.h"
 #include "host/windows/text_and_paths.h"
 
@@ -32,6 +33,10 @@ HMODULE load(const std::string& path) {
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     throw HostError(path + ": is a folder; name the module's .gau file");
+  }
+  // The loader is given only what our own reader finds sound: it is not safe on every file.
+  if (const std::optional<std::string> why = load_refusal(pe::read(path))) {
+    throw HostError(path + ": " + *why);
   }
   // The altered search path needs the full path: then the module's own folder is searched for
   // the DLLs it imports, not the host's.
