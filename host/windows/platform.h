@@ -16,6 +16,10 @@ ModuleFile open_module(const std::string& path);
 // thread while fn runs, and returns to the caller with a description instead of dying.
 bool run_shielded(void (*fn)(void*), void* arg, std::string* fault);
 
+// From now on a shielded call of this thread that takes longer than this (0: no limit) is stopped
+// and reported as a fault "did not return within ... s".
+void limit_calls(unsigned milliseconds);
+
 // The path of the loaded PanelTone.dll, or nullopt.
 std::optional<std::string> loaded_sound_library();
 // The process's handle count and private bytes.
