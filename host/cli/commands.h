@@ -23,9 +23,10 @@ int render(const Options& options, const Platform& platform, std::ostream& out);
 int run_scenario(const Options& options, const Platform& platform, std::ostream& out);
 int panel(const Options& options, const Platform& platform, std::ostream& out);
 int check(const Options& options, const Platform& platform, std::ostream& out);
-// Hidden: the lifecycle rounds in this process, in the line form that `check` reads back from a
-// copy of panel_host run with a PanelTone planted.
-int lifecycle(const Options& options, const Platform& platform, std::ostream& out);
+// Hidden: one part of check's checks in this process (records, values, clicks or lifecycle,
+// named by the command), answered in the line form that `check` reads back from a copy of
+// panel_host, to --answers FILE or else to `out`.
+int check_part(const Options& options, const Platform& platform, std::ostream& out);
 
 // A loaded, connected gauge with one placement, ended and disconnected when it goes.
 struct Driven {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/core/behaviour_checks.h"
+
 namespace host::cli {
 namespace {
 
@@ -32,6 +34,7 @@ PanelPoint point(const std::string& command, const std::string& text) {
 Options parse_options(const std::string& command, const std::vector<std::string>& args,
                       const std::vector<std::string_view>& allowed, std::size_t positional) {
   Options o;
+  o.command = command;
   const std::string see = "; see panel_host " + command + " --help";
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -68,6 +71,18 @@ Options parse_options(const std::string& command, const std::vector<std::string>
       o.frames_given = true;
     } else if (a == "--rounds") {
       o.rounds = count(command, a, v, 100000);
+      o.rounds_given = true;
+    } else if (a == "--level") {
+      if (level_named(v) == nullptr) {
+        std::string names;
+        for (const Level& l : LEVELS) names += (names.empty() ? "" : ", ") + std::string(l.name);
+        throw UsageError(command + ": --level '" + v + "' is none of " + names);
+      }
+      o.level = v;
+    } else if (a == "--time-limit") {
+      o.time_limit = count(command, a, v, 3600);
+    } else if (a == "--answers") {
+      o.answers = v;
     } else if (a == "--seed") {
       const std::optional<long long> seed = parse_integer(v);
       if (!seed || *seed < 0) {

@@ -70,6 +70,11 @@ bool CheckReport::failed() const {
 void CheckReport::add(std::string name, std::string description, Verdict verdict,
                       std::string detail) {
   results.push_back({std::move(name), std::move(description), verdict, std::move(detail)});
+  if (on_add) on_add(results.back());
+}
+
+void CheckReport::add(const checks::Name& check, Verdict verdict, std::string detail) {
+  add(check.name, check.description, verdict, std::move(detail));
 }
 
 void CheckReport::figure(const std::string& name, std::uint64_t value) {

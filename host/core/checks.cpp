@@ -255,7 +255,7 @@ struct Check {
   Found (*run)(const Subject&);
 };
 
-constexpr Check checks[] = {
+constexpr Check record_checks[] = {
     {"linkage.module-id", "Linkage names module id 0x13", module_id},
     {"linkage.link-version", "Linkage names link version 0x800", link_version},
     {"linkage.header-table", "the gauge header table holds one header, then null", header_table},
@@ -297,7 +297,7 @@ std::vector<CheckResult> run_checks(const CheckInput& input) {
     }
   }
   std::vector<CheckResult> results;
-  for (const Check& c : checks) {
+  for (const Check& c : record_checks) {
     Found f = c.run(s);
     results.push_back({c.name, c.description, f.verdict, std::move(f.detail)});
   }

@@ -9,10 +9,6 @@
 namespace host {
 namespace {
 
-const char* fault_description =
-    "random presses, holds and releases over the whole gauge, random event results: no fault";
-const char* zero_description = "every click function returns 0";
-
 std::int32_t random_result(std::mt19937_64& rng) {
   switch (rng() % 5) {
     case 0:
@@ -41,8 +37,8 @@ void click_checks(const Platform& platform, const std::string& path,
   try {
     gauge = open_gauge(platform, path);
   } catch (const HostError& e) {
-    report.add("clicks.no-fault", fault_description, Verdict::skip, e.what());
-    report.add("clicks.return-zero", zero_description, Verdict::skip, "the gauge did not open");
+    report.add(checks::clicks_no_fault, Verdict::skip, e.what());
+    report.add(checks::clicks_return_zero, Verdict::skip, "the gauge did not open");
     return;
   }
   std::vector<const MOUSERECT*> areas;
@@ -54,9 +50,9 @@ void click_checks(const Platform& platform, const std::string& path,
     }
   }
   if (areas.empty()) {
-    report.add("clicks.no-fault", fault_description, Verdict::skip,
+    report.add(checks::clicks_no_fault, Verdict::skip,
                "the mouse list holds no child rectangle that takes a left click");
-    report.add("clicks.return-zero", zero_description, Verdict::skip, "no click function");
+    report.add(checks::clicks_return_zero, Verdict::skip, "no click function");
     return;
   }
 
@@ -138,22 +134,21 @@ void click_checks(const Platform& platform, const std::string& path,
   std::size_t hit_areas = 0;
   for (std::uint64_t h : hits) hit_areas += h > 0 ? 1 : 0;
   if (!fault.empty()) {
-    report.add("clicks.no-fault", fault_description, Verdict::fail,
+    report.add(checks::clicks_no_fault, Verdict::fail,
                fault + " (replay with --seed " + std::to_string(options.seed) + ")");
   } else {
-    report.add("clicks.no-fault", fault_description, Verdict::pass,
+    report.add(checks::clicks_no_fault, Verdict::pass,
                std::to_string(options.click_actions) + " actions, " + std::to_string(presses) +
                    " presses on areas, " + std::to_string(repeats) + " repeat calls, " +
                    std::to_string(frames) + " frames; " + std::to_string(hit_areas) + " of " +
                    std::to_string(areas.size()) + " areas called");
   }
   if (nonzero_count > 0) {
-    report.add("clicks.return-zero", zero_description, Verdict::fail,
+    report.add(checks::clicks_return_zero, Verdict::fail,
                std::to_string(nonzero_count) + " calls returned another value: " + nonzero +
                    " (replay with --seed " + std::to_string(options.seed) + ")");
   } else {
-    report.add("clicks.return-zero", zero_description,
-               fault.empty() ? Verdict::pass : Verdict::skip,
+    report.add(checks::clicks_return_zero, fault.empty() ? Verdict::pass : Verdict::skip,
                fault.empty() ? std::to_string(calls) + " calls returned 0"
                              : "stopped by the fault after " + std::to_string(calls) + " calls");
   }

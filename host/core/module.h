@@ -48,16 +48,26 @@ struct ResourceUse {
   std::uint64_t private_bytes = 0;
 };
 
-// Where the safe-loading experiment puts its PanelTone: planted in the current directory and on
-// PATH, where anyone could put one, or beside the host program.
-enum class TonePlace { current_directory, application_directory };
+// Where a child run of `check` finds a PanelTone: nowhere, planted in the current directory and
+// on PATH, where anyone could put one, or beside the host program.
+enum class TonePlace { none, current_directory, application_directory };
 
-// The output of a copy of panel_host run by the platform with a PanelTone planted.
+// `panel_host COMMAND MODULE OPTIONS... --answers FILE` in a copy of panel_host.
+struct ChildRequest {
+  TonePlace place = TonePlace::none;
+  std::string command;
+  std::string module;
+  std::vector<std::string> options;
+  unsigned wait_seconds = 600;  // then it is ended
+};
+
+// What became of a child run.
 struct PlantedRun {
   bool ran = false;
   std::string error;  // why it could not run, when it did not
   int exit_code = 0;
-  std::string output;  // its standard output
+  bool timed_out = false;  // ended after wait_seconds
+  std::string output;      // what it wrote to its answers file
 };
 
 struct Platform {
@@ -71,12 +81,11 @@ struct Platform {
   // The path of the loaded PanelTone library, or nullopt when none is loaded.
   std::function<std::optional<std::string>()> sound_library;
   std::function<ResourceUse()> resource_use;
-  // Runs `panel_host COMMAND MODULE OPTIONS...` as a copy of panel_host in a temporary folder,
-  // with a PanelTone placed as asked and the module's path made absolute; removes every file it
-  // made.
-  std::function<PlantedRun(TonePlace place, const std::string& command, const std::string& module,
-                           const std::vector<std::string>& options)>
-      run_with_tone;
+  // Runs a copy of panel_host in a temporary folder, with a PanelTone placed as asked and the
+  // module's path made absolute, its own output thrown away; removes every file it made.
+  std::function<PlantedRun(const ChildRequest& request)> run_child;
+  // Sets the longest one shielded call may take (0: no limit).
+  std::function<void(unsigned milliseconds)> limit_calls;
 };
 
 enum class BitmapStatus { present, missing, unreadable };

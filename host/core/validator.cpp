@@ -1,7 +1,6 @@
 #include "host/core/validator.h"
 
-#include "host/core/checks.h"
-#include "host/core/error.h"
+#include "host/core/check_parts.h"
 #include "host/core/structure_checks.h"
 
 namespace host {
@@ -10,6 +9,13 @@ namespace {
 std::string file_name_of(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool passed(const CheckReport& report, const char* name) {
+  for (const CheckResult& r : report.results) {
+    if (r.name == name) return r.verdict == Verdict::pass;
+  }
+  return false;
 }
 
 }  // namespace
@@ -25,42 +31,18 @@ CheckReport validate(const Platform& platform, const std::string& path,
   const std::optional<std::string> refusal = load_refusal(image);
 
   // Loading and the records next: the export name is checked against the gauge's own name.
-  const char* load_description = "the Windows loader loads it and it exports Linkage";
-  const char* walk_description = "the records can be read without a fault";
   CheckReport records;
   std::string gauge_name;
-  bool loaded = false;
   if (refusal) {
-    records.add("load.module", load_description, Verdict::skip,
-                "not given to the loader: it " + *refusal);
+    records.add(checks::load_module, Verdict::skip, "not given to the loader: it " + *refusal);
   } else {
-    try {
-      const ModuleFile file = platform.open(path);
-      records.add("load.module", load_description, Verdict::pass);
-      loaded = true;
-      std::vector<CheckResult> found;
-      try {
-        call_module(platform.shield, path, "the walk of its records", [&] {
-          found = run_checks({&file, module_name(path)});
-          const HeaderTable table = read_header_table(*file.linkage);
-          if (!table.headers.empty() && table.headers.front()->gauge_name != nullptr) {
-            gauge_name = table.headers.front()->gauge_name;
-          }
-        });
-        records.add("records.walk", walk_description, Verdict::pass);
-        for (CheckResult& r : found) records.results.push_back(std::move(r));
-      } catch (const HostError& e) {
-        records.add("records.walk", walk_description, Verdict::fail, e.what());
-      }
-    } catch (const HostError& e) {
-      records.add("load.module", load_description, Verdict::fail, e.what());
-    }
+    gauge_name =
+        run_part(platform, Part::records, TonePlace::none, path, options, records).gauge_name;
   }
-
   structure_checks({&image, file_name_of(path), gauge_name}, report);
   for (CheckResult& r : records.results) report.results.push_back(std::move(r));
 
-  if (!loaded) {
+  if (!passed(report, checks::load_module.name)) {
     for (const char* group : {"values", "clicks", "lifecycle", "loading"}) {
       report.add(
           group, "the checks that call into the module", Verdict::skip,
@@ -68,8 +50,8 @@ CheckReport validate(const Platform& platform, const std::string& path,
     }
     return report;
   }
-  value_checks(platform, path, options, report);
-  click_checks(platform, path, options, report);
+  run_part(platform, Part::values, TonePlace::none, path, options, report);
+  run_part(platform, Part::clicks, TonePlace::none, path, options, report);
   planted_checks(platform, path, options, report);
   return report;
 }

@@ -294,19 +294,13 @@ std::string judgement(const Callback& c, bool probe_available) {
 
 void value_checks(const Platform& platform, const std::string& path,
                   const BehaviourOptions& options, CheckReport& report) {
-  const char* fault_description =
-      "every value callback answers NaN, infinities, denormals, zeros, huge, negative and random "
-      "values on every token without a fault or an exception";
-  const char* repeat_description =
-      "the same value gives the same answer and the same events where the callback keeps no "
-      "state";
   std::mt19937_64 rng(options.seed ^ 0x76616c756573ull);  // "values"
   LoadedGauge gauge;
   try {
     gauge = open_gauge(platform, path);
   } catch (const HostError& e) {
-    report.add("values.no-fault", fault_description, Verdict::skip, e.what());
-    report.add("values.repeatable", repeat_description, Verdict::skip, "the gauge did not open");
+    report.add(checks::values_no_fault, Verdict::skip, e.what());
+    report.add(checks::values_repeatable, Verdict::skip, "the gauge did not open");
     return;
   }
   HostSession session;
@@ -314,9 +308,8 @@ void value_checks(const Platform& platform, const std::string& path,
   Sweep sweep{gauge, platform.shield, session, {}, {}, {}, 0, {}, 0};
   sweep.callbacks = callbacks_of(gauge, sweep.element_vars);
   if (sweep.callbacks.empty()) {
-    report.add("values.no-fault", fault_description, Verdict::skip,
-               "no element has a value callback");
-    report.add("values.repeatable", repeat_description, Verdict::skip, "no value callback");
+    report.add(checks::values_no_fault, Verdict::skip, "no element has a value callback");
+    report.add(checks::values_repeatable, Verdict::skip, "no value callback");
     return;
   }
   if (gauge.file.writable_memory) sweep.probe.spans = gauge.file.writable_memory;
@@ -408,12 +401,12 @@ void value_checks(const Platform& platform, const std::string& path,
   report.figure("values.calls", sweep.calls);
   report.figure("values.settings", settings.size() * 2);
   if (!fault.empty()) {
-    report.add("values.no-fault", fault_description, Verdict::fail,
+    report.add(checks::values_no_fault, Verdict::fail,
                fault + " (replay with --seed " + std::to_string(options.seed) + ")");
-    report.add("values.repeatable", repeat_description, Verdict::skip, "stopped by the fault");
+    report.add(checks::values_repeatable, Verdict::skip, "stopped by the fault");
     return;
   }
-  report.add("values.no-fault", fault_description, Verdict::pass,
+  report.add(checks::values_no_fault, Verdict::pass,
              std::to_string(sweep.callbacks.size()) + " callbacks, tokens " +
                  (token_list.empty() ? "none" : token_list) + ", " +
                  std::to_string(settings.size() * 2) + " settings, " + std::to_string(sweep.calls) +
@@ -429,12 +422,12 @@ void value_checks(const Platform& platform, const std::string& path,
       found += found.empty() ? "" : "; ";
       found += m;
     }
-    report.add("values.repeatable", repeat_description, Verdict::fail,
+    report.add(checks::values_repeatable, Verdict::fail,
                std::to_string(sweep.mismatch_count) + " answers differ: " + found +
                    " (replay with --seed " + std::to_string(options.seed) + "); judged: " + judged);
     return;
   }
-  report.add("values.repeatable", repeat_description, Verdict::pass, "judged: " + judged);
+  report.add(checks::values_repeatable, Verdict::pass, "judged: " + judged);
 }
 
 }  // namespace host

@@ -131,7 +131,8 @@ Platform platform() {
   p.shield = {run_shielded};
   p.sound_library = loaded_sound_library;
   p.resource_use = resource_use;
-  p.run_with_tone = run_with_tone;
+  p.run_child = run_child;
+  p.limit_calls = limit_calls;
   return p;
 }
 

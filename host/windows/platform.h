@@ -25,9 +25,9 @@ std::optional<std::string> loaded_sound_library();
 // The process's handle count and private bytes.
 ResourceUse resource_use();
 // A copy of this panel_host.exe in a temporary folder, a PanelTone.dll (carried as a resource)
-// beside it or planted in the current directory and on PATH; the folder is removed afterwards.
-PlantedRun run_with_tone(TonePlace place, const std::string& command, const std::string& module,
-                         const std::vector<std::string>& options);
+// beside it or planted in the current directory and on PATH, or none; it answers in a file of
+// that folder, which is removed afterwards with everything in it.
+PlantedRun run_child(const ChildRequest& request);
 
 Platform platform();
 

@@ -370,8 +370,9 @@ struct Planted {
 
 host::CheckReport planted(const Planted& p) {
   Fixture f;
-  f.platform.run_with_tone = [p](host::TonePlace place, const std::string& command,
-                                 const std::string&, const std::vector<std::string>&) {
+  f.platform.run_child = [p](const host::ChildRequest& request) {
+    const host::TonePlace place = request.place;
+    const std::string& command = request.command;
     EXPECT_EQ(command, "lifecycle");
     host::PlantedRun run;
     run.ran = p.runs;
