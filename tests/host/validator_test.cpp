@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "host/core/structure_checks.h"
@@ -442,6 +443,27 @@ TEST(Report, JsonEscapesAndSummarises) {
   EXPECT_NE(json.find(R"("detail": "line\nbreak")"), std::string::npos) << json;
   EXPECT_NE(json.find(R"("figures": {"values.calls": 3})"), std::string::npos) << json;
   EXPECT_NE(json.find(R"("fail": 1, "skip": 0, "failed": true})"), std::string::npos) << json;
+}
+
+// Names and texts from a module may hold any bytes: the JSON stays valid, the text shows them
+// escaped and keeps to its lines, and well-formed UTF-8 passes through.
+TEST(Report, BytesFromTheModuleKeepBothFormsWhole) {
+  host::CheckReport report;
+  report.module = "m\xff.gau";
+  report.add("header.name", "the gauge name", Verdict::fail,
+             "named \"\xc3\x28\xfe\x01\" then\nnext, \xc3\xa9t\xc3\xa9");
+  std::ostringstream json, text;
+  host::write_json(report, json);
+  host::write_text(report, text);
+  const nlohmann::json parsed = nlohmann::json::parse(json.str());
+  const std::string detail = parsed["checks"][0]["detail"];
+  EXPECT_EQ(detail, "named \"\xef\xbf\xbd(\xef\xbf\xbd\x01\" then\nnext, \xc3\xa9t\xc3\xa9");
+  EXPECT_EQ(parsed["module"], "m\xef\xbf\xbd.gau");
+  EXPECT_NE(text.str().find(R"(named "\xc3(\xfe\x01" then\x0anext, )"
+                            "\xc3\xa9t\xc3\xa9\n"),
+            std::string::npos)
+      << text.str();
+  EXPECT_NE(text.str().find(R"(checking m\xff.gau)"), std::string::npos) << text.str();
 }
 
 }  // namespace
