@@ -1,9 +1,9 @@
 #include <fstream>
 #include <random>
 
+#include "host/check/check_parts.h"
+#include "host/check/validator.h"
 #include "host/cli/commands.h"
-#include "host/core/check_parts.h"
-#include "host/core/validator.h"
 
 namespace host::cli {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "host/check/check_platform.h"
 #include "host/cli/options.h"
 #include "host/core/module.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/core/behaviour_checks.h"
+#include "host/check/behaviour_checks.h"
 
 namespace host::cli {
 namespace {

@@ -100,7 +100,7 @@ std::string module_name(const std::string& path) {
   return name;
 }
 
-LoadedGauge open_gauge(const Platform& platform, const std::string& path,
+LoadedGauge open_gauge(const Loader& platform, const std::string& path,
                        const std::string& gauge_name) {
   LoadedGauge g;
   g.path = path;

@@ -13,7 +13,6 @@
 
 #include "frame/host_interface.h"
 #include "host/core/module_call.h"
-#include "host/core/pe_image.h"
 #include "host/core/records.h"
 #include "host/core/sprite.h"
 
@@ -42,50 +41,11 @@ struct ModuleFile {
   std::function<std::vector<MemorySpan>()> writable_memory;
 };
 
-// What the process holds, for the lifecycle check's "nothing grows from round to round".
-struct ResourceUse {
-  std::uint64_t handles = 0;
-  std::uint64_t private_bytes = 0;
-};
-
-// Where a child run of `check` finds a PanelTone: nowhere, planted in the current directory and
-// on PATH, where anyone could put one, or beside the host program.
-enum class TonePlace { none, current_directory, application_directory };
-
-// `panel_host COMMAND MODULE OPTIONS... --answers FILE` in a copy of panel_host.
-struct ChildRequest {
-  TonePlace place = TonePlace::none;
-  std::string command;
-  std::string module;
-  std::vector<std::string> options;
-  unsigned wait_seconds = 600;  // then it is ended
-};
-
-// What became of a child run.
-struct PlantedRun {
-  bool ran = false;
-  std::string error;  // why it could not run, when it did not
-  int exit_code = 0;
-  bool timed_out = false;  // ended after wait_seconds
-  std::string output;      // what it wrote to its answers file
-};
-
-struct Platform {
+// What drawing needs of the platform: opening a module, and the shield its calls go through.
+struct Loader {
   // Opens the module; throws HostError when the file is missing, no module or exports no Linkage.
   std::function<ModuleFile(const std::string& path)> open;
   CallShield shield;
-
-  // What `check` needs beyond loading; each may be null where the platform cannot do it.
-  // The file's bytes as a PE image; null: read the file with the portable PE reader.
-  std::function<pe::ReadResult(const std::string& path)> read_image;
-  // The path of the loaded PanelTone library, or nullopt when none is loaded.
-  std::function<std::optional<std::string>()> sound_library;
-  std::function<ResourceUse()> resource_use;
-  // Runs a copy of panel_host in a temporary folder, with a PanelTone placed as asked and the
-  // module's path made absolute, its own output thrown away; removes every file it made.
-  std::function<PlantedRun(const ChildRequest& request)> run_child;
-  // Sets the longest one shielded call may take (0: no limit).
-  std::function<void(unsigned milliseconds)> limit_calls;
 };
 
 enum class BitmapStatus { present, missing, unreadable };
@@ -117,7 +77,7 @@ std::string module_name(const std::string& path);
 // like the file). Throws HostError on a wrong module id or link version, an empty header table,
 // no such gauge, or a chain or mouse list that cannot be walked. Bitmaps that are missing or do
 // not decode are recorded in `art`; require_drawable() decides whether that matters.
-LoadedGauge open_gauge(const Platform& platform, const std::string& path,
+LoadedGauge open_gauge(const Loader& platform, const std::string& path,
                        const std::string& gauge_name = {});
 
 // Drawing needs the root's bitmap (it sets the extent), every static image's and slider's

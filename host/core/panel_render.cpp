@@ -44,8 +44,8 @@ std::optional<std::pair<std::size_t, PIXPOINT>> gauge_at(const PanelWindow& wind
 
 }  // namespace
 
-Image render_panel(const Platform& platform, const std::string& panel_path,
-                   const PanelWindow& window, int frames, const std::vector<PanelPoint>& clicks) {
+Image render_panel(const Loader& platform, const std::string& panel_path, const PanelWindow& window,
+                   int frames, const std::vector<PanelPoint>& clicks) {
   const std::string folder = folder_of(panel_path);
   Image background;
   if (!window.background.empty()) {

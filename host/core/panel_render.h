@@ -23,9 +23,8 @@ struct PanelPoint {
 // With clicks: after the frames each click, in order, presses and releases the gauge placed last
 // among those whose box holds the point, at the gauge pixel drawn there; then one more frame
 // shows what they did. A click on no gauge is an error.
-Image render_panel(const Platform& platform, const std::string& panel_path,
-                   const PanelWindow& window, int frames,
-                   const std::vector<PanelPoint>& clicks = {});
+Image render_panel(const Loader& platform, const std::string& panel_path, const PanelWindow& window,
+                   int frames, const std::vector<PanelPoint>& clicks = {});
 
 // The size a placement draws at.
 struct Size {

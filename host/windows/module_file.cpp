@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "host/core/error.h"
-#include "host/core/structure_checks.h"
+#include "host/check/structure_checks.h"
 #include "host/windows/platform.h"
 #include "host/windows/text_and_paths.h"
 

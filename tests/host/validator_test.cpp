@@ -1,14 +1,14 @@
 // `check` natively: the structure checks on images made in memory, the checks that call into a
 // module on records built by hand, each shown to fail on a module broken for it, and the line form
 // and JSON of a report.
-#include "host/core/validator.h"
+#include "host/check/validator.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "host/core/structure_checks.h"
+#include "host/check/structure_checks.h"
 #include "tests/host/fixtures/fake_image.h"
 #include "tests/host/fixtures/fixture_art.h"
 #include "tests/host/fixtures/pe_forge.h"

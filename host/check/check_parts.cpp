@@ -1,6 +1,6 @@
-#include "host/core/check_parts.h"
+#include "host/check/check_parts.h"
 
-#include "host/core/checks.h"
+#include "host/check/record_checks.h"
 #include "host/core/error.h"
 #include "host/core/module_call.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "host/core/check_report.h"
+#include "host/check/check_report.h"
 #include "host/core/pe_image.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/core/check_report.h"
+#include "host/check/check_report.h"
 
 #include <array>
 #include <iomanip>

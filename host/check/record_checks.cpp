@@ -1,4 +1,4 @@
-#include "host/core/checks.h"
+#include "host/check/record_checks.h"
 
 #include <set>
 

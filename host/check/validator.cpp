@@ -1,7 +1,7 @@
-#include "host/core/validator.h"
+#include "host/check/validator.h"
 
-#include "host/core/check_parts.h"
-#include "host/core/structure_checks.h"
+#include "host/check/check_parts.h"
+#include "host/check/structure_checks.h"
 
 namespace host {
 namespace {

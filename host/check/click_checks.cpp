@@ -1,7 +1,7 @@
 // clicks.no-fault and clicks.return-zero.
 #include <random>
 
-#include "host/core/behaviour_checks.h"
+#include "host/check/behaviour_checks.h"
 #include "host/core/error.h"
 #include "host/core/host_session.h"
 #include "host/core/placement.h"

@@ -1,8 +1,8 @@
 // loading.*, and lifecycle.* where a child can run: the lifecycle rounds in a copy of panel_host
 // with a PanelTone beside it, and a short run with one planted in the current directory and on
 // PATH.
-#include "host/core/behaviour_checks.h"
-#include "host/core/check_parts.h"
+#include "host/check/behaviour_checks.h"
+#include "host/check/check_parts.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/check_names.h"
+#include "host/check/check_names.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 // lifecycle.* in this process: rounds of load, placements, frames, kill and unload.
-#include "host/core/behaviour_checks.h"
+#include "host/check/behaviour_checks.h"
 #include "host/core/error.h"
 #include "host/core/host_session.h"
 #include "host/core/placement.h"

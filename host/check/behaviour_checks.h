@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "host/core/check_answers.h"
-#include "host/core/check_report.h"
+#include "host/check/check_answers.h"
+#include "host/check/check_platform.h"
+#include "host/check/check_report.h"
 #include "host/core/module.h"
 
 namespace host {

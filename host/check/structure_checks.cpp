@@ -1,4 +1,4 @@
-#include "host/core/structure_checks.h"
+#include "host/check/structure_checks.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "host/core/check_answers.h"
+#include "host/check/check_answers.h"
 
 #include <optional>
 #include <sstream>

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/core/check_report.h"
+#include "host/check/check_report.h"
 
 namespace host {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <set>
 
-#include "host/core/behaviour_checks.h"
+#include "host/check/behaviour_checks.h"
 #include "host/core/error.h"
 #include "host/core/host_session.h"
 #include "host/core/numbers.h"
