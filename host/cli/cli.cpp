@@ -3,6 +3,7 @@
 #include <new>
 
 #include "host/cli/commands.h"
+#include "host/core/scenario.h"
 
 namespace host::cli {
 namespace {
@@ -31,19 +32,9 @@ const Command commands[] = {
     {"run",
      "drive a gauge through a scenario and check what it shows and sends",
      "usage: panel_host run MODULE.gau SCENARIO [--set TOKEN=VALUE]...\n"
-     "One command per line, '#' starts a comment:\n"
-     "  set TOKEN=VALUE ...               variables from now on\n"
-     "  step [N]                          run N frames (default 1)\n"
-     "  press X Y | release | click X Y   the left button at a point of the gauge\n"
-     "  result EVENT|any R                what trigger_key_event answers (default 0)\n"
-     "  queue EVENT R ...                 one-shot answers, used first, in order\n"
-     "  expect events [EVENT=VALUE ...]   exactly these were sent since the last such line\n"
-     "  expect frame ELEMENT N|none       the icon (numbered as `info` shows) shows frame N\n"
-     "  expect offset ELEMENT DX DY|none  the slider's offset in pixels\n"
-     "  expect pixel X Y RRGGBB|none      the colour drawn at the point\n"
-     "  expect cursor X Y NAME            none, uparrow, downarrow, hand or a number\n"
-     "  save FILE.png [ZOOM]              the last frame\n"
-     "A failed expectation is reported with its line and the run exits 1.\n",
+     "One command per line, '#' starts a comment:\n" +
+         scenario::command_help() +
+         "A failed expectation is reported with its line and the run exits 1.\n",
      {"--set"},
      2,
      run_scenario},

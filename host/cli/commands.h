@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "host/check/check_platform.h"
 #include "host/cli/options.h"
@@ -12,7 +13,7 @@ namespace host::cli {
 struct Command {
   const char* name;
   const char* summary;
-  const char* help;  // usage and options, shown by --help
+  std::string help;  // usage and options, shown by --help
   std::vector<std::string_view> options;
   std::size_t files;  // positional arguments
   int (*run)(const Options& options, const Platform& platform, std::ostream& out);
