@@ -6,11 +6,6 @@
 namespace host {
 namespace {
 
-std::string file_name_of(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool passed(const CheckReport& report, const char* name) {
   for (const CheckResult& r : report.results) {
     if (r.name == name) return r.verdict == Verdict::pass;

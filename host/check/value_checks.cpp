@@ -13,6 +13,7 @@
 #include "host/core/numbers.h"
 #include "host/core/placement.h"
 #include "host/core/records.h"
+#include "host/core/text.h"
 
 namespace host {
 namespace {
@@ -151,16 +152,6 @@ struct Answer {
   bool operator==(const Answer& o) const { return bits == o.bits && events == o.events; }
 };
 
-std::string events_text(const std::vector<SentEvent>& events) {
-  if (events.empty()) return "no events";
-  std::string s;
-  for (const SentEvent& e : events) {
-    s += s.empty() ? "" : " ";
-    s += std::to_string(e.id) + "=" + std::to_string(e.value);
-  }
-  return s;
-}
-
 struct Sweep {
   LoadedGauge& gauge;
   const CallShield& shield;
@@ -226,12 +217,11 @@ struct Setting {
   std::int32_t result = 0;                 // what trigger_key_event answers
   std::uint32_t own_token = 0;             // a sweep of one token: which
   std::string text() const {
-    std::string s;
-    for (const auto& [token, v] : values) {
-      s += s.empty() ? "" : " ";
-      s += std::to_string(token) + "=" + value_text(v);
-    }
-    return (s.empty() ? "every token 0" : s) + ", event result " + std::to_string(result);
+    std::vector<std::string> set;
+    for (const auto& [token, v] : values)
+      set.push_back(std::to_string(token) + "=" + value_text(v));
+    return (set.empty() ? "every token 0" : join(set, " ")) + ", event result " +
+           std::to_string(result);
   }
 };
 
@@ -393,11 +383,9 @@ void value_checks(const Platform& platform, const std::string& path,
     fault = "threw an exception (" + std::string(e.what()) + "), at " + at;
   }
 
-  std::string token_list;
-  for (std::uint32_t t : tokens) {
-    token_list += token_list.empty() ? "" : ", ";
-    token_list += std::to_string(t);
-  }
+  std::vector<std::string> token_names;
+  for (std::uint32_t t : tokens) token_names.push_back(std::to_string(t));
+  const std::string token_list = join(token_names, ", ");
   report.figure("values.calls", sweep.calls);
   report.figure("values.settings", settings.size() * 2);
   if (!fault.empty()) {

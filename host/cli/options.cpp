@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/check/behaviour_checks.h"
+#include "host/core/text.h"
 
 namespace host::cli {
 namespace {
@@ -74,9 +75,9 @@ Options parse_options(const std::string& command, const std::vector<std::string>
       o.rounds_given = true;
     } else if (a == "--level") {
       if (level_named(v) == nullptr) {
-        std::string names;
-        for (const Level& l : LEVELS) names += (names.empty() ? "" : ", ") + std::string(l.name);
-        throw UsageError(command + ": --level '" + v + "' is none of " + names);
+        std::vector<std::string> names;
+        for (const Level& l : LEVELS) names.emplace_back(l.name);
+        throw UsageError(command + ": --level '" + v + "' is none of " + join(names, ", "));
       }
       o.level = v;
     } else if (a == "--time-limit") {

@@ -92,9 +92,13 @@ Bitmap load_bitmap(const ModuleFile& file, std::uint32_t id) {
   return b;
 }
 
-std::string module_name(const std::string& path) {
+std::string file_name_of(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string module_name(const std::string& path) {
+  std::string name = file_name_of(path);
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);
   return name;

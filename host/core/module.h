@@ -70,6 +70,8 @@ struct LoadedGauge {
   bool connected = false;  // PANELS written and module init called
 };
 
+// "dir/zep_k_throttle.gau" -> "zep_k_throttle.gau"
+std::string file_name_of(const std::string& path);
 // "dir/zep_k_throttle.gau" -> "zep_k_throttle"
 std::string module_name(const std::string& path);
 

@@ -4,6 +4,7 @@
 
 #include "host/core/error.h"
 #include "host/core/records.h"
+#include "host/core/text.h"
 
 namespace host::scenario {
 namespace {
@@ -205,13 +206,11 @@ std::string first_word(const char* key) {
 // "set, step, ...": the first word of each form, once each (the forms of one command are
 // neighbours).
 std::string command_names() {
-  std::string names, last;
+  std::vector<std::string> names;
   for (const CommandForm& f : forms) {
-    if (first_word(f.key) == last) continue;
-    last = first_word(f.key);
-    names += (names.empty() ? "" : ", ") + last;
+    if (names.empty() || names.back() != first_word(f.key)) names.push_back(first_word(f.key));
   }
-  return names;
+  return join(names, ", ");
 }
 
 Command command(const Words& w) {
