@@ -92,11 +92,8 @@ std::int32_t random_result(std::mt19937_64& rng) {
   }
 }
 
-struct Callback {
-  std::size_t element = 0;  // index in the chain
-  const char* axis = "";
-  PELEMENT_VALUE_CALLBACK fn = nullptr;
-  MODULE_VAR* own = nullptr;
+// A value callback and what the sweep learns of it.
+struct Callback : ValueCallback {
   std::string what;
   bool writes_state = false;
   std::set<std::uint32_t> events;
@@ -138,13 +135,6 @@ struct StateProbe {
   }
 };
 
-void serve(LoadedGauge& g, const CallShield& shield, std::int32_t code, const char* stage) {
-  PGAUGE_CALLBACK callback = g.header->gauge_callback;
-  if (callback == nullptr) return;
-  call_module(shield, g.path, std::string("service callback at ") + stage,
-              [&] { callback(g.header, code, 0); });
-}
-
 struct Answer {
   std::uint64_t bits = 0;
   std::vector<SentEvent> events;
@@ -153,8 +143,7 @@ struct Answer {
 };
 
 struct Sweep {
-  LoadedGauge& gauge;
-  const CallShield& shield;
+  Placement* placement;
   HostSession& session;
   StateProbe probe;
   std::vector<Callback> callbacks;
@@ -164,19 +153,14 @@ struct Sweep {
   std::size_t mismatch_count = 0;
 
   void refresh() {
-    serve(gauge, shield, PANEL_SERVICE_PRE_UPDATE, "pre-update (6)");
-    for (MODULE_VAR* v : element_vars) {
-      if (v->id != 0) host_panels()->lookup_var(v);
-    }
+    serve_stage(*placement, PANEL_SERVICE_PRE_UPDATE);
+    refresh_variables(*placement);
   }
 
   Answer call(Callback& c) {
     Answer a;
     const std::size_t before = session.events.sent.size();
-    double value = 0.0;
-    ELEMENT_HEADER* element = gauge.chain.elements[c.element];
-    call_module(shield, gauge.path, std::string(c.axis) + "value callback of " + c.what,
-                [&] { value = c.fn(element); });
+    const double value = call_value_callback(*placement, c);
     ++calls;
     a.bits = std::bit_cast<std::uint64_t>(value);
     a.events.assign(session.events.sent.begin() + static_cast<std::ptrdiff_t>(before),
@@ -225,30 +209,17 @@ struct Setting {
   }
 };
 
+// The gauge's value callbacks, and in `vars` every element variable the host refreshes.
 std::vector<Callback> callbacks_of(LoadedGauge& g, std::vector<MODULE_VAR*>& vars) {
   std::vector<Callback> out;
-  for (std::size_t i = 0; i < g.chain.elements.size(); ++i) {
-    ELEMENT_HEADER& e = *g.chain.elements[i];
-    const std::string what = describe_element(i + 1, e);
-    if (e.element_type == ELEMENT_TYPE_ICON) {
-      ELEMENT_ICON& icon = icon_record(e);
-      vars.push_back(&icon.source_var);
-      if (icon.value_callback != nullptr) {
-        out.push_back({i, "", icon.value_callback, &icon.source_var, what, false, {}, {}});
-      }
-    } else if (e.element_type == ELEMENT_TYPE_SLIDER) {
-      ELEMENT_SLIDER& slider = slider_record(e);
-      vars.push_back(&slider.source_var_x);
-      vars.push_back(&slider.source_var_y);
-      if (slider.value_callback_x != nullptr) {
-        out.push_back(
-            {i, "x ", slider.value_callback_x, &slider.source_var_x, what, false, {}, {}});
-      }
-      if (slider.value_callback_y != nullptr) {
-        out.push_back(
-            {i, "y ", slider.value_callback_y, &slider.source_var_y, what, false, {}, {}});
-      }
-    }
+  for (ELEMENT_HEADER* e : g.chain.elements) {
+    for (MODULE_VAR* v : element_variables(*e)) vars.push_back(v);
+  }
+  for (const ValueCallback& v : value_callbacks(g.chain.elements)) {
+    Callback c;
+    static_cast<ValueCallback&>(c) = v;
+    c.what = describe_element(v.element + 1, *g.chain.elements[v.element]);
+    out.push_back(std::move(c));
   }
   return out;
 }
@@ -295,7 +266,8 @@ void value_checks(const Platform& platform, const std::string& path,
   }
   HostSession session;
   ActiveSession active(session);
-  Sweep sweep{gauge, platform.shield, session, {}, {}, {}, 0, {}, 0};
+  Placement placement = make_placement(gauge, platform.shield);
+  Sweep sweep{&placement, session, {}, {}, {}, 0, {}, 0};
   sweep.callbacks = callbacks_of(gauge, sweep.element_vars);
   if (sweep.callbacks.empty()) {
     report.add(checks::values_no_fault, Verdict::skip, "no element has a value callback");
@@ -312,7 +284,6 @@ void value_checks(const Platform& platform, const std::string& path,
   std::vector<std::vector<Answer>> first_answers;
   try {
     connect(gauge, platform.shield);
-    Placement placement = make_placement(gauge, platform.shield);
     begin_life(placement);
     sweep.refresh();
     sweep.probe.mask(sweep.element_vars);
@@ -356,7 +327,7 @@ void value_checks(const Platform& platform, const std::string& path,
           cb.own_token_answers.insert(answers[c].bits);
       }
       first_answers.push_back(std::move(answers));
-      serve(gauge, platform.shield, PANEL_SERVICE_PRE_DRAW, "pre-draw (10)");
+      serve_stage(placement, PANEL_SERVICE_PRE_DRAW);
     }
     // The same settings again, later: where the module's state is what it was, so is the answer.
     for (std::size_t i = 0; i < settings.size(); ++i) {
@@ -373,7 +344,7 @@ void value_checks(const Platform& platform, const std::string& path,
                        value_text(std::bit_cast<double>(again.bits)) + " (" +
                        events_text(again.events) + ") later, with the same module state");
       }
-      serve(gauge, platform.shield, PANEL_SERVICE_PRE_DRAW, "pre-draw (10)");
+      serve_stage(placement, PANEL_SERVICE_PRE_DRAW);
     }
     end_life(placement);
     disconnect(gauge, platform.shield);

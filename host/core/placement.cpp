@@ -119,11 +119,7 @@ void begin_life(Placement& p) {
 void run_frame(Placement& p) {
   repeat_tick(p);
   serve(p, PANEL_SERVICE_PRE_UPDATE);
-  for (ELEMENT_HEADER* e : p.gauge->chain.elements) {
-    for (MODULE_VAR* var : element_variables(*e)) {
-      if (var->id != 0) host_panels()->lookup_var(var);
-    }
-  }
+  refresh_variables(p);
   std::vector<ElementView> views;
   views.reserve(p.gauge->chain.elements.size());
   for (std::size_t i = 0; i < p.gauge->chain.elements.size(); ++i) views.push_back(evaluate(p, i));
@@ -189,6 +185,22 @@ void repeat_tick(Placement& p) {
 
 void release(Placement& p) {
   p.held = nullptr;
+}
+
+void serve_stage(Placement& p, std::int32_t code) {
+  serve(p, code);
+}
+
+void refresh_variables(Placement& p) {
+  for (ELEMENT_HEADER* e : p.gauge->chain.elements) {
+    for (MODULE_VAR* var : element_variables(*e)) {
+      if (var->id != 0) host_panels()->lookup_var(var);
+    }
+  }
+}
+
+double call_value_callback(Placement& p, const ValueCallback& callback) {
+  return value_of(p, callback.element, callback.fn, callback.axis);
 }
 
 }  // namespace host
