@@ -3,6 +3,7 @@
 
 #include "host/check/behaviour_checks.h"
 #include "host/core/error.h"
+#include "host/core/gauge_under_test.h"
 #include "host/core/host_session.h"
 #include "host/core/placement.h"
 
@@ -33,14 +34,16 @@ std::int32_t between(std::mt19937_64& rng, std::int64_t lo, std::int64_t hi) {  
 
 void click_checks(const Platform& platform, const std::string& path,
                   const BehaviourOptions& options, CheckReport& report) {
-  LoadedGauge gauge;
+  std::optional<GaugeUnderTest> under_test;
   try {
-    gauge = open_gauge(platform, path);
+    under_test.emplace(platform, path);
+    under_test->disconnect_on_exit = false;
   } catch (const HostError& e) {
     report.add(checks::clicks_no_fault, Verdict::skip, e.what());
     report.add(checks::clicks_return_zero, Verdict::skip, "the gauge did not open");
     return;
   }
+  const LoadedGauge& gauge = under_test->gauge;
   std::vector<const MOUSERECT*> areas;
   for (const MOUSERECT* r : gauge.mouse.records) {
     if (r->rect_type == MOUSE_RECT_CHILD && r->mouse_function != nullptr &&
@@ -57,8 +60,7 @@ void click_checks(const Platform& platform, const std::string& path,
   }
 
   std::mt19937_64 rng(options.seed ^ 0x636c69636b73ull);  // "clicks"
-  HostSession session;
-  ActiveSession active(session);
+  HostSession& session = under_test->session;
   std::uint64_t calls = 0, repeats = 0, presses = 0, frames = 0;
   std::vector<std::uint64_t> hits(gauge.mouse.records.size() + 1, 0);
   std::string nonzero;
@@ -76,8 +78,8 @@ void click_checks(const Platform& platform, const std::string& path,
     y1 = std::max<std::int64_t>(y1, std::int64_t{r->relative_box.y} + r->relative_box.height);
   }
   try {
-    connect(gauge, platform.shield);
-    Placement p = make_placement(gauge, platform.shield);
+    under_test->connect();
+    Placement& p = under_test->placement;
     p.on_click = [&](std::size_t rect, std::uint32_t flags, std::int32_t result) {
       ++calls;
       if ((flags & MOUSE_DOWN_REPEAT) != 0) ++repeats;
@@ -122,7 +124,7 @@ void click_checks(const Platform& platform, const std::string& path,
     }
     release(p);
     end_life(p);
-    disconnect(gauge, platform.shield);
+    under_test->disconnect();
   } catch (const HostError& e) {
     fault = std::string(e.what()) + ", at action " + std::to_string(action);
   } catch (const std::exception& e) {

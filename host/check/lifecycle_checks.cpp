@@ -1,6 +1,7 @@
 // lifecycle.* in this process: rounds of load, placements, frames, kill and unload.
 #include "host/check/behaviour_checks.h"
 #include "host/core/error.h"
+#include "host/core/gauge_under_test.h"
 #include "host/core/host_session.h"
 #include "host/core/placement.h"
 
@@ -30,12 +31,11 @@ std::string lifecycle_checks(const Platform& platform, const std::string& path,
   try {
     for (round = 1; round <= rounds; ++round) {
       {
-        LoadedGauge gauge = open_gauge(platform, path);
-        HostSession session;
-        ActiveSession active(session);
-        connect(gauge, platform.shield);
-        Placement first = make_placement(gauge, platform.shield);
-        Placement second = make_placement(gauge, platform.shield);
+        GaugeUnderTest under_test(platform, path);
+        under_test.disconnect_on_exit = false;
+        under_test.connect();
+        Placement& first = under_test.placement;
+        Placement second = make_placement(under_test.gauge, platform.shield);
         begin_life(first);
         begin_life(second);
         if (platform.sound_library) {
@@ -53,7 +53,7 @@ std::string lifecycle_checks(const Platform& platform, const std::string& path,
         if (platform.sound_library && platform.sound_library()) {
           if (leaked_rounds++ == 0) first_leak = round;
         }
-        disconnect(gauge, platform.shield);
+        under_test.disconnect();
       }  // the gauge goes: the module is unloaded
       if (platform.resource_use) {
         if (round == warm_up) before = platform.resource_use();

@@ -9,6 +9,7 @@
 
 #include "host/check/behaviour_checks.h"
 #include "host/core/error.h"
+#include "host/core/gauge_under_test.h"
 #include "host/core/host_session.h"
 #include "host/core/numbers.h"
 #include "host/core/placement.h"
@@ -256,17 +257,18 @@ std::string judgement(const Callback& c, bool probe_available) {
 void value_checks(const Platform& platform, const std::string& path,
                   const BehaviourOptions& options, CheckReport& report) {
   std::mt19937_64 rng(options.seed ^ 0x76616c756573ull);  // "values"
-  LoadedGauge gauge;
+  std::optional<GaugeUnderTest> under_test;
   try {
-    gauge = open_gauge(platform, path);
+    under_test.emplace(platform, path);
+    under_test->disconnect_on_exit = false;
   } catch (const HostError& e) {
     report.add(checks::values_no_fault, Verdict::skip, e.what());
     report.add(checks::values_repeatable, Verdict::skip, "the gauge did not open");
     return;
   }
-  HostSession session;
-  ActiveSession active(session);
-  Placement placement = make_placement(gauge, platform.shield);
+  LoadedGauge& gauge = under_test->gauge;
+  HostSession& session = under_test->session;
+  Placement& placement = under_test->placement;
   Sweep sweep{&placement, session, {}, {}, {}, 0, {}, 0};
   sweep.callbacks = callbacks_of(gauge, sweep.element_vars);
   if (sweep.callbacks.empty()) {
@@ -283,7 +285,7 @@ void value_checks(const Platform& platform, const std::string& path,
   std::vector<std::uint32_t> tokens;
   std::vector<std::vector<Answer>> first_answers;
   try {
-    connect(gauge, platform.shield);
+    under_test->connect();
     begin_life(placement);
     sweep.refresh();
     sweep.probe.mask(sweep.element_vars);
@@ -347,7 +349,7 @@ void value_checks(const Platform& platform, const std::string& path,
       serve_stage(placement, PANEL_SERVICE_PRE_DRAW);
     }
     end_life(placement);
-    disconnect(gauge, platform.shield);
+    under_test->disconnect();
   } catch (const HostError& e) {
     fault = std::string(e.what()) + ", at " + at;
   } catch (const std::exception& e) {

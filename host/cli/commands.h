@@ -30,14 +30,4 @@ int check(const Options& options, const Platform& platform, std::ostream& out);
 // panel_host, to --answers FILE or else to `out`.
 int check_part(const Options& options, const Platform& platform, std::ostream& out);
 
-// A loaded, connected gauge with one placement, ended and disconnected when it goes.
-struct Driven {
-  LoadedGauge gauge;
-  const Platform& platform;
-  Driven(const Platform& platform, const std::string& path);
-  ~Driven();
-  Driven(const Driven&) = delete;
-  Driven& operator=(const Driven&) = delete;
-};
-
 }  // namespace host::cli

@@ -36,9 +36,10 @@ class Scratch {
     for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
       for (int attempt = 0; attempt < 50 && !DeleteFileW(it->c_str()); ++attempt) Sleep(20);
     }
-    // A child that just ended may still hold its current folder for a moment.
+    // A child that just ended may still hold its current folder for a moment (seconds, under
+    // Wine on a busy machine).
     for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
-      for (int attempt = 0; attempt < 50 && !RemoveDirectoryW(it->c_str()); ++attempt) Sleep(20);
+      for (int attempt = 0; attempt < 500 && !RemoveDirectoryW(it->c_str()); ++attempt) Sleep(20);
     }
   }
   Scratch(const Scratch&) = delete;
