@@ -75,6 +75,19 @@ std::string file_name_of(const std::string& path);
 // "dir/zep_k_throttle.gau" -> "zep_k_throttle"
 std::string module_name(const std::string& path);
 
+// The records of an opened module as far as they can be read, and what stops the host from
+// drawing the gauge, in the order found, each without the path: a wrong module id or link
+// version, no gauge to take (then the first header, if any, is still read), a chain or mouse list
+// that cannot be walked. Calls nothing in the module; a wild pointer in the records faults, so
+// read them under the shield.
+struct RecordsRead {
+  LoadedGauge gauge;
+  HeaderTable table;
+  std::vector<std::string> problems;
+};
+RecordsRead read_records(ModuleFile file, const std::string& path,
+                         const std::string& gauge_name = {});
+
 // Opens the module and takes the gauge named `gauge_name` (empty: the only one, or the one named
 // like the file). Throws HostError on a wrong module id or link version, an empty header table,
 // no such gauge, or a chain or mouse list that cannot be walked. Bitmaps that are missing or do
