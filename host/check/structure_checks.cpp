@@ -34,6 +34,7 @@ std::string machine_problem(const pe::Image& image) {
 }  // namespace
 
 std::optional<std::string> load_refusal(const pe::ReadResult& read) {
+  if (!read.image && read.is_image) return read.error + "; the module is not loaded";
   if (!read.image) return "is not a 32-bit x86 Windows module (" + read.error + ")";
   const std::string machine = machine_problem(*read.image);
   if (!machine.empty()) return "is not a 32-bit x86 Windows DLL (" + machine + ")";

@@ -29,7 +29,7 @@ CheckReport validate(const Platform& platform, const std::string& path,
   CheckReport records;
   std::string gauge_name;
   if (refusal) {
-    records.add(checks::load_module, Verdict::skip, "not given to the loader: it " + *refusal);
+    records.add(checks::load_module, Verdict::skip, "not given to the loader: " + *refusal);
   } else {
     gauge_name =
         run_part(platform, Part::records, TonePlace::none, path, options, records).gauge_name;

@@ -56,6 +56,7 @@ struct Parser {
   Bytes in;
   Image image;
   std::string error;
+  bool is_image = false;
 
   std::optional<std::uint32_t> offset_of(std::uint32_t rva) const {
     for (const Section& s : image.sections) {
@@ -108,6 +109,7 @@ struct Parser {
       image.sections.push_back(s);
     }
     if (!in.ok) return fail("truncated section table");
+    is_image = true;
     const std::uint32_t dir_count = in.u32(opt + 92);
     auto dir = [&](std::uint32_t index) -> std::pair<std::uint32_t, std::uint32_t> {
       if (index >= dir_count) return {0, 0};
@@ -282,10 +284,12 @@ const Resource* Image::find_resource(std::uint32_t type, std::uint32_t id) const
 }
 
 ReadResult parse(std::vector<std::uint8_t> bytes) {
-  Parser p{Bytes{bytes}, {}, {}};
+  Parser p{Bytes{bytes}, {}, {}, false};
   p.image.file_size = bytes.size();
-  if (!p.headers()) return {std::nullopt, p.error.empty() ? "malformed PE file" : p.error};
-  return {std::move(p.image), {}};
+  if (!p.headers()) {
+    return {std::nullopt, p.error.empty() ? "malformed PE file" : p.error, p.is_image};
+  }
+  return {std::move(p.image), {}, true};
 }
 
 ReadResult read(const std::string& path) {

@@ -64,6 +64,9 @@ struct Image {
 struct ReadResult {
   std::optional<Image> image;
   std::string error;
+  // The headers and the section table were read: the error, if any, lies in a directory or a
+  // resource of an image that is otherwise one.
+  bool is_image = false;
 };
 ReadResult read(const std::string& path);
 ReadResult parse(std::vector<std::uint8_t> bytes);

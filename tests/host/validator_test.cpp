@@ -151,6 +151,31 @@ TEST(PeReader, RefusesAnImportDirectoryOutsideTheFile) {
   EXPECT_EQ(pe::parse(bytes).error, "import directory outside the file");
 }
 
+// The gate of every command that loads a module: what the loader is never given, and why.
+TEST(LoadingGate, RefusesWhatTheLoaderCannotSafelyTake) {
+  struct Case {
+    const char* name;
+    void (*breaks)(pe_forge::Bytes&);
+    std::optional<std::string> refusal;
+  };
+  const Case cases[] = {
+      {"a sound image", [](pe_forge::Bytes&) {}, std::nullopt},
+      {"no PE file", [](pe_forge::Bytes& b) { b[0] = 'X'; },
+       "is not a 32-bit x86 Windows module (no MZ header: not a PE file)"},
+      {"a bitmap past the module", [](pe_forge::Bytes& b) { pe_forge::make_oversized(b); },
+       "bitmap 0x1200: its data lies outside the module; the module is not loaded"},
+      {"x86-64", [](pe_forge::Bytes& b) { pe_forge::put16(b, 0x84, 0x8664); },
+       "is not a 32-bit x86 Windows DLL (machine 0x8664; build the gauge for 32-bit x86)"},
+      {"not a DLL", [](pe_forge::Bytes& b) { pe_forge::put16(b, 0x96, 0x0102); },
+       "is not a 32-bit x86 Windows DLL (the image is not a DLL)"},
+  };
+  for (const Case& c : cases) {
+    pe_forge::Bytes bytes = pe_forge::small_image();
+    c.breaks(bytes);
+    EXPECT_EQ(host::load_refusal(pe::parse(bytes)), c.refusal) << c.name;
+  }
+}
+
 TEST(StructureChecks, KnowTheSystemDlls) {
   EXPECT_TRUE(host::is_system_dll("KERNEL32.dll"));
   EXPECT_TRUE(host::is_system_dll("api-ms-win-crt-runtime-l1-1-0.dll"));
