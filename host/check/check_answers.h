@@ -1,6 +1,7 @@
 // The answers of a child run of `check`: one line per check, figure and finding, fields separated
-// by tabs, written as each check ends and closed by an end line, on a channel the module cannot
-// write to. The parent believes only well-formed lines.
+// by tabs, written as each check ends and closed by an end line, in a file of the parent's
+// choosing rather than on the output the module prints to. The parent believes only well-formed
+// lines.
 #pragma once
 
 #include <cstdint>

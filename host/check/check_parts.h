@@ -1,7 +1,7 @@
 // The checks that run module code, in parts. Where the platform can start a process, each part
-// runs in a child of its own that answers on a channel the module cannot write to: a module that
-// hangs, faults twice or kills its process takes only that part with it, and every check the part
-// owed and did not answer is a fail that says why.
+// runs in a child of its own that answers in a file of the parent's choosing, apart from the
+// output the module prints to: a module that hangs, faults twice or kills its process takes only
+// that part with it, and every check the part owed and did not answer is a fail that says why.
 #pragma once
 
 #include <optional>

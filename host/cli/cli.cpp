@@ -70,7 +70,7 @@ const Command commands[] = {
      "  loading    a PanelTone planted in the current directory is never loaded; one beside\n"
      "             the program is (run in a copy of panel_host in a temporary folder)\n"
      "Each part that calls the module runs in a copy of panel_host of its own, which answers in a\n"
-     "file the module cannot reach: a check it did not answer fails with the reason.\n"
+     "file of check's choosing, not on its output: a check it did not answer fails with why.\n"
      "  --json          the report as one JSON object\n"
      "  --level L       quick, standard (default) or deep: how many values, clicks and rounds\n"
      "  --seed N        the seed of the random parts (printed in every report), to replay one\n"
