@@ -35,8 +35,8 @@ double nanoseconds_per_round(int rounds, F&& f) {
   return best;
 }
 
-host::Platform linked_gauge() {
-  host::Platform platform;
+host::Loader linked_gauge() {
+  host::Loader platform;
   platform.open = [](const std::string&) {
     host::ModuleFile file;
     file.linkage = &Linkage;
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     session.variables.set(static_cast<std::uint32_t>(token), std::strtod(end + 1, nullptr));
   }
   const host::ActiveSession active(session);
-  const host::Platform platform = linked_gauge();
+  const host::Loader platform = linked_gauge();
   host::LoadedGauge gauge = host::open_gauge(platform, "linked.gau");
   host::connect(gauge, platform.shield);
 

@@ -2,7 +2,6 @@
 // one value ("exactly 1 lights the lamp").
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "frame/host_interface.h"
@@ -16,7 +15,8 @@ void needs_a_non_zero_non_nan_constant();  // never defined: reaching it stops t
 
 consteval std::uint64_t exact_pattern(FLOAT64 constant) {
   if (!(constant != 0.0) || constant != constant) needs_a_non_zero_non_nan_constant();
-  return std::bit_cast<std::uint64_t>(constant);
+  // std::bit_cast, which not every standard library we build with has yet.
+  return __builtin_bit_cast(std::uint64_t, constant);
 }
 
 // Takes the value where it is stored and reads its two words as integers (every target of ours

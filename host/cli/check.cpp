@@ -1,23 +1,28 @@
+#include <fstream>
 #include <random>
 
+#include "host/check/check_parts.h"
+#include "host/check/validator.h"
 #include "host/cli/commands.h"
-#include "host/core/validator.h"
 
 namespace host::cli {
 namespace {
 
-BehaviourOptions behaviour(const Options& options) {
-  BehaviourOptions b;
+BehaviourOptions behaviour(const Options& options, const Platform& platform) {
+  BehaviourOptions b = behaviour_at(*level_named(options.level));
   b.seed = options.seed ? *options.seed : std::random_device{}() & 0xFFFFFFFFu;
-  b.rounds = options.rounds;
+  if (options.rounds_given) b.rounds = options.rounds;
   if (options.frames_given) b.frames = options.frames;
+  b.call_seconds = static_cast<unsigned>(options.time_limit);
+  if (platform.limit_calls) platform.limit_calls(b.call_seconds * 1000);
   return b;
 }
 
 }  // namespace
 
 int check(const Options& options, const Platform& platform, std::ostream& out) {
-  const CheckReport report = validate(platform, options.positional[0], behaviour(options));
+  const CheckReport report =
+      validate(platform, options.positional[0], behaviour(options, platform));
   if (options.json) {
     write_json(report, out);
   } else {
@@ -26,11 +31,22 @@ int check(const Options& options, const Platform& platform, std::ostream& out) {
   return report.failed() ? 1 : 0;
 }
 
-int lifecycle(const Options& options, const Platform& platform, std::ostream& out) {
+int check_part(const Options& options, const Platform& platform, std::ostream& out) {
+  const Part part = *part_named(options.command);
+  std::ofstream file;
+  if (!options.answers.empty()) {
+    file.open(options.answers, std::ios::binary | std::ios::trunc);
+    if (!file) throw HostError(options.answers + ": cannot write the answers there");
+  }
+  std::ostream& answers = options.answers.empty() ? out : file;
+  const BehaviourOptions b = behaviour(options, platform);
   CheckReport report;
-  const std::string tone =
-      lifecycle_checks(platform, options.positional[0], behaviour(options), report);
-  write_probe(report, tone, out);
+  report.on_add = [&answers](const CheckResult& r) { answers << answer_line(r) << std::flush; };
+  const PartFindings found = run_part_here(platform, part, options.positional[0], b, report);
+  for (const Figure& f : report.figures) answers << figure_line(f);
+  if (part == Part::records) answers << gauge_line(found.gauge_name);
+  if (part == Part::lifecycle) answers << tone_line(found.tone_rounds, found.tone_path);
+  answers << END_LINE << std::flush;
   return report.failed() ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "host/cli/commands.h"
+#include "host/core/scenario.h"
 
 namespace host::cli {
 namespace {
@@ -33,19 +34,9 @@ const Command commands[] = {
     {"run",
      "drive a gauge through a scenario and check what it shows and sends",
      "usage: panel_host run MODULE.gau SCENARIO [--set TOKEN=VALUE]...\n"
-     "One command per line, '#' starts a comment:\n"
-     "  set TOKEN=VALUE ...               variables from now on\n"
-     "  step [N]                          run N frames (default 1)\n"
-     "  press X Y | release | click X Y   the left button at a point of the gauge\n"
-     "  result EVENT|any R                what trigger_key_event answers (default 0)\n"
-     "  queue EVENT R ...                 one-shot answers, used first, in order\n"
-     "  expect events [EVENT=VALUE ...]   exactly these were sent since the last such line\n"
-     "  expect frame ELEMENT N|none       the icon (numbered as `info` shows) shows frame N\n"
-     "  expect offset ELEMENT DX DY|none  the slider's offset in pixels\n"
-     "  expect pixel X Y RRGGBB|none      the colour drawn at the point\n"
-     "  expect cursor X Y NAME            none, uparrow, downarrow, hand or a number\n"
-     "  save FILE.png [ZOOM]              the last frame\n"
-     "A failed expectation is reported with its line and the run exits 1.\n",
+     "One command per line, '#' starts a comment:\n" +
+         scenario::command_help() +
+         "A failed expectation is reported with its line and the run exits 1.\n",
      {"--set"},
      2,
      run_scenario},
@@ -66,11 +57,14 @@ const Command commands[] = {
      panel},
     {"check",
      "validate a module: structure, records, values, clicks, lifecycle, safe loading",
-     "usage: panel_host check MODULE.gau [--json] [--seed N] [--rounds N] [--frames N]\n"
+     "usage: panel_host check MODULE.gau [--json] [--level L] [--seed N] [--rounds N] [--frames "
+     "N]\n"
+     "                        [--time-limit S]\n"
      "Tries to break the module, as a plug-in validator does, and names every check with pass,\n"
      "info, warn, fail or skip and the reason:\n"
      "  structure  the PE file: x86, export name, exactly Linkage @1 and ImportTable @2,\n"
-     "             system imports only, a version resource\n"
+     "             system imports only, a version resource; a file that fails the reader or is\n"
+     "             not an x86 DLL is never loaded\n"
      "  records    Linkage, ImportTable, the header, the element chain, the mouse list, bitmaps\n"
      "  values     every value callback with NaN, infinities, denormals, zeros, huge, negative\n"
      "             and random values on every token: no fault, the same answer on repeats\n"
@@ -79,21 +73,56 @@ const Command commands[] = {
      "             PanelTone released, no growth of handles or memory\n"
      "  loading    a PanelTone planted in the current directory is never loaded; one beside\n"
      "             the program is (run in a copy of panel_host in a temporary folder)\n"
-     "  --json     the report as one JSON object\n"
-     "  --seed N   the seed of the random parts (printed in every report), to replay one\n"
-     "  --frames N frames per placement and lifecycle round (default 3)\n"
-     "Exits 1 when any check fails.\n",
-     {"--json", "--seed", "--rounds", "--frames"},
+     "Each part that calls the module runs in a copy of panel_host of its own, which answers in a\n"
+     "file of check's choosing, not on its output: a check it did not answer fails with why.\n"
+     "  --json          the report as one JSON object\n"
+     "  --level L       quick, standard (default) or deep: how many values, clicks and rounds\n"
+     "  --seed N        the seed of the random parts (printed in every report), to replay one\n"
+     "  --rounds N      lifecycle rounds (default: the level's)\n"
+     "  --frames N      frames per placement and lifecycle round (default 3)\n"
+     "  --time-limit S  the longest one call into the module may take, in seconds (default 5)\n"
+     "Exit status: 0 when no check fails, 1 when any does, 2 for a command line that cannot be\n"
+     "understood.\n",
+     {"--json", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
      1,
      check},
-    {"lifecycle",
-     "the lifecycle rounds in this process, for check",
-     "usage: panel_host lifecycle MODULE.gau [--rounds N] [--frames N]\n"
-     "Runs check's lifecycle rounds in this process and prints them as tab-separated lines;\n"
-     "check runs it in a copy of panel_host beside a PanelTone.\n",
-     {"--rounds", "--frames", "--seed"},
+    {"records",
+     "one part of check, in this process",
+     "usage: panel_host records MODULE.gau [--answers FILE] [check's options]\n"
+     "Runs check's records checks in this process and answers them as tab-separated lines, in "
+     "FILE\n"
+     "or on standard output; check runs it in a copy of panel_host.\n",
+     {"--answers", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
      1,
-     lifecycle,
+     check_part,
+     true},
+    {"values",
+     "one part of check, in this process",
+     "usage: panel_host values MODULE.gau [--answers FILE] [check's options]\n"
+     "Runs check's values checks in this process and answers them as tab-separated lines, in FILE\n"
+     "or on standard output; check runs it in a copy of panel_host.\n",
+     {"--answers", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
+     1,
+     check_part,
+     true},
+    {"clicks",
+     "one part of check, in this process",
+     "usage: panel_host clicks MODULE.gau [--answers FILE] [check's options]\n"
+     "Runs check's clicks checks in this process and answers them as tab-separated lines, in FILE\n"
+     "or on standard output; check runs it in a copy of panel_host.\n",
+     {"--answers", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
+     1,
+     check_part,
+     true},
+    {"lifecycle",
+     "one part of check, in this process",
+     "usage: panel_host lifecycle MODULE.gau [--answers FILE] [check's options]\n"
+     "Runs check's lifecycle checks in this process and answers them as tab-separated lines, in "
+     "FILE\n"
+     "or on standard output; check runs it in a copy of panel_host.\n",
+     {"--answers", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
+     1,
+     check_part,
      true},
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/module.h"
+#include "host/check/check_platform.h"
 
 namespace host::cli {
 

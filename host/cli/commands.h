@@ -2,7 +2,9 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
+#include "host/check/check_platform.h"
 #include "host/cli/options.h"
 #include "host/core/image.h"
 #include "host/core/module.h"
@@ -12,7 +14,7 @@ namespace host::cli {
 struct Command {
   const char* name;
   const char* summary;
-  const char* help;  // usage and options, shown by --help
+  std::string help;  // usage and options, shown by --help
   std::vector<std::string_view> options;
   std::size_t files;  // positional arguments
   int (*run)(const Options& options, const Platform& platform, std::ostream& out);
@@ -24,23 +26,14 @@ int render(const Options& options, const Platform& platform, std::ostream& out);
 int run_scenario(const Options& options, const Platform& platform, std::ostream& out);
 int panel(const Options& options, const Platform& platform, std::ostream& out);
 int check(const Options& options, const Platform& platform, std::ostream& out);
-// Hidden: the lifecycle rounds in this process, in the line form that `check` reads back from a
-// copy of panel_host run with a PanelTone planted.
-int lifecycle(const Options& options, const Platform& platform, std::ostream& out);
+// Hidden: one part of check's checks in this process (records, values, clicks or lifecycle,
+// named by the command), answered in the line form that `check` reads back from a copy of
+// panel_host, to --answers FILE or else to `out`.
+int check_part(const Options& options, const Platform& platform, std::ostream& out);
 
 // Writes the picture scaled by `zoom` to `output`; a picture too large to scale is an error that
 // names `input`, the module or panel it was drawn from.
 void write_picture(const Image& picture, int zoom, const std::string& input,
                    const std::string& output);
-
-// A loaded, connected gauge with one placement, ended and disconnected when it goes.
-struct Driven {
-  LoadedGauge gauge;
-  const Platform& platform;
-  Driven(const Platform& platform, const std::string& path);
-  ~Driven();
-  Driven(const Driven&) = delete;
-  Driven& operator=(const Driven&) = delete;
-};
 
 }  // namespace host::cli

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "host/check/behaviour_checks.h"
+#include "host/core/text.h"
+
 namespace host::cli {
 namespace {
 
@@ -32,6 +35,7 @@ PanelPoint point(const std::string& command, const std::string& text) {
 Options parse_options(const std::string& command, const std::vector<std::string>& args,
                       const std::vector<std::string_view>& allowed, std::size_t positional) {
   Options o;
+  o.command = command;
   const std::string see = "; see panel_host " + command + " --help";
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -72,6 +76,18 @@ Options parse_options(const std::string& command, const std::vector<std::string>
       o.frames_given = true;
     } else if (a == "--rounds") {
       o.rounds = count(command, a, v, 100000);
+      o.rounds_given = true;
+    } else if (a == "--level") {
+      if (level_named(v) == nullptr) {
+        std::vector<std::string> names;
+        for (const Level& l : LEVELS) names.emplace_back(l.name);
+        throw UsageError(command + ": --level '" + v + "' is none of " + join(names, ", "));
+      }
+      o.level = v;
+    } else if (a == "--time-limit") {
+      o.time_limit = count(command, a, v, 3600);
+    } else if (a == "--answers") {
+      o.answers = v;
     } else if (a == "--seed") {
       const std::optional<std::uint64_t> seed = parse_unsigned(v);
       if (!seed) {

@@ -19,6 +19,7 @@ struct UsageError : HostError {
 };
 
 struct Options {
+  std::string command;  // the subcommand, e.g. "check"
   std::vector<std::string> positional;
   std::vector<TokenValue> sets;  // --set TOKEN=VALUE, repeatable
   std::string output;            // -o FILE
@@ -30,7 +31,11 @@ struct Options {
   std::vector<std::string> gauge_folders;  // --gauges DIR, repeatable
   std::optional<std::uint64_t> seed;       // --seed N
   int rounds = 200;                        // --rounds N
-  bool json = false;                       // --json, a flag without a value
+  bool rounds_given = false;
+  std::string level = "standard";  // --level quick|standard|deep
+  int time_limit = 5;              // --time-limit SECONDS, per call into the module
+  std::string answers;             // --answers FILE, where a child run of check answers
+  bool json = false;               // --json, a flag without a value
   bool help = false;
 };
 

@@ -1,15 +1,16 @@
 #include "host/cli/commands.h"
+#include "host/core/gauge_under_test.h"
 #include "host/core/placement.h"
 
 namespace host::cli {
 
 int render(const Options& options, const Platform& platform, std::ostream& out) {
   if (options.output.empty()) throw UsageError("render: name the picture with -o FILE.png");
-  Driven driven(platform, options.positional[0]);
-  HostSession session;
-  apply_sets(options, session);
-  const ActiveSession active(session);
-  Placement p = make_placement(driven.gauge, platform.shield);
+  GaugeUnderTest under_test(platform, options.positional[0]);
+  require_drawable(under_test.gauge);
+  apply_sets(options, under_test.session);
+  under_test.connect();
+  Placement& p = under_test.placement;
   begin_life(p);
   for (int i = 0; i < options.frames; ++i) run_frame(p);
   const Image picture = draw(p);

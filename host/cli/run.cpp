@@ -1,5 +1,6 @@
 #include "host/cli/commands.h"
 #include "host/core/files.h"
+#include "host/core/gauge_under_test.h"
 #include "host/core/scenario_run.h"
 
 namespace host::cli {
@@ -8,12 +9,12 @@ int run_scenario(const Options& options, const Platform& platform, std::ostream&
   const std::string& script = options.positional[1];
   // The scenario is read and parsed before the module is touched: a typo costs nothing.
   const std::vector<scenario::Line> lines = scenario::parse(read_text_file(script), script);
-  Driven driven(platform, options.positional[0]);
-  HostSession session;
-  apply_sets(options, session);
-  const ActiveSession active(session);
-  Placement p = make_placement(driven.gauge, platform.shield);
-  const scenario::Outcome outcome = scenario::run(lines, script, p, session);
+  GaugeUnderTest under_test(platform, options.positional[0]);
+  require_drawable(under_test.gauge);
+  apply_sets(options, under_test.session);
+  under_test.connect();
+  const scenario::Outcome outcome =
+      scenario::run(lines, script, under_test.placement, under_test.session);
   for (const std::string& failure : outcome.failures) out << failure << "\n";
   out << script << ": " << outcome.expectations - static_cast<int>(outcome.failures.size())
       << " of " << outcome.expectations << " expectations held\n";

@@ -1,6 +1,16 @@
 #include "host/core/event_log.h"
 
+#include "host/core/text.h"
+
 namespace host {
+
+std::string events_text(const std::vector<SentEvent>& events) {
+  if (events.empty()) return "no events";
+  std::vector<std::string> sent;
+  for (const SentEvent& e : events)
+    sent.push_back(std::to_string(e.id) + "=" + std::to_string(e.value));
+  return join(sent, " ");
+}
 
 std::int32_t EventScript::answer(std::uint32_t event_id) {
   if (auto q = queued.find(event_id); q != queued.end() && !q->second.empty()) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -13,6 +14,9 @@ struct SentEvent {
   std::uint32_t value = 0;
   friend bool operator==(const SentEvent&, const SentEvent&) = default;
 };
+
+// "65964=0 65965=1", or "no events".
+std::string events_text(const std::vector<SentEvent>& events);
 
 struct EventLog {
   std::vector<SentEvent> sent;  // in the order the gauges sent them

@@ -4,71 +4,37 @@
 #include "host/core/error.h"
 #include "host/core/host_session.h"
 #include "host/core/numbers.h"
+#include "host/core/text.h"
 
 namespace host {
 namespace {
 
-GAUGEHDR* take_gauge(const HeaderTable& table, const LoadedGauge& g, const std::string& wanted) {
+// The header a panel names, or else the only one, or the one named like the file; null with the
+// reason in `problem` when there is none to take.
+GAUGEHDR* take_gauge(const HeaderTable& table, const LoadedGauge& g, const std::string& wanted,
+                     std::string& problem) {
   if (!table.ended) {
-    throw HostError(g.path + ": the gauge header table has no null end within " +
-                    std::to_string(MAX_GAUGE_HEADERS) + " entries; end it with a null pointer");
+    problem = "the gauge header table has no null end within " + std::to_string(MAX_GAUGE_HEADERS) +
+              " entries; end it with a null pointer";
+    return nullptr;
   }
   if (table.headers.empty()) {
-    throw HostError(g.path +
-                    ": the gauge header table is empty; Linkage must name the gauge's "
-                    "GAUGEHDR before the null entry");
+    problem =
+        "the gauge header table is empty; Linkage must name the gauge's GAUGEHDR before the null "
+        "entry";
+    return nullptr;
   }
-  std::string names;
+  std::vector<std::string> names;
   for (GAUGEHDR* h : table.headers) {
     const std::string name = h->gauge_name != nullptr ? h->gauge_name : "";
     if (!wanted.empty() ? name == wanted : table.headers.size() == 1 || name == g.name) return h;
-    names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    names.push_back("\"" + name + "\"");
   }
-  if (wanted.empty()) {
-    throw HostError(g.path + ": holds several gauges (" + names + ") and none is named \"" +
-                    g.name + "\"; name the gauge as module!gauge");
-  }
-  throw HostError(g.path + ": holds no gauge named \"" + wanted + "\" (it holds " + names + ")");
-}
-
-void read_records(LoadedGauge& g, const std::string& gauge_name) {
-  const std::string& path = g.path;
-  const GAUGESLINKAGE& linkage = *g.file.linkage;
-  if (linkage.module_id != GAUGE_MODULE_ID) {
-    throw HostError(path + ": Linkage names module id " + hex_text(linkage.module_id) +
-                    ", not 0x13; this is not a gauge module of this host");
-  }
-  if (linkage.link_version != GAUGE_LINK_VERSION) {
-    throw HostError(path + ": Linkage names link version " + hex_text(linkage.link_version) +
-                    ", not 0x800; rebuild the module against this host's interface");
-  }
-  g.header = take_gauge(read_header_table(linkage), g, gauge_name);
-
-  g.chain = walk_chain(*g.header);
-  if (!g.chain.problem.empty()) {
-    throw HostError(path + ": cannot walk the element chain: " + g.chain.problem);
-  }
-  g.mouse = walk_mouse_list(g.header->mouse_rect);
-  if (g.header->mouse_rect != nullptr && !g.mouse.ended) {
-    throw HostError(path + ": the mouse rectangle list has no end-of-list record within " +
-                    std::to_string(MAX_MOUSE_RECTS) + " records");
-  }
-  for (ELEMENT_HEADER* e : g.chain.elements) {
-    if (e->element_type == ELEMENT_TYPE_ICON && icon_record(*e).frame_count > MAX_ICON_FRAMES) {
-      throw HostError(path + ": an icon names " + std::to_string(icon_record(*e).frame_count) +
-                      " frames; at most " + std::to_string(MAX_ICON_FRAMES) + " are drawn");
-    }
-    for (std::uint32_t id : bitmap_ids(*e)) {
-      if (!g.art.contains(id)) g.art.emplace(id, load_bitmap(g.file, id));
-    }
-  }
-  if (const Bitmap* root = g.chain.elements.empty()
-                               ? nullptr
-                               : find_bitmap(g, g.chain.elements.front()->resource_id);
-      root != nullptr && root->status == BitmapStatus::present) {
-    g.width = root->sprite.image.width;
-    g.height = root->sprite.image.height;
-  }
+  problem = wanted.empty()
+                ? "holds several gauges (" + join(names, ", ") + ") and none is named \"" + g.name +
+                      "\"; name the gauge as module!gauge"
+                : "holds no gauge named \"" + wanted + "\" (it holds " + join(names, ", ") + ")";
+  return nullptr;
 }
 
 }  // namespace
@@ -92,24 +58,80 @@ Bitmap load_bitmap(const ModuleFile& file, std::uint32_t id) {
   return b;
 }
 
-std::string module_name(const std::string& path) {
+std::string file_name_of(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string module_name(const std::string& path) {
+  std::string name = file_name_of(path);
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);
   return name;
 }
 
-LoadedGauge open_gauge(const Platform& platform, const std::string& path,
-                       const std::string& gauge_name) {
-  LoadedGauge g;
+RecordsRead read_records(ModuleFile file, const std::string& path, const std::string& gauge_name) {
+  RecordsRead r;
+  LoadedGauge& g = r.gauge;
   g.path = path;
   g.name = module_name(path);
-  g.file = platform.open(path);
+  g.file = std::move(file);
+  const GAUGESLINKAGE& linkage = *g.file.linkage;
+  if (linkage.module_id != GAUGE_MODULE_ID) {
+    r.problems.push_back("Linkage names module id " + hex_text(linkage.module_id) +
+                         ", not 0x13; this is not a gauge module of this host");
+  }
+  if (linkage.link_version != GAUGE_LINK_VERSION) {
+    r.problems.push_back("Linkage names link version " + hex_text(linkage.link_version) +
+                         ", not 0x800; rebuild the module against this host's interface");
+  }
+  r.table = read_header_table(linkage);
+  std::string problem;
+  g.header = take_gauge(r.table, g, gauge_name, problem);
+  if (g.header == nullptr) {
+    r.problems.push_back(problem);
+    // The checks still look at what is there: the first header, if any.
+    if (!r.table.headers.empty()) g.header = r.table.headers.front();
+  }
+  if (g.header == nullptr) return r;
+
+  g.chain = walk_chain(*g.header);
+  if (!g.chain.problem.empty()) {
+    r.problems.push_back("cannot walk the element chain: " + g.chain.problem);
+  }
+  g.mouse = walk_mouse_list(g.header->mouse_rect);
+  if (g.header->mouse_rect != nullptr && !g.mouse.ended) {
+    r.problems.push_back("the mouse rectangle list has no end-of-list record within " +
+                         std::to_string(MAX_MOUSE_RECTS) + " records");
+  }
+  for (ELEMENT_HEADER* e : g.chain.elements) {
+    if (e->element_type == ELEMENT_TYPE_ICON && icon_record(*e).frame_count > MAX_ICON_FRAMES) {
+      r.problems.push_back("an icon names " + std::to_string(icon_record(*e).frame_count) +
+                           " frames; at most " + std::to_string(MAX_ICON_FRAMES) + " are drawn");
+    }
+    for (std::uint32_t id : bitmap_ids(*e)) {
+      if (!g.art.contains(id)) g.art.emplace(id, load_bitmap(g.file, id));
+    }
+  }
+  if (const Bitmap* root = g.chain.elements.empty()
+                               ? nullptr
+                               : find_bitmap(g, g.chain.elements.front()->resource_id);
+      root != nullptr && root->status == BitmapStatus::present) {
+    g.width = root->sprite.image.width;
+    g.height = root->sprite.image.height;
+  }
+  return r;
+}
+
+LoadedGauge open_gauge(const Loader& platform, const std::string& path,
+                       const std::string& gauge_name) {
+  ModuleFile file = platform.open(path);
+  RecordsRead r;
   // The records are the module's memory: a wild pointer in them faults like a callback would.
   call_module(platform.shield, path, "the walk of its records",
-              [&] { read_records(g, gauge_name); });
-  return g;
+              [&] { r = read_records(std::move(file), path, gauge_name); });
+  if (!r.problems.empty()) throw HostError(path + ": " + r.problems.front());
+  return std::move(r.gauge);
 }
 
 const Bitmap* find_bitmap(const LoadedGauge& gauge, std::uint32_t id) {

@@ -13,7 +13,6 @@
 
 #include "frame/host_interface.h"
 #include "host/core/module_call.h"
-#include "host/core/pe_image.h"
 #include "host/core/records.h"
 #include "host/core/sprite.h"
 
@@ -42,44 +41,14 @@ struct ModuleFile {
   std::function<std::vector<MemorySpan>()> writable_memory;
 };
 
-// What the process holds, for the lifecycle check's "nothing grows from round to round".
-struct ResourceUse {
-  std::uint64_t handles = 0;
-  std::uint64_t private_bytes = 0;
-};
-
-// Where the safe-loading experiment puts its PanelTone: planted in the current directory and on
-// PATH, where anyone could put one, or beside the host program.
-enum class TonePlace { current_directory, application_directory };
-
-// The output of a copy of panel_host run by the platform with a PanelTone planted.
-struct PlantedRun {
-  bool ran = false;
-  std::string error;  // why it could not run, when it did not
-  int exit_code = 0;
-  std::string output;  // its standard output
-};
-
-struct Platform {
+// What drawing needs of the platform: opening a module, and the shield its calls go through.
+struct Loader {
   // Opens the module; throws HostError when the file is missing, no module or exports no Linkage.
   std::function<ModuleFile(const std::string& path)> open;
   CallShield shield;
   // Reads the module's records and bitmaps from the file without loading it, so that none of its
   // code runs (its functions cannot be called). Null: `open` runs none either (a module linked in).
   std::function<ModuleFile(const std::string& path)> read;
-
-  // What `check` needs beyond loading; each may be null where the platform cannot do it.
-  // The file's bytes as a PE image; null: read the file with the portable PE reader.
-  std::function<pe::ReadResult(const std::string& path)> read_image;
-  // The path of the loaded PanelTone library, or nullopt when none is loaded.
-  std::function<std::optional<std::string>()> sound_library;
-  std::function<ResourceUse()> resource_use;
-  // Runs `panel_host COMMAND MODULE OPTIONS...` as a copy of panel_host in a temporary folder,
-  // with a PanelTone placed as asked and the module's path made absolute; removes every file it
-  // made.
-  std::function<PlantedRun(TonePlace place, const std::string& command, const std::string& module,
-                           const std::vector<std::string>& options)>
-      run_with_tone;
 };
 
 enum class BitmapStatus { present, missing, unreadable };
@@ -104,14 +73,29 @@ struct LoadedGauge {
   bool connected = false;  // PANELS written and module init called
 };
 
+// "dir/zep_k_throttle.gau" -> "zep_k_throttle.gau"
+std::string file_name_of(const std::string& path);
 // "dir/zep_k_throttle.gau" -> "zep_k_throttle"
 std::string module_name(const std::string& path);
+
+// The records of an opened module as far as they can be read, and what stops the host from
+// drawing the gauge, in the order found, each without the path: a wrong module id or link
+// version, no gauge to take (then the first header, if any, is still read), a chain or mouse list
+// that cannot be walked. Calls nothing in the module; a wild pointer in the records faults, so
+// read them under the shield.
+struct RecordsRead {
+  LoadedGauge gauge;
+  HeaderTable table;
+  std::vector<std::string> problems;
+};
+RecordsRead read_records(ModuleFile file, const std::string& path,
+                         const std::string& gauge_name = {});
 
 // Opens the module and takes the gauge named `gauge_name` (empty: the only one, or the one named
 // like the file). Throws HostError on a wrong module id or link version, an empty header table,
 // no such gauge, or a chain or mouse list that cannot be walked. Bitmaps that are missing or do
 // not decode are recorded in `art`; require_drawable() decides whether that matters.
-LoadedGauge open_gauge(const Platform& platform, const std::string& path,
+LoadedGauge open_gauge(const Loader& platform, const std::string& path,
                        const std::string& gauge_name = {});
 
 // Drawing needs the root's bitmap (it sets the extent), every static image's and slider's

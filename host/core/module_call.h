@@ -17,6 +17,11 @@ struct CallShield {
   bool (*run)(void (*fn)(void*), void* arg, std::string* fault) = nullptr;
 };
 
+// How a shield's fault text begins when the call outlived its time limit and was stopped.
+inline constexpr const char* HUNG_CALL = "did not return within";
+// The exit code of a process that had to end because a call into a module could not be stopped.
+inline constexpr int STUCK_CALL_EXIT = 125;
+
 // Calls the function directly: for platforms without fault capture and for unit tests.
 CallShield unshielded();
 
@@ -49,8 +54,9 @@ void call_module(const CallShield& shield, const std::string& module, const Name
   };
   std::string fault;
   if (!shield.run(trampoline, &call, &fault)) {
-    throw HostError(module + ": crashed in " + callback_name(callback) + " (" + fault +
-                    "); the host stopped driving it");
+    const bool hung = fault.starts_with(HUNG_CALL);
+    throw HostError(module + (hung ? ": hung in " : ": crashed in ") + callback_name(callback) +
+                    " (" + fault + "); the host stopped driving it");
   }
   if (call.error) std::rethrow_exception(call.error);
 }

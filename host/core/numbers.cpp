@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <iomanip>
 #include <sstream>
 #include <string>
 
@@ -62,9 +63,9 @@ std::optional<TokenValue> parse_token_value(std::string_view text) {
   return TokenValue{*token, *value};
 }
 
-std::string hex_text(std::uint32_t v) {
+std::string hex_text(std::uint32_t v, int digits) {
   std::ostringstream s;
-  s << "0x" << std::hex << v;
+  s << "0x" << std::hex << std::setfill('0') << std::setw(digits) << v;
   return s.str();
 }
 

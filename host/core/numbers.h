@@ -24,6 +24,7 @@ struct TokenValue {
 std::optional<TokenValue> parse_token_value(std::string_view text);
 
 // "0x13", as records and messages show codes.
-std::string hex_text(std::uint32_t v);
+// "0x1f", or with at least `digits` digits: "0x001f".
+std::string hex_text(std::uint32_t v, int digits = 1);
 
 }  // namespace host

@@ -59,7 +59,7 @@ std::string module_path(const std::string& panel_folder, const std::vector<std::
 
 }  // namespace
 
-void load_gauges(const Platform& platform, const std::string& panel_path, const PanelWindow& window,
+void load_gauges(const Loader& platform, const std::string& panel_path, const PanelWindow& window,
                  PanelModules& modules, std::vector<Placement>& placements,
                  const std::vector<std::string>& gauge_folders) {
   const std::string folder = folder_of(panel_path);
@@ -79,8 +79,8 @@ void load_gauges(const Platform& platform, const std::string& panel_path, const 
   }
 }
 
-Image render_panel(const Platform& platform, const std::string& panel_path,
-                   const PanelWindow& window, int frames, const std::vector<PanelPoint>& clicks,
+Image render_panel(const Loader& platform, const std::string& panel_path, const PanelWindow& window,
+                   int frames, const std::vector<PanelPoint>& clicks,
                    const std::vector<std::string>& gauge_folders) {
   const std::string folder = folder_of(panel_path);
   Image background;

@@ -30,9 +30,8 @@ struct PanelPoint {
 // With clicks: after the frames each click, in order, presses and releases the gauge placed last
 // among those whose box holds the point, at the gauge pixel drawn there; then one more frame
 // shows what they did. A click on no gauge is an error.
-Image render_panel(const Platform& platform, const std::string& panel_path,
-                   const PanelWindow& window, int frames,
-                   const std::vector<PanelPoint>& clicks = {},
+Image render_panel(const Loader& platform, const std::string& panel_path, const PanelWindow& window,
+                   int frames, const std::vector<PanelPoint>& clicks = {},
                    const std::vector<std::string>& gauge_folders = {});
 
 // The modules of a panel, by path!gauge.
@@ -41,7 +40,7 @@ using PanelModules = std::map<std::string, std::unique_ptr<LoadedGauge>>;
 // Loads and connects each module once per path (as render_panel finds it) and gauge, and makes
 // one placement per gauge of the window, in order. Throws HostError "PANEL:LINE: ..." for a
 // gauge that cannot be loaded or drawn; what was connected before stays in `modules`.
-void load_gauges(const Platform& platform, const std::string& panel_path, const PanelWindow& window,
+void load_gauges(const Loader& platform, const std::string& panel_path, const PanelWindow& window,
                  PanelModules& modules, std::vector<Placement>& placements,
                  const std::vector<std::string>& gauge_folders = {});
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <tuple>
 
 #include "host/core/utf8_path.h"
@@ -37,10 +38,29 @@ struct Bytes {
   }
 };
 
+// "bitmap 0x0064", as far as the walk has got: the type, then the id, then the language.
+std::string resource_name(const Resource& r, int level) {
+  auto hex = [](std::uint32_t v) {
+    static const char digits[] = "0123456789abcdef";
+    std::string s = "0x";
+    for (int shift = 12; shift >= 0; shift -= 4) s += digits[(v >> shift) & 0xF];
+    return s;
+  };
+  if (level == 0) return "the resource directory";
+  std::string name = r.type == 2 ? "bitmap"
+                     : r.type == 16
+                         ? "version resource"
+                         : std::string("resource of type ").append(std::to_string(r.type));
+  if (level == 1) return name + "s";
+  name.append(" ").append(hex(r.id));
+  return level == 2 ? name : name + " language " + std::to_string(r.language);
+}
+
 struct Parser {
   Bytes in;
   Image image;
   std::string error;
+  bool is_image = false;
 
   std::optional<std::uint32_t> offset_of(std::uint32_t rva) const {
     for (const Section& s : image.sections) {
@@ -75,6 +95,10 @@ struct Parser {
     image.size_of_headers = in.u32(opt + 60);
     if (!in.ok) return fail("truncated PE headers");
     if (image.optional_magic != 0x10B) return fail("not a 32-bit (PE32) image");
+    if (section_count > MAX_SECTIONS) {
+      return fail(std::to_string(section_count) + " sections, more than " +
+                  std::to_string(MAX_SECTIONS));
+    }
     const std::uint32_t table = opt + optional_size;
     for (std::uint16_t i = 0; i < section_count; ++i) {
       const std::uint32_t at = table + 40u * i;
@@ -92,6 +116,7 @@ struct Parser {
       image.sections.push_back(s);
     }
     if (!in.ok) return fail("truncated section table");
+    is_image = true;
     const std::uint32_t dir_count = in.u32(opt + 92);
     auto dir = [&](std::uint32_t index) -> std::pair<std::uint32_t, std::uint32_t> {
       if (index >= dir_count) return {0, 0};
@@ -144,16 +169,45 @@ struct Parser {
     return fail("import directory without an end");
   }
 
+  // Where the data of a resource lies in the file, or nullopt when any of it lies outside the
+  // section that holds its start, as the loader maps it or as the file stores it.
+  std::optional<std::uint32_t> data_offset(std::uint32_t rva, std::uint32_t size) const {
+    for (const Section& s : image.sections) {
+      const std::uint32_t mapped = s.virtual_size != 0 ? s.virtual_size : s.raw_size;
+      if (rva < s.virtual_address || rva - s.virtual_address >= mapped) continue;
+      const std::uint64_t within = rva - s.virtual_address;
+      if (within + size > mapped || within + size > s.raw_size) return std::nullopt;
+      if (s.raw_offset + within + size > in.data.size()) return std::nullopt;
+      return static_cast<std::uint32_t>(s.raw_offset + within);
+    }
+    return std::nullopt;
+  }
+
   bool resources(std::uint32_t rva) {
     if (rva == 0) return true;
     const auto root = offset_of(rva);
     if (!root) return fail("resource directory outside the file");
-    // Three levels: type, id, language; offsets are relative to the directory's start.
+    // Three levels: type, id, language; offsets are relative to the directory's start. Every
+    // directory is walked once: one reached again is a loop or a shared subdirectory, which
+    // would make the walk multiply.
+    std::set<std::uint32_t> walked;
+    std::uint32_t entries = 0;
+    std::uint64_t bytes = 0;
     std::function<bool(std::uint32_t, int, Resource)> walk = [&](std::uint32_t dir, int level,
                                                                  Resource r) {
-      if (level > 2) return fail("resource directory nests too deep");
+      if (level > 2) return fail(resource_name(r, level) + ": resource directory nests too deep");
+      if (!walked.insert(dir).second) {
+        return fail(resource_name(r, level) + ": its directory is reached twice");
+      }
       const std::uint32_t named = in.u16(*root + dir + 12);
       const std::uint32_t ids = in.u16(*root + dir + 14);
+      if (!in.ok) return fail("truncated resource directory");
+      entries += named + ids;
+      if (entries > MAX_RESOURCE_ENTRIES) {
+        return fail(std::string("more than ")
+                        .append(std::to_string(MAX_RESOURCE_ENTRIES))
+                        .append(" resource entries"));
+      }
       image.named_resources += named;
       for (std::uint32_t i = 0; i < named + ids && in.ok; ++i) {
         const std::uint32_t entry = *root + dir + 16 + 8 * i;
@@ -165,15 +219,20 @@ struct Parser {
         if ((target & 0x80000000u) != 0) {
           if (!walk(target & 0x7FFFFFFFu, level + 1, next)) return false;
         } else if (level == 2) {
-          const auto data_at = offset_of(in.u32(*root + target));
+          const std::uint32_t data_rva = in.u32(*root + target);
           const std::uint32_t size = in.u32(*root + target + 4);
-          if (!data_at || *data_at + static_cast<std::uint64_t>(size) > in.data.size()) {
-            return fail("resource data outside the file");
+          if (!in.ok) return fail(resource_name(next, 2) + ": truncated resource entry");
+          const auto data_at = data_offset(data_rva, size);
+          if (!data_at) return fail(resource_name(next, 2) + ": its data lies outside the module");
+          bytes += size;
+          if (bytes > MAX_RESOURCE_BYTES) {
+            return fail(resource_name(next, 2) + ": the resources hold more than " +
+                        std::to_string(MAX_RESOURCE_BYTES >> 20) + " MiB");
           }
           next.data.assign(in.data.begin() + *data_at, in.data.begin() + *data_at + size);
           image.resources.push_back(std::move(next));
         } else {
-          return fail("resource leaf above the language level");
+          return fail(resource_name(next, level + 1) + ": resource leaf above the language level");
         }
       }
       return in.ok || fail("truncated resource directory");
@@ -234,17 +293,28 @@ const Resource* Image::find_resource(std::uint32_t type, std::uint32_t id) const
 }
 
 ReadResult parse(std::vector<std::uint8_t> bytes) {
-  Parser p{Bytes{bytes}, {}, {}};
+  Parser p{Bytes{bytes}, {}, {}, false};
   p.image.file_size = bytes.size();
-  if (!p.headers()) return {std::nullopt, p.error.empty() ? "malformed PE file" : p.error};
-  return {std::move(p.image), {}};
+  if (!p.headers()) {
+    return {std::nullopt, p.error.empty() ? "malformed PE file" : p.error, p.is_image};
+  }
+  return {std::move(p.image), {}, true};
 }
 
 ReadResult read(const std::string& path) {
-  std::ifstream file(host::utf8_path(path), std::ios::binary);
+  std::ifstream file(host::utf8_path(path), std::ios::binary | std::ios::ate);
   if (!file) return {std::nullopt, "cannot open " + path};
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
+  const std::streamoff size = file.tellg();
+  if (size < 0) return {std::nullopt, "cannot read " + path};
+  if (static_cast<std::uint64_t>(size) > MAX_FILE_BYTES) {
+    return {std::nullopt, "the file holds " + std::to_string(size) + " bytes, more than the " +
+                              std::to_string(MAX_FILE_BYTES >> 20) + " MiB a module may"};
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    return {std::nullopt, "cannot read " + path};
+  }
   return parse(std::move(bytes));
 }
 

@@ -9,6 +9,12 @@
 
 namespace pe {
 
+// What the reader takes at most: a hostile file is refused at these, never followed further.
+inline constexpr std::uint64_t MAX_FILE_BYTES = 64u << 20;
+inline constexpr std::uint32_t MAX_SECTIONS = 96;
+inline constexpr std::uint32_t MAX_RESOURCE_ENTRIES = 8192;  // at every level together
+inline constexpr std::uint64_t MAX_RESOURCE_BYTES = 64u << 20;
+
 struct Section {
   std::string name;
   std::uint32_t virtual_address = 0;
@@ -59,10 +65,14 @@ struct Image {
   const Resource* find_resource(std::uint32_t type, std::uint32_t id) const;
 };
 
-// Reads and parses the file; the error names what is wrong with it.
+// Reads and parses the file; the error names what is wrong with it, and the resource when one is
+// at fault ("bitmap 0x1200: its data lies outside the module").
 struct ReadResult {
   std::optional<Image> image;
   std::string error;
+  // The headers and the section table were read: the error, if any, lies in a directory or a
+  // resource of an image that is otherwise one.
+  bool is_image = false;
 };
 ReadResult read(const std::string& path);
 ReadResult parse(std::vector<std::uint8_t> bytes);

@@ -146,11 +146,7 @@ void run_frame(Placement& p) {
           now = {PANEL_SERVICE_PRE_UPDATE};
           service(header, PANEL_SERVICE_PRE_UPDATE, 0);
         }
-        for (ELEMENT_HEADER* e : p.gauge->chain.elements) {
-          for (MODULE_VAR* var : element_variables(*e)) {
-            if (var->id != 0) host_panels()->lookup_var(var);
-          }
-        }
+        refresh_variables(p);
         for (std::size_t i = 0; i < p.views.size(); ++i) evaluate(p, i, now, p.views[i]);
         if (service != nullptr) {
           now = {PANEL_SERVICE_PRE_DRAW};
@@ -217,6 +213,27 @@ void repeat_tick(Placement& p) {
 
 void release(Placement& p) {
   p.held = nullptr;
+}
+
+void serve_stage(Placement& p, std::int32_t code) {
+  serve(p, code);
+}
+
+void refresh_variables(Placement& p) {
+  for (ELEMENT_HEADER* e : p.gauge->chain.elements) {
+    for (MODULE_VAR* var : element_variables(*e)) {
+      if (var->id != 0) host_panels()->lookup_var(var);
+    }
+  }
+}
+
+double call_value_callback(Placement& p, const ValueCallback& callback) {
+  double value = 0.0;
+  CallInFrame now;
+  call_module(
+      p.shield, p.gauge->path, [&] { return name_of(p, now); },
+      [&] { value = value_of(p, callback.element, callback.fn, callback.axis, now); });
+  return value;
 }
 
 }  // namespace host

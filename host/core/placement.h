@@ -48,6 +48,13 @@ void run_frame(Placement& p);
 // Pre-kill (12), once.
 void end_life(Placement& p);
 
+// The steps a frame is made of, for callers that take one apart (the checks): one stage of the
+// service callback; the refresh of every element variable whose token is not 0, through
+// lookup_var; one value callback of the element at `index` of the chain.
+void serve_stage(Placement& p, std::int32_t code);
+void refresh_variables(Placement& p);
+double call_value_callback(Placement& p, const ValueCallback& callback);
+
 // The last frame drawn: the chain from the root, each element over the ones before it, clipped
 // to the gauge's extent. Pixels nothing was drawn on are NOTHING.
 Image draw(const Placement& p);

@@ -143,6 +143,28 @@ std::vector<std::uint32_t> bitmap_ids(const ELEMENT_HEADER& element) {
   return ids;
 }
 
+std::vector<ValueCallback> value_callbacks(const std::vector<ELEMENT_HEADER*>& chain) {
+  std::vector<ValueCallback> out;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    ELEMENT_HEADER& e = *chain[i];
+    if (e.element_type == ELEMENT_TYPE_ICON) {
+      ELEMENT_ICON& icon = icon_record(e);
+      if (icon.value_callback != nullptr) {
+        out.push_back({i, "", icon.value_callback, &icon.source_var});
+      }
+    } else if (e.element_type == ELEMENT_TYPE_SLIDER) {
+      ELEMENT_SLIDER& slider = slider_record(e);
+      if (slider.value_callback_x != nullptr) {
+        out.push_back({i, "x ", slider.value_callback_x, &slider.source_var_x});
+      }
+      if (slider.value_callback_y != nullptr) {
+        out.push_back({i, "y ", slider.value_callback_y, &slider.source_var_y});
+      }
+    }
+  }
+  return out;
+}
+
 ElementVariables element_variables(ELEMENT_HEADER& element) {
   switch (element.element_type) {
     case ELEMENT_TYPE_ICON:

@@ -61,6 +61,16 @@ struct ElementVariables {
 };
 ElementVariables element_variables(ELEMENT_HEADER& element);
 
+// A value callback of the chain: an icon's, or one axis of a slider's.
+struct ValueCallback {
+  std::size_t element = 0;  // index in the chain
+  const char* axis = "";    // "", "x " or "y "
+  PELEMENT_VALUE_CALLBACK fn = nullptr;
+  MODULE_VAR* own = nullptr;  // the variable the host refreshes for it
+};
+// Every value callback that is set, in chain order.
+std::vector<ValueCallback> value_callbacks(const std::vector<ELEMENT_HEADER*>& chain);
+
 inline ELEMENT_ICON& icon_record(ELEMENT_HEADER& e) {
   return *reinterpret_cast<ELEMENT_ICON*>(&e);
 }

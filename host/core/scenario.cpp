@@ -4,6 +4,7 @@
 
 #include "host/core/error.h"
 #include "host/core/records.h"
+#include "host/core/text.h"
 
 namespace host::scenario {
 namespace {
@@ -107,73 +108,133 @@ Command expect(const std::vector<std::string>& w) {
   throw Bad{"unknown expectation '" + what + "'; expect events, frame, offset, pixel or cursor"};
 }
 
-Command command(const std::vector<std::string>& w) {
-  const std::string& name = w[0];
-  if (name == "set") {
-    if (w.size() < 2) throw Bad{"expected: set TOKEN=VALUE ..."};
-    Set s;
-    for (std::size_t i = 1; i < w.size(); ++i) {
-      const std::optional<TokenValue> tv = parse_token_value(w[i]);
-      if (!tv) throw Bad{"'" + w[i] + "' is not TOKEN=VALUE with numbers"};
-      s.values.push_back(*tv);
-    }
-    return s;
+using Words = std::vector<std::string>;
+
+Command set_command(const Words& w) {
+  if (w.size() < 2) throw Bad{"expected: set TOKEN=VALUE ..."};
+  Set s;
+  for (std::size_t i = 1; i < w.size(); ++i) {
+    const std::optional<TokenValue> tv = parse_token_value(w[i]);
+    if (!tv) throw Bad{"'" + w[i] + "' is not TOKEN=VALUE with numbers"};
+    s.values.push_back(*tv);
   }
-  if (name == "step") {
-    if (w.size() > 2) throw Bad{"expected: step [N]"};
-    return Step{w.size() == 2 ? static_cast<int>(integer(w[1], "frames", 1, MAX_STEP)) : 1};
+  return s;
+}
+
+Command step_command(const Words& w) {
+  if (w.size() > 2) throw Bad{"expected: step [N]"};
+  return Step{w.size() == 2 ? static_cast<int>(integer(w[1], "frames", 1, MAX_STEP)) : 1};
+}
+
+Command press_command(const Words& w) {
+  need(w, 3, "press X Y");
+  return Press{point(w, 1)};
+}
+
+Command click_command(const Words& w) {
+  need(w, 3, "click X Y");
+  return Click{point(w, 1)};
+}
+
+Command release_command(const Words& w) {
+  need(w, 1, "release");
+  return Release{};
+}
+
+Command result_command(const Words& w) {
+  need(w, 3, "result EVENT|any R");
+  Result r;
+  if (w[1] != "any") r.event = event_id(w[1]);
+  r.result = result_value(w[2]);
+  return r;
+}
+
+Command queue_command(const Words& w) {
+  if (w.size() < 3) throw Bad{"expected: queue EVENT R ..."};
+  Queue q{event_id(w[1]), {}};
+  for (std::size_t i = 2; i < w.size(); ++i) q.results.push_back(result_value(w[i]));
+  return q;
+}
+
+Command respond_command(const Words& w) {
+  if (w.size() < 3)
+    throw Bad{"expected: respond EVENT TOKEN+=DELTA|TOKEN=VALUE ..., or respond EVENT none"};
+  Respond r{event_id(w[1]), {}};
+  if (w.size() == 3 && w[2] == "none") return r;
+  for (std::size_t i = 2; i < w.size(); ++i) {
+    const std::size_t plus = w[i].find("+=");
+    std::string text = w[i];
+    if (plus != std::string::npos) text.erase(plus, 1);
+    const std::optional<TokenValue> tv = parse_token_value(text);
+    if (!tv) throw Bad{"'" + w[i] + "' is not TOKEN+=DELTA or TOKEN=VALUE with numbers"};
+    r.reactions.push_back({tv->token, tv->value, plus != std::string::npos});
   }
-  if (name == "press") {
-    need(w, 3, "press X Y");
-    return Press{point(w, 1)};
+  return r;
+}
+
+Command save_command(const Words& w) {
+  if (w.size() != 2 && w.size() != 3) throw Bad{"expected: save FILE.png [ZOOM]"};
+  return Save{w[1], w.size() == 3 ? static_cast<int>(integer(w[2], "zoom", 1, MAX_ZOOM)) : 1};
+}
+
+const CommandForm forms[] = {
+    {"set", "set TOKEN=VALUE ...", "variables from now on", set_command},
+    {"step", "step [N]", "run N frames (default 1)", step_command},
+    {"press", "press X Y", "the left button down at a point of the gauge", press_command},
+    {"release", "release", "and up", release_command},
+    {"click", "click X Y", "press and release, no frame between", click_command},
+    {"result", "result EVENT|any R", "what trigger_key_event answers (default 0)", result_command},
+    {"queue", "queue EVENT R ...", "one-shot answers, used first, in order", queue_command},
+    {"respond", "respond EVENT TOKEN+=D|TOKEN=V ...|none",
+     "what the simulator does when it takes the event", respond_command},
+    {"expect events", "expect events [EVENT=VALUE ...]",
+     "exactly these were sent since the last such line", expect},
+    {"expect frame", "expect frame ELEMENT N|none",
+     "the icon (numbered as `info` shows) shows frame N", expect},
+    {"expect offset", "expect offset ELEMENT DX DY|none", "the slider's offset in pixels", expect},
+    {"expect pixel", "expect pixel X Y RRGGBB|none", "the colour drawn at the point", expect},
+    {"expect cursor", "expect cursor X Y NAME", "none, uparrow, downarrow, hand or a number",
+     expect},
+    {"save", "save FILE.png [ZOOM]", "the last frame", save_command},
+};
+
+std::string first_word(const char* key) {
+  const std::string k = key;
+  return k.substr(0, k.find(' '));
+}
+
+// "set, step, ...": the first word of each form, once each (the forms of one command are
+// neighbours).
+std::string command_names() {
+  std::vector<std::string> names;
+  for (const CommandForm& f : forms) {
+    if (names.empty() || names.back() != first_word(f.key)) names.push_back(first_word(f.key));
   }
-  if (name == "click") {
-    need(w, 3, "click X Y");
-    return Click{point(w, 1)};
+  return join(names, ", ");
+}
+
+Command command(const Words& w) {
+  for (const CommandForm& f : forms) {
+    if (w[0] == first_word(f.key)) return f.parse(w);
   }
-  if (name == "release") {
-    need(w, 1, "release");
-    return Release{};
-  }
-  if (name == "result") {
-    need(w, 3, "result EVENT|any R");
-    Result r;
-    if (w[1] != "any") r.event = event_id(w[1]);
-    r.result = result_value(w[2]);
-    return r;
-  }
-  if (name == "queue") {
-    if (w.size() < 3) throw Bad{"expected: queue EVENT R ..."};
-    Queue q{event_id(w[1]), {}};
-    for (std::size_t i = 2; i < w.size(); ++i) q.results.push_back(result_value(w[i]));
-    return q;
-  }
-  if (name == "respond") {
-    if (w.size() < 3)
-      throw Bad{"expected: respond EVENT TOKEN+=DELTA|TOKEN=VALUE ..., or respond EVENT none"};
-    Respond r{event_id(w[1]), {}};
-    if (w.size() == 3 && w[2] == "none") return r;
-    for (std::size_t i = 2; i < w.size(); ++i) {
-      const std::size_t plus = w[i].find("+=");
-      std::string text = w[i];
-      if (plus != std::string::npos) text.erase(plus, 1);
-      const std::optional<TokenValue> tv = parse_token_value(text);
-      if (!tv) throw Bad{"'" + w[i] + "' is not TOKEN+=DELTA or TOKEN=VALUE with numbers"};
-      r.reactions.push_back({tv->token, tv->value, plus != std::string::npos});
-    }
-    return r;
-  }
-  if (name == "expect") return expect(w);
-  if (name == "save") {
-    if (w.size() != 2 && w.size() != 3) throw Bad{"expected: save FILE.png [ZOOM]"};
-    return Save{w[1], w.size() == 3 ? static_cast<int>(integer(w[2], "zoom", 1, MAX_ZOOM)) : 1};
-  }
-  throw Bad{
-      "unknown command '" + name +
-      "'; commands are set, step, press, release, click, result, queue, respond, expect, save"};
+  throw Bad{"unknown command '" + w[0] + "'; commands are " + command_names()};
 }
 
 }  // namespace
+
+std::span<const CommandForm> command_forms() {
+  return forms;
+}
+
+std::string command_help() {
+  std::string help;
+  for (const CommandForm& f : forms) {
+    std::string form = f.form;
+    form.resize(std::max<std::size_t>(form.size() + 2, 40), ' ');
+    help += "  " + form + f.meaning + "\n";
+  }
+  return help;
+}
 
 std::vector<Line> parse(std::string_view text, const std::string& name) {
   std::vector<Line> lines;

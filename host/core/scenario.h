@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -87,6 +88,18 @@ struct Line {
   std::string text;  // as written, without the comment
   Command command;
 };
+
+// Every form of a command, in the order `run --help` lists them; the parser takes each command
+// by its first word from here.
+struct CommandForm {
+  const char* key;      // "press", "expect frame"
+  const char* form;     // "press X Y"
+  const char* meaning;  // one line
+  Command (*parse)(const std::vector<std::string>& words);
+};
+std::span<const CommandForm> command_forms();
+// A line per form: the form, then what it means.
+std::string command_help();
 
 // Throws HostError "NAME:LINE: what is wrong" at the first line that does not parse.
 std::vector<Line> parse(std::string_view text, const std::string& name);

@@ -17,16 +17,6 @@ std::string colour_text(Pixel p) {
   return text;
 }
 
-std::string events_text(const std::vector<SentEvent>& events) {
-  if (events.empty()) return "no events";
-  std::string text;
-  for (const SentEvent& e : events) {
-    if (!text.empty()) text += ' ';
-    text.append(std::to_string(e.id)).append("=").append(std::to_string(e.value));
-  }
-  return text;
-}
-
 struct Runner {
   const std::string& name;
   Placement& placement;

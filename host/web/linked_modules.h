@@ -2,7 +2,8 @@
 // finding its records by file name, and its bitmaps among the embedded art.
 #pragma once
 
-#include "host/core/module.h"
+// The commands take the whole platform; the page fills only its loader.
+#include "host/check/check_platform.h"
 
 namespace host::web {
 

@@ -36,7 +36,11 @@ class Scratch {
     for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
       for (int attempt = 0; attempt < 50 && !DeleteFileW(it->c_str()); ++attempt) Sleep(20);
     }
-    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) RemoveDirectoryW(it->c_str());
+    // A child that just ended may still hold its current folder for a moment (seconds, under
+    // Wine on a busy machine).
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
+      for (int attempt = 0; attempt < 500 && !RemoveDirectoryW(it->c_str()); ++attempt) Sleep(20);
+    }
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
@@ -78,43 +82,32 @@ bool write_panel_tone(const std::wstring& path, std::string* error) {
   return ok;
 }
 
-// Runs the command line in `folder`, its output and errors into one pipe; waits at most 10
-// minutes.
-PlantedRun spawn(std::wstring command_line, const std::wstring& folder) {
+// Runs the command line in `folder`, its output and errors thrown away: what the module prints
+// reaches no one. Waits at most `wait_seconds`, then ends it.
+PlantedRun spawn(std::wstring command_line, const std::wstring& folder, unsigned wait_seconds) {
   PlantedRun run;
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE read_end = nullptr, write_end = nullptr;
-  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) {
-    run.error = last_error("CreatePipe");
-    return run;
-  }
-  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-  HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                               OPEN_EXISTING, 0, nullptr);
+  HANDLE nothing =
+      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherit, OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = nothing;
-  startup.hStdOutput = write_end;
-  startup.hStdError = write_end;
+  startup.hStdOutput = nothing;
+  startup.hStdError = nothing;
   PROCESS_INFORMATION process{};
   const BOOL started =
       CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                      nullptr, folder.c_str(), &startup, &process);
   const DWORD start_error = GetLastError();
-  CloseHandle(write_end);
   if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
   if (!started) {
-    CloseHandle(read_end);
     run.error = "CreateProcess failed (error " + std::to_string(start_error) + ")";
     return run;
   }
-  char buffer[4096];
-  DWORD n = 0;
-  while (ReadFile(read_end, buffer, sizeof buffer, &n, nullptr) && n > 0)
-    run.output.append(buffer, n);
-  CloseHandle(read_end);
-  if (WaitForSingleObject(process.hProcess, 600000) != WAIT_OBJECT_0) {
+  if (WaitForSingleObject(process.hProcess, wait_seconds * 1000) != WAIT_OBJECT_0) {
+    run.timed_out = true;
     TerminateProcess(process.hProcess, 1);
     WaitForSingleObject(process.hProcess, 10000);
   }
@@ -125,6 +118,25 @@ PlantedRun spawn(std::wstring command_line, const std::wstring& folder) {
   run.ran = true;
   run.exit_code = static_cast<int>(code);
   return run;
+}
+
+// At most this much of an answers file is read: a run that wrote more is not believed past it.
+constexpr DWORD MAX_ANSWER_BYTES = 4u << 20;
+
+std::string read_answers(const std::wstring& path) {
+  HANDLE in = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, 0, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return {};
+  std::string text;
+  char buffer[65536];
+  DWORD n = 0;
+  while (text.size() < MAX_ANSWER_BYTES && ReadFile(in, buffer, sizeof buffer, &n, nullptr) &&
+         n > 0) {
+    text.append(buffer, n);
+  }
+  CloseHandle(in);
+  if (text.size() > MAX_ANSWER_BYTES) text.resize(MAX_ANSWER_BYTES);
+  return text;
 }
 
 // Puts `folder` first on this process's PATH while it lives, for the child to inherit.
@@ -186,8 +198,7 @@ ResourceUse resource_use() {
   return use;
 }
 
-PlantedRun run_with_tone(TonePlace place, const std::string& command, const std::string& module,
-                         const std::vector<std::string>& options) {
+PlantedRun run_child(const ChildRequest& request) {
   PlantedRun failed;
   Scratch scratch;
   const std::wstring app = scratch.root() + L"\\app";
@@ -204,16 +215,22 @@ PlantedRun run_with_tone(TonePlace place, const std::string& command, const std:
     return failed;
   }
   scratch.file(copy);
-  const std::wstring tone =
-      (place == TonePlace::application_directory ? app : current) + L"\\PanelTone.dll";
-  scratch.file(tone);
-  if (!write_panel_tone(tone, &failed.error)) return failed;
+  if (request.place != TonePlace::none) {
+    const std::wstring tone =
+        (request.place == TonePlace::application_directory ? app : current) + L"\\PanelTone.dll";
+    scratch.file(tone);
+    if (!write_panel_tone(tone, &failed.error)) return failed;
+  }
+  const std::wstring answers = scratch.root() + L"\\answers.txt";
+  scratch.file(answers);
 
-  std::wstring line =
-      quoted(copy) + L" " + widen(command) + L" " + quoted(full_path(widen(module)));
-  for (const std::string& option : options) line += L" " + quoted(widen(option));
-  const PathWith path(place == TonePlace::current_directory ? &current : nullptr);
-  return spawn(line, current);
+  std::wstring line = quoted(copy) + L" " + widen(request.command) + L" " +
+                      quoted(full_path(widen(request.module))) + L" --answers " + quoted(answers);
+  for (const std::string& option : request.options) line += L" " + quoted(widen(option));
+  const PathWith path(request.place == TonePlace::current_directory ? &current : nullptr);
+  PlantedRun run = spawn(line, current, request.wait_seconds);
+  if (run.ran) run.output = read_answers(answers);
+  return run;
 }
 
 }  // namespace host::windows

@@ -1,6 +1,7 @@
 // Fault capture without __try: a vectored handler sends the faulting thread to a recovery stub,
 // which jumps back into the shielded call's frame. The module's frames are dropped: they hold no
-// destructors (the modules are plain C-like code) and the host never re-enters them.
+// destructors (the modules are plain C-like code) and the host never re-enters them. A call that
+// outlives the time limit is sent to the same stub by a watchdog thread.
 #include <windows.h>
 
 #include <cstdio>
@@ -18,9 +19,16 @@ struct Guard {
   ULONG_PTR access;  // access violations: 0 read, 1 write, 8 execute
   ULONG_PTR target;
   Guard* outer;
+  DWORD started;  // GetTickCount() when the call began
 };
 
 Guard* volatile current = nullptr;
+volatile LONG calls = 0;  // shielded calls begun, so that the watchdog knows one from the next
+volatile DWORD time_limit = 0;  // milliseconds; 0: none
+HANDLE shielded_thread = nullptr;
+
+// Our own code, raised by no one: the call was stopped by the watchdog.
+constexpr DWORD CALL_TIMED_OUT = 0xE0C0FFEE;
 
 // The stub runs here, not on the faulting stack, which may be the one that overflowed.
 alignas(16) unsigned char recovery_stack[16 * 1024];
@@ -90,6 +98,13 @@ std::string hex(ULONG_PTR v) {
 }
 
 std::string describe(const Guard& g) {
+  if (g.code == CALL_TIMED_OUT) {
+    const DWORD limit = time_limit;
+    return std::string(HUNG_CALL) + " " +
+           (limit % 1000 == 0 ? std::to_string(limit / 1000) + " s"
+                              : std::to_string(limit) + " ms") +
+           " (stopped at " + hex(reinterpret_cast<ULONG_PTR>(g.address)) + ")";
+  }
   const std::string where = " at " + hex(reinterpret_cast<ULONG_PTR>(g.address));
   switch (g.code) {
     case EXCEPTION_ACCESS_VIOLATION: {
@@ -112,7 +127,55 @@ void install_handler() {
   (void)handler;
 }
 
+// Every 20 ms: the call that is over its limit is sent to the recovery
+// stub, as if it had faulted. A thread that cannot be moved (stuck in the system) leaves no way to
+// go on: the process ends with STUCK_CALL_EXIT, for whoever ran it to report.
+DWORD WINAPI watch(void*) {
+  for (;;) {
+    Sleep(20);
+    Guard* g = current;
+    const DWORD limit = time_limit;
+    if (g == nullptr || limit == 0 || GetTickCount() - g->started < limit) continue;
+    const LONG call = calls;
+    if (SuspendThread(shielded_thread) == static_cast<DWORD>(-1)) continue;
+    if (current == g && calls == call) {
+      CONTEXT context{};
+      context.ContextFlags = CONTEXT_CONTROL;
+      if (GetThreadContext(shielded_thread, &context)) {
+        g->code = CALL_TIMED_OUT;
+        g->address = reinterpret_cast<void*>(context.Eip);
+        context.Eip = reinterpret_cast<DWORD>(&recover);
+        context.Esp = reinterpret_cast<DWORD>(recovery_stack + sizeof recovery_stack - 16);
+        SetThreadContext(shielded_thread, &context);
+      }
+    }
+    ResumeThread(shielded_thread);
+    for (int wait = 0; wait < 100 && current == g && calls == call; ++wait) Sleep(20);
+    if (current == g && calls == call) TerminateProcess(GetCurrentProcess(), STUCK_CALL_EXIT);
+  }
+}
+
+// After an overflow the thread's stack has no guard page left, and the next overflow would end
+// the process: the lowest committed page becomes the guard again.
+void restore_stack_guard() {
+  void* stack_limit;  // NT_TIB's StackLimit, at fs:[8] on x86
+  asm volatile("movl %%fs:8, %0" : "=r"(stack_limit));
+  SYSTEM_INFO system{};
+  GetSystemInfo(&system);
+  DWORD old = 0;
+  VirtualProtect(stack_limit, system.dwPageSize, PAGE_READWRITE | PAGE_GUARD, &old);
+}
+
 }  // namespace
+
+void limit_calls(unsigned milliseconds) {
+  if (milliseconds != 0 && shielded_thread == nullptr) {
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &shielded_thread,
+                    0, FALSE, DUPLICATE_SAME_ACCESS);
+    CloseHandle(CreateThread(nullptr, 64 * 1024, watch, nullptr, 0, nullptr));
+  }
+  time_limit = milliseconds;
+}
 
 __attribute__((noinline)) bool run_shielded(void (*fn)(void*), void* arg, std::string* fault) {
   install_handler();
@@ -122,9 +185,12 @@ __attribute__((noinline)) bool run_shielded(void (*fn)(void*), void* arg, std::s
   if (__builtin_setjmp(guard.jump) != 0) {
     Guard* landed = current;
     current = landed->outer;
+    if (landed->code == EXCEPTION_STACK_OVERFLOW) restore_stack_guard();
     if (fault != nullptr) *fault = describe(*landed);
     return false;
   }
+  InterlockedIncrement(&calls);
+  guard.started = GetTickCount();
   current = &guard;
   fn(arg);
   current = guard.outer;

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
+#include "host/check/structure_checks.h"
 #include "host/core/error.h"
 #include "host/core/files.h"
 #include "host/core/numbers.h"
 #include "host/core/pe_mapping.h"
+#include "host/core/utf8_path.h"
 #include "host/windows/platform.h"
 #include "host/windows/text_and_paths.h"
 
@@ -48,6 +51,10 @@ BitmapBytes not_found(bool elsewhere) {
 
 HMODULE load(const std::string& path) {
   require_file(path);
+  // The loader is given only what our own reader finds sound: it is not safe on every file.
+  if (const std::optional<std::string> why = load_refusal(pe::read(path))) {
+    throw HostError(path + ": " + *why);
+  }
   const std::wstring wide = widen(path);
   // The altered search path needs the full path: then the module's own folder is searched for
   // the DLLs it imports, not the host's.
@@ -137,17 +144,19 @@ Record* exported(const pe::Image& image, pe::MappedImage& mapped, const char* na
 
 ModuleFile read_module(const std::string& path) {
   require_file(path);
+  std::error_code unknown_size;
+  const std::uintmax_t size = std::filesystem::file_size(utf8_path(path), unknown_size);
+  if (!unknown_size && size > pe::MAX_FILE_BYTES) {
+    throw HostError(path + ": the file holds " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(pe::MAX_FILE_BYTES >> 20) + " MiB a module may");
+  }
   std::vector<std::uint8_t> bytes = read_file(path);
   const pe::ReadResult read = pe::parse(bytes);
-  if (!read.image) {
-    throw HostError(path + ": is not a 32-bit x86 Windows module (" + read.error +
-                    "); build the gauge as a 32-bit DLL");
+  // What the loader would not be given is not laid out here either.
+  if (const std::optional<std::string> why = load_refusal(read)) {
+    throw HostError(path + ": " + *why);
   }
   const pe::Image& image = *read.image;
-  if (image.machine != 0x014C) {
-    throw HostError(path + ": is not a 32-bit x86 Windows module (machine " +
-                    hex_text(image.machine) + "); build the gauge as a 32-bit DLL");
-  }
   auto mapped = std::make_shared<pe::MappedImage>(pe::map_image(bytes, image));
   if (!mapped->ok()) throw HostError(path + ": cannot be read: " + mapped->error);
   const std::string relocated = pe::relocate(
@@ -200,7 +209,8 @@ Platform platform() {
   p.shield = {run_shielded};
   p.sound_library = loaded_sound_library;
   p.resource_use = resource_use;
-  p.run_with_tone = run_with_tone;
+  p.run_child = run_child;
+  p.limit_calls = limit_calls;
   return p;
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "host/check/check_platform.h"
 #include "host/core/module.h"
 
 namespace host::windows {
@@ -20,14 +21,18 @@ ModuleFile read_module(const std::string& path);
 // thread while fn runs, and returns to the caller with a description instead of dying.
 bool run_shielded(void (*fn)(void*), void* arg, std::string* fault);
 
+// From now on a shielded call of this thread that takes longer than this (0: no limit) is stopped
+// and reported as a fault "did not return within ... s".
+void limit_calls(unsigned milliseconds);
+
 // The path of the loaded PanelTone.dll, or nullopt.
 std::optional<std::string> loaded_sound_library();
 // The process's handle count and private bytes.
 ResourceUse resource_use();
 // A copy of this panel_host.exe in a temporary folder, a PanelTone.dll (carried as a resource)
-// beside it or planted in the current directory and on PATH; the folder is removed afterwards.
-PlantedRun run_with_tone(TonePlace place, const std::string& command, const std::string& module,
-                         const std::vector<std::string>& options);
+// beside it or planted in the current directory and on PATH, or none; it answers in a file of
+// that folder, which is removed afterwards with everything in it.
+PlantedRun run_child(const ChildRequest& request);
 
 Platform platform();
 

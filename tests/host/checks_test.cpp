@@ -1,5 +1,5 @@
 // Every named check passes on good records and fails (or warns) on records broken just for it.
-#include "host/core/checks.h"
+#include "host/check/record_checks.h"
 
 #include <gtest/gtest.h>
 

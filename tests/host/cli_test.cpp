@@ -12,6 +12,7 @@
 
 #include "frame/exports.h"
 #include "host/core/error.h"
+#include "host/core/scenario.h"
 #include "tests/host/fixtures/fake_image.h"
 #include "tests/host/fixtures/fixture_art.h"
 #include "tests/host/fixtures/host_fixture.h"
@@ -359,6 +360,13 @@ TEST_F(CliTest, EverySubcommandHasHelp) {
   for (const char* command : {"info", "render", "run", "panel", "check"}) {
     ASSERT_EQ(run({command, "--help"}), 0) << command;
     EXPECT_TRUE(out.starts_with(std::string("usage: panel_host ") + command)) << out;
+  }
+}
+
+TEST_F(CliTest, RunHelpGivesEveryFormOfTheLanguage) {
+  ASSERT_EQ(run({"run", "--help"}), 0);
+  for (const host::scenario::CommandForm& f : host::scenario::command_forms()) {
+    EXPECT_NE(out.find(f.form), std::string::npos) << f.form << " missing from:\n" << out;
   }
 }
 

@@ -1,6 +1,7 @@
 // The fault shield on the real thing: faults of several kinds in a row, each reported, then calls
 // that work as before; shields inside shields; an exception carried across.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <stdexcept>
 
@@ -50,6 +51,8 @@ TEST(FaultShield, ReportsEachFaultAndKeepsWorkingAfterIt) {
       {"divide", divide, "integer division by zero"},
       {"call", call_null, "access violation executing 0x00000000"},
       {"overflow", overflow, "stack overflow"},
+      {"overflow again", overflow, "stack overflow"},
+      {"overflow a third time", overflow, "stack overflow"},
       {"read again", read_null, "access violation reading 0x00000000"},
   };
   for (const FaultCase& c : cases) {
@@ -61,6 +64,27 @@ TEST(FaultShield, ReportsEachFaultAndKeepsWorkingAfterIt) {
     EXPECT_TRUE(host::windows::run_shielded(add_one, &n, &fault)) << "after " << c.name;
     EXPECT_EQ(n, 1);
   }
+}
+
+volatile bool forever = true;
+void spin(void*) {
+  while (forever) {
+  }
+}
+
+TEST(FaultShield, StopsACallThatOutlivesTheTimeLimit) {
+  host::windows::limit_calls(300);
+  for (int i = 0; i < 2; ++i) {
+    std::string fault;
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(host::windows::run_shielded(spin, nullptr, &fault));
+    EXPECT_NE(fault.find("did not return within 300 ms"), std::string::npos) << fault;
+    EXPECT_LT(GetTickCount() - start, 5000u);
+    int n = 0;
+    EXPECT_TRUE(host::windows::run_shielded(add_one, &n, &fault)) << fault;
+    EXPECT_EQ(n, 1);
+  }
+  host::windows::limit_calls(0);
 }
 
 TEST(FaultShield, AnInnerFaultReturnsToTheInnerShield) {

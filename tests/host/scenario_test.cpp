@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 #include "host/core/error.h"
 
@@ -136,6 +139,42 @@ TEST(Scenario, NamesTheLineAndTheProblemOfWhatDoesNotParse) {
       EXPECT_NE(message.find(c.message), std::string::npos) << c.text << " -> " << message;
     }
   }
+}
+
+// host/README.md's table of the language names the commands the parser takes, and no others.
+TEST(Scenario, TheReadmeTableNamesEveryCommand) {
+  std::ifstream in(HOST_README);
+  ASSERT_TRUE(in) << HOST_README;
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string readme = text.str();
+  const std::size_t section = readme.find("## Scenario language");
+  ASSERT_NE(section, std::string::npos);
+  std::set<std::string> in_readme;
+  std::istringstream lines(readme.substr(section));
+  bool in_table = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("| `")) {
+      if (in_table) break;
+      continue;
+    }
+    in_table = true;
+    const std::string cell = line.substr(2, line.find(" | ") - 2);
+    for (std::size_t at = cell.find('`'); at != std::string::npos;) {
+      const std::size_t end = cell.find('`', at + 1);
+      std::istringstream words(cell.substr(at + 1, end - at - 1));
+      std::string first, second;
+      words >> first >> second;
+      const bool command =
+          first != "none" &&
+          first.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
+      if (command) in_readme.insert(first == "expect" ? first + " " + second : first);
+      at = cell.find('`', end + 1);
+    }
+  }
+  std::set<std::string> in_table_of_forms;
+  for (const sc::CommandForm& f : sc::command_forms()) in_table_of_forms.insert(f.key);
+  EXPECT_EQ(in_readme, in_table_of_forms);
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // `check` natively: the structure checks on images made in memory, the checks that call into a
 // module on records built by hand, each shown to fail on a module broken for it, and the line form
 // and JSON of a report.
-#include "host/core/validator.h"
+#include "host/check/validator.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "host/core/structure_checks.h"
+#include "host/check/structure_checks.h"
 #include "tests/host/fixtures/fake_image.h"
 #include "tests/host/fixtures/fixture_art.h"
+#include "tests/host/fixtures/pe_forge.h"
 #include "tests/host/hand_gauge.h"
 
 namespace {
@@ -93,6 +95,91 @@ TEST(StructureChecks, AFileThatIsNoImageFailsAndSkipsTheRest) {
   const host::CheckReport report = structure(read);
   EXPECT_EQ(verdict_of(report, "structure.file"), Verdict::fail);
   EXPECT_EQ(verdict_of(report, "structure.exports"), Verdict::skip);
+}
+
+TEST(PeReader, ReadsTheResourcesOfASmallImage) {
+  const pe::ReadResult read = pe::parse(pe_forge::small_image());
+  ASSERT_TRUE(read.image) << read.error;
+  const pe::Resource* bitmap = read.image->find_resource(2, 0x64);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->language, 1033u);
+  EXPECT_EQ(bitmap->data.size(), 16u);
+}
+
+// Each hostile image is refused with the resource and the reason, quickly and without allocating
+// what it claims.
+TEST(PeReader, RefusesHostileResourceDirectories) {
+  struct Case {
+    const char* name;
+    bool (*breaks)(pe_forge::Bytes&);
+    const char* error;
+  };
+  const Case cases[] = {
+      {"loop", [](pe_forge::Bytes& b) { return pe_forge::make_looping(b); },
+       "bitmap 0x0064: its directory is reached twice"},
+      {"shared subdirectories",
+       [](pe_forge::Bytes& b) { return pe_forge::make_multiplying(b, 100); },
+       "resource of type 1 0x0002: its directory is reached twice"},
+      {"3 GB bitmap", [](pe_forge::Bytes& b) { return pe_forge::make_oversized(b); },
+       "bitmap 0x1200: its data lies outside the module"},
+      {"data past the section",
+       [](pe_forge::Bytes& b) {
+         pe_forge::data_entry(b, {0x1000, 0x200, 0x1000}, 0x48, 0x1FF0, 32);
+         return true;
+       },
+       "bitmap 0x0064: its data lies outside the module"},
+      {"too many entries",
+       [](pe_forge::Bytes& b) {
+         b.resize(0x200 + 0x1000 + 0x10000);
+         pe_forge::put32(b, 0x80 + 24 + 0xE0 + 8, 0x11000);
+         pe_forge::put32(b, 0x80 + 24 + 0xE0 + 16, 0x11000);
+         const pe_forge::Section s{0x1000, 0x200, 0x11000};
+         std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
+         for (std::uint32_t i = 0; i < 9000; ++i) entries.emplace_back(i, 0x48);
+         pe_forge::directory(b, s, 0x100, entries);
+         pe_forge::directory(b, s, 0x18, {{0x64, pe_forge::SUBDIRECTORY | 0x100}});
+         return true;
+       },
+       "more than 8192 resource entries"},
+  };
+  for (const Case& c : cases) {
+    pe_forge::Bytes bytes = pe_forge::small_image();
+    ASSERT_TRUE(c.breaks(bytes)) << c.name;
+    const pe::ReadResult read = pe::parse(bytes);
+    EXPECT_FALSE(read.image) << c.name;
+    EXPECT_EQ(read.error, c.error) << c.name;
+  }
+}
+
+TEST(PeReader, RefusesAnImportDirectoryOutsideTheFile) {
+  pe_forge::Bytes bytes = pe_forge::small_image();
+  pe_forge::make_imports_outside(bytes);
+  EXPECT_EQ(pe::parse(bytes).error, "import directory outside the file");
+}
+
+// The gate of every command that loads a module: what the loader is never given, and why.
+TEST(LoadingGate, RefusesWhatTheLoaderCannotSafelyTake) {
+  struct Case {
+    const char* name;
+    void (*breaks)(pe_forge::Bytes&);
+    std::optional<std::string> refusal;
+  };
+  const Case cases[] = {
+      {"a sound image", [](pe_forge::Bytes&) {}, std::nullopt},
+      {"no PE file", [](pe_forge::Bytes& b) { b[0] = 'X'; },
+       "is not a 32-bit x86 Windows module (no MZ header: not a PE file)"},
+      {"a bitmap past the module", [](pe_forge::Bytes& b) { pe_forge::make_oversized(b); },
+       "bitmap 0x1200: its data lies outside the module; the module is not loaded"},
+      {"x86-64", [](pe_forge::Bytes& b) { pe_forge::put16(b, 0x84, 0x8664); },
+       "is not a 32-bit x86 Windows DLL (machine 0x8664; build the gauge for 32-bit x86)"},
+      {"not a DLL", [](pe_forge::Bytes& b) { pe_forge::put16(b, 0x96, 0x0102); },
+       "is not a 32-bit x86 Windows DLL (the image is not a DLL)"},
+  };
+  for (const Case& c : cases) {
+    pe_forge::Bytes bytes = pe_forge::small_image();
+    c.breaks(bytes);
+    EXPECT_EQ(host::load_refusal(pe::parse(bytes)), c.refusal) << c.name;
+  }
 }
 
 TEST(StructureChecks, KnowTheSystemDlls) {
@@ -315,8 +402,9 @@ struct Planted {
 
 host::CheckReport planted(const Planted& p) {
   Fixture f;
-  f.platform.run_with_tone = [p](host::TonePlace place, const std::string& command,
-                                 const std::string&, const std::vector<std::string>&) {
+  f.platform.run_child = [p](const host::ChildRequest& request) {
+    const host::TonePlace place = request.place;
+    const std::string& command = request.command;
     EXPECT_EQ(command, "lifecycle");
     host::PlantedRun run;
     run.ran = p.runs;
@@ -386,6 +474,27 @@ TEST(Report, JsonEscapesAndSummarises) {
   EXPECT_NE(json.find(R"("detail": "line\nbreak")"), std::string::npos) << json;
   EXPECT_NE(json.find(R"("figures": {"values.calls": 3})"), std::string::npos) << json;
   EXPECT_NE(json.find(R"("fail": 1, "skip": 0, "failed": true})"), std::string::npos) << json;
+}
+
+// Names and texts from a module may hold any bytes: the JSON stays valid, the text shows them
+// escaped and keeps to its lines, and well-formed UTF-8 passes through.
+TEST(Report, BytesFromTheModuleKeepBothFormsWhole) {
+  host::CheckReport report;
+  report.module = "m\xff.gau";
+  report.add("header.name", "the gauge name", Verdict::fail,
+             "named \"\xc3\x28\xfe\x01\" then\nnext, \xc3\xa9t\xc3\xa9");
+  std::ostringstream json, text;
+  host::write_json(report, json);
+  host::write_text(report, text);
+  const nlohmann::json parsed = nlohmann::json::parse(json.str());
+  const std::string detail = parsed["checks"][0]["detail"];
+  EXPECT_EQ(detail, "named \"\xef\xbf\xbd(\xef\xbf\xbd\x01\" then\nnext, \xc3\xa9t\xc3\xa9");
+  EXPECT_EQ(parsed["module"], "m\xef\xbf\xbd.gau");
+  EXPECT_NE(text.str().find(R"(named "\xc3(\xfe\x01" then\x0anext, )"
+                            "\xc3\xa9t\xc3\xa9\n"),
+            std::string::npos)
+      << text.str();
+  EXPECT_NE(text.str().find(R"(checking m\xff.gau)"), std::string::npos) << text.str();
 }
 
 }  // namespace

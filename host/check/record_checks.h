@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/check_report.h"
+#include "host/check/check_report.h"
 #include "host/core/module.h"
 
 namespace host {

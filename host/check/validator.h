@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "host/core/behaviour_checks.h"
-#include "host/core/check_report.h"
+#include "host/check/behaviour_checks.h"
+#include "host/check/check_report.h"
 #include "host/core/module.h"
 
 namespace host {

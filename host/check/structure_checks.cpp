@@ -1,10 +1,12 @@
-#include "host/core/structure_checks.h"
+#include "host/check/structure_checks.h"
 
 #include <algorithm>
 #include <cctype>
 #include <set>
 
+#include "host/core/numbers.h"
 #include "host/core/start_up_rule.h"
+#include "host/core/text.h"
 
 namespace host {
 namespace {
@@ -18,19 +20,27 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string hex4(std::uint32_t v) {
-  static const char digits[] = "0123456789abcdef";
-  std::string s = "0x";
-  for (int shift = 12; shift >= 0; shift -= 4) s += digits[(v >> shift) & 0xF];
-  return s;
-}
-
 std::string dotted(std::uint32_t ms, std::uint32_t ls) {
   return std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." +
          std::to_string(ls >> 16) + "." + std::to_string(ls & 0xFFFF);
 }
 
+std::string machine_problem(const pe::Image& image) {
+  if (image.machine != MACHINE_X86) {
+    return "machine " + hex_text(image.machine, 4) + "; build the gauge for 32-bit x86";
+  }
+  return image.is_dll() ? "" : "the image is not a DLL";
+}
+
 }  // namespace
+
+std::optional<std::string> load_refusal(const pe::ReadResult& read) {
+  if (!read.image && read.is_image) return read.error + "; the module is not loaded";
+  if (!read.image) return "is not a 32-bit x86 Windows module (" + read.error + ")";
+  const std::string machine = machine_problem(*read.image);
+  if (!machine.empty()) return "is not a 32-bit x86 Windows DLL (" + machine + ")";
+  return std::nullopt;
+}
 
 bool is_system_dll(const std::string& name) {
   static const std::set<std::string> system = {
@@ -58,11 +68,9 @@ void structure_checks(const StructureInput& in, CheckReport& report) {
              std::to_string(image.file_size) + " bytes, " + std::to_string(image.sections.size()) +
                  " sections");
 
-  const bool x86 = image.machine == MACHINE_X86;
+  const std::string machine = machine_problem(image);
   report.add("structure.machine", "PE machine x86 (0x014c), a DLL",
-             x86 && image.is_dll() ? Verdict::pass : Verdict::fail,
-             !x86 ? "machine " + hex4(image.machine) + "; build the gauge for 32-bit x86"
-                  : (image.is_dll() ? "" : "the image is not a DLL"));
+             machine.empty() ? Verdict::pass : Verdict::fail, machine);
 
   const std::string expected =
       (in.gauge_name.empty() ? in.file_name.substr(0, in.file_name.find_last_of('.'))
@@ -75,34 +83,32 @@ void structure_checks(const StructureInput& in, CheckReport& report) {
       "\"" + image.export_name + "\"" + (name_ok ? "" : ", expected \"" + expected + "\"") +
           (in.gauge_name.empty() ? " (gauge name unknown: compared with the file name)" : ""));
 
-  std::string exports;
+  std::vector<std::string> export_names;
   bool exports_ok = image.exports.size() == 2;
   for (const pe::Export& e : image.exports) {
     const pe::Section* section = image.section_of(e.rva);
     const bool data = section != nullptr && !section->executable();
-    exports += exports.empty() ? "" : ", ";
-    exports += (e.name.empty() ? "(no name)" : e.name) + " @" + std::to_string(e.ordinal) +
-               (data ? "" : " (not data)");
+    export_names.push_back((e.name.empty() ? "(no name)" : e.name) + " @" +
+                           std::to_string(e.ordinal) + (data ? "" : " (not data)"));
     exports_ok =
         exports_ok && data &&
         ((e.ordinal == 1 && e.name == "Linkage") || (e.ordinal == 2 && e.name == "ImportTable"));
   }
   report.add("structure.exports", "exactly Linkage (ordinal 1) and ImportTable (ordinal 2), data",
              exports_ok ? Verdict::pass : Verdict::fail,
-             (exports.empty() ? "no exports" : exports) +
+             (export_names.empty() ? "no exports" : join(export_names, ", ")) +
                  (exports_ok ? "" : "; export Linkage @1 DATA and ImportTable @2 DATA only"));
 
-  std::string imports;
+  std::vector<std::string> imports;
   bool imports_ok = true;
   for (const std::string& dll : image.imported_dlls) {
     const bool system = is_system_dll(dll);
-    imports += imports.empty() ? "" : ", ";
-    imports += dll + (system ? "" : " (not a system DLL)");
+    imports.push_back(dll + (system ? "" : " (not a system DLL)"));
     imports_ok = imports_ok && system;
   }
   report.add("structure.imports", "imports only DLLs that every Windows has",
              imports_ok ? Verdict::pass : Verdict::fail,
-             (imports.empty() ? "none" : imports) +
+             (imports.empty() ? "none" : join(imports, ", ")) +
                  (imports_ok ? "" : "; link the runtime statically (-static)"));
 
   const std::optional<std::string> start_up = pe::start_up_problem(image);

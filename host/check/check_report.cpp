@@ -1,8 +1,8 @@
-#include "host/core/check_report.h"
+#include "host/check/check_report.h"
 
 #include <array>
-#include <cstdio>
 #include <iomanip>
+#include <nlohmann/json.hpp>
 
 namespace host {
 namespace {
@@ -13,33 +13,52 @@ std::array<int, VERDICT_COUNT> count(const CheckReport& report) {
   return counts;
 }
 
+// Whatever bytes a module's names and texts hold, the library writes valid JSON: invalid UTF-8
+// becomes U+FFFD.
 std::string json_string(const std::string& s) {
-  std::string out = "\"";
-  for (const char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
+  return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The length of the well-formed UTF-8 sequence at `at` (1 for ASCII), or 0 when there is none.
+std::size_t utf8_length(const std::string& s, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return 1;
+  const std::size_t n = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+  if (n == 0 || at + n > s.size()) return 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+  }
+  const unsigned char second = byte(at + 1);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+    return 0;
+  }
+  return n;
+}
+
+// Control characters and bytes that are no UTF-8 shown as \xNN, so that a module's text can
+// neither break a report's lines nor garble a terminal.
+std::string printable(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = utf8_length(s, i);
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (n == 0 || (n == 1 && (c < 0x20 || c == 0x7F))) {
+      static const char digits[] = "0123456789abcdef";
+      out += "\\x";
+      out += digits[c >> 4];
+      out += digits[c & 0xF];
+      ++i;
+    } else {
+      out.append(s, i, n);
+      i += n;
     }
   }
-  return out + "\"";
+  return out;
 }
 
 }  // namespace
@@ -70,6 +89,11 @@ bool CheckReport::failed() const {
 void CheckReport::add(std::string name, std::string description, Verdict verdict,
                       std::string detail) {
   results.push_back({std::move(name), std::move(description), verdict, std::move(detail)});
+  if (on_add) on_add(results.back());
+}
+
+void CheckReport::add(const checks::Name& check, Verdict verdict, std::string detail) {
+  add(check.name, check.description, verdict, std::move(detail));
 }
 
 void CheckReport::figure(const std::string& name, std::uint64_t value) {
@@ -83,18 +107,19 @@ void CheckReport::figure(const std::string& name, std::uint64_t value) {
 }
 
 void write_text(const CheckReport& report, std::ostream& out) {
-  out << "checking " << report.module << " (seed " << report.seed << "; replay with --seed "
-      << report.seed << ")\n";
+  out << "checking " << printable(report.module) << " (seed " << report.seed
+      << "; replay with --seed " << report.seed << ")\n";
   for (const CheckResult& r : report.results) {
-    out << "  " << verdict_name(r.verdict) << "  " << std::left << std::setw(30) << r.name
-        << std::right << r.description;
-    if (!r.detail.empty()) out << ": " << r.detail;
+    out << "  " << verdict_name(r.verdict) << "  " << std::left << std::setw(30)
+        << printable(r.name) << std::right << printable(r.description);
+    if (!r.detail.empty()) out << ": " << printable(r.detail);
     out << "\n";
   }
   if (!report.figures.empty()) {
     out << "figures ";
     for (std::size_t i = 0; i < report.figures.size(); ++i) {
-      out << (i == 0 ? " " : ", ") << report.figures[i].name << " " << report.figures[i].value;
+      out << (i == 0 ? " " : ", ") << printable(report.figures[i].name) << " "
+          << report.figures[i].value;
     }
     out << "\n";
   }

@@ -1,4 +1,4 @@
-#include "host/core/checks.h"
+#include "host/check/record_checks.h"
 
 #include <set>
 
@@ -22,15 +22,15 @@ Found skip(std::string why) {
   return {Verdict::skip, std::move(why)};
 }
 
-// What the checks share, read once and guarded against what a broken module may hold.
+// What the checks look at: the records exactly as the host reads them to draw, and the file.
 struct Subject {
   const CheckInput& input;
   const GAUGESLINKAGE& linkage;
-  HeaderTable table;
-  GAUGEHDR* header = nullptr;
-  ChainWalk chain;
-  MouseWalk mouse;
-  std::map<std::uint32_t, Bitmap> art;
+  const HeaderTable& table;
+  GAUGEHDR* header;
+  const ChainWalk& chain;
+  const MouseWalk& mouse;
+  const std::map<std::uint32_t, Bitmap>& art;
 
   std::string element(std::size_t i) const { return describe_element(i + 1, *chain.elements[i]); }
 };
@@ -255,7 +255,7 @@ struct Check {
   Found (*run)(const Subject&);
 };
 
-constexpr Check checks[] = {
+constexpr Check record_checks[] = {
     {"linkage.module-id", "Linkage names module id 0x13", module_id},
     {"linkage.link-version", "Linkage names link version 0x800", link_version},
     {"linkage.header-table", "the gauge header table holds one header, then null", header_table},
@@ -284,20 +284,11 @@ constexpr Check checks[] = {
 }  // namespace
 
 std::vector<CheckResult> run_checks(const CheckInput& input) {
-  Subject s{input, *input.file->linkage, read_header_table(*input.file->linkage), nullptr, {}, {},
-            {}};
-  if (!s.table.headers.empty()) s.header = s.table.headers.front();
-  if (s.header != nullptr) {
-    s.chain = walk_chain(*s.header);
-    s.mouse = walk_mouse_list(s.header->mouse_rect);
-  }
-  for (ELEMENT_HEADER* e : s.chain.elements) {
-    for (std::uint32_t id : bitmap_ids(*e)) {
-      if (!s.art.contains(id)) s.art.emplace(id, load_bitmap(*input.file, id));
-    }
-  }
+  const RecordsRead read = read_records(*input.file, input.file_name);
+  const LoadedGauge& g = read.gauge;
+  const Subject s{input, *g.file.linkage, read.table, g.header, g.chain, g.mouse, g.art};
   std::vector<CheckResult> results;
-  for (const Check& c : checks) {
+  for (const Check& c : record_checks) {
     Found f = c.run(s);
     results.push_back({c.name, c.description, f.verdict, std::move(f.detail)});
   }

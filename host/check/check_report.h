@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "host/check/check_names.h"
 
 namespace host {
 
@@ -30,9 +33,12 @@ struct CheckReport {
   std::uint64_t seed = 0;
   std::vector<CheckResult> results;
   std::vector<Figure> figures;
+  // Called with each check as it is added, so that a child run answers as it goes.
+  std::function<void(const CheckResult&)> on_add;
 
   bool failed() const;
   void add(std::string name, std::string description, Verdict verdict, std::string detail = {});
+  void add(const checks::Name& check, Verdict verdict, std::string detail = {});
   void figure(const std::string& name, std::uint64_t value);
 };
 

@@ -7,12 +7,14 @@
 #include <random>
 #include <set>
 
-#include "host/core/behaviour_checks.h"
+#include "host/check/behaviour_checks.h"
 #include "host/core/error.h"
+#include "host/core/gauge_under_test.h"
 #include "host/core/host_session.h"
 #include "host/core/numbers.h"
 #include "host/core/placement.h"
 #include "host/core/records.h"
+#include "host/core/text.h"
 
 namespace host {
 namespace {
@@ -91,11 +93,8 @@ std::int32_t random_result(std::mt19937_64& rng) {
   }
 }
 
-struct Callback {
-  std::size_t element = 0;  // index in the chain
-  const char* axis = "";
-  PELEMENT_VALUE_CALLBACK fn = nullptr;
-  MODULE_VAR* own = nullptr;
+// A value callback and what the sweep learns of it.
+struct Callback : ValueCallback {
   std::string what;
   bool writes_state = false;
   std::set<std::uint32_t> events;
@@ -137,13 +136,6 @@ struct StateProbe {
   }
 };
 
-void serve(LoadedGauge& g, const CallShield& shield, std::int32_t code, const char* stage) {
-  PGAUGE_CALLBACK callback = g.header->gauge_callback;
-  if (callback == nullptr) return;
-  call_module(shield, g.path, std::string("service callback at ") + stage,
-              [&] { callback(g.header, code, 0); });
-}
-
 struct Answer {
   std::uint64_t bits = 0;
   std::vector<SentEvent> events;
@@ -151,19 +143,8 @@ struct Answer {
   bool operator==(const Answer& o) const { return bits == o.bits && events == o.events; }
 };
 
-std::string events_text(const std::vector<SentEvent>& events) {
-  if (events.empty()) return "no events";
-  std::string s;
-  for (const SentEvent& e : events) {
-    s += s.empty() ? "" : " ";
-    s += std::to_string(e.id) + "=" + std::to_string(e.value);
-  }
-  return s;
-}
-
 struct Sweep {
-  LoadedGauge& gauge;
-  const CallShield& shield;
+  Placement* placement;
   HostSession& session;
   StateProbe probe;
   std::vector<Callback> callbacks;
@@ -173,19 +154,14 @@ struct Sweep {
   std::size_t mismatch_count = 0;
 
   void refresh() {
-    serve(gauge, shield, PANEL_SERVICE_PRE_UPDATE, "pre-update (6)");
-    for (MODULE_VAR* v : element_vars) {
-      if (v->id != 0) host_panels()->lookup_var(v);
-    }
+    serve_stage(*placement, PANEL_SERVICE_PRE_UPDATE);
+    refresh_variables(*placement);
   }
 
   Answer call(Callback& c) {
     Answer a;
     const std::size_t before = session.events.sent.size();
-    double value = 0.0;
-    ELEMENT_HEADER* element = gauge.chain.elements[c.element];
-    call_module(shield, gauge.path, std::string(c.axis) + "value callback of " + c.what,
-                [&] { value = c.fn(element); });
+    const double value = call_value_callback(*placement, c);
     ++calls;
     a.bits = std::bit_cast<std::uint64_t>(value);
     a.events.assign(session.events.sent.begin() + static_cast<std::ptrdiff_t>(before),
@@ -226,39 +202,25 @@ struct Setting {
   std::int32_t result = 0;                 // what trigger_key_event answers
   std::uint32_t own_token = 0;             // a sweep of one token: which
   std::string text() const {
-    std::string s;
-    for (const auto& [token, v] : values) {
-      s += s.empty() ? "" : " ";
-      s += std::to_string(token) + "=" + value_text(v);
-    }
-    return (s.empty() ? "every token 0" : s) + ", event result " + std::to_string(result);
+    std::vector<std::string> set;
+    for (const auto& [token, v] : values)
+      set.push_back(std::to_string(token) + "=" + value_text(v));
+    return (set.empty() ? "every token 0" : join(set, " ")) + ", event result " +
+           std::to_string(result);
   }
 };
 
+// The gauge's value callbacks, and in `vars` every element variable the host refreshes.
 std::vector<Callback> callbacks_of(LoadedGauge& g, std::vector<MODULE_VAR*>& vars) {
   std::vector<Callback> out;
-  for (std::size_t i = 0; i < g.chain.elements.size(); ++i) {
-    ELEMENT_HEADER& e = *g.chain.elements[i];
-    const std::string what = describe_element(i + 1, e);
-    if (e.element_type == ELEMENT_TYPE_ICON) {
-      ELEMENT_ICON& icon = icon_record(e);
-      vars.push_back(&icon.source_var);
-      if (icon.value_callback != nullptr) {
-        out.push_back({i, "", icon.value_callback, &icon.source_var, what, false, {}, {}});
-      }
-    } else if (e.element_type == ELEMENT_TYPE_SLIDER) {
-      ELEMENT_SLIDER& slider = slider_record(e);
-      vars.push_back(&slider.source_var_x);
-      vars.push_back(&slider.source_var_y);
-      if (slider.value_callback_x != nullptr) {
-        out.push_back(
-            {i, "x ", slider.value_callback_x, &slider.source_var_x, what, false, {}, {}});
-      }
-      if (slider.value_callback_y != nullptr) {
-        out.push_back(
-            {i, "y ", slider.value_callback_y, &slider.source_var_y, what, false, {}, {}});
-      }
-    }
+  for (ELEMENT_HEADER* e : g.chain.elements) {
+    for (MODULE_VAR* v : element_variables(*e)) vars.push_back(v);
+  }
+  for (const ValueCallback& v : value_callbacks(g.chain.elements)) {
+    Callback c;
+    static_cast<ValueCallback&>(c) = v;
+    c.what = describe_element(v.element + 1, *g.chain.elements[v.element]);
+    out.push_back(std::move(c));
   }
   return out;
 }
@@ -294,29 +256,24 @@ std::string judgement(const Callback& c, bool probe_available) {
 
 void value_checks(const Platform& platform, const std::string& path,
                   const BehaviourOptions& options, CheckReport& report) {
-  const char* fault_description =
-      "every value callback answers NaN, infinities, denormals, zeros, huge, negative and random "
-      "values on every token without a fault or an exception";
-  const char* repeat_description =
-      "the same value gives the same answer and the same events where the callback keeps no "
-      "state";
   std::mt19937_64 rng(options.seed ^ 0x76616c756573ull);  // "values"
-  LoadedGauge gauge;
+  std::optional<GaugeUnderTest> under_test;
   try {
-    gauge = open_gauge(platform, path);
+    under_test.emplace(platform, path);
+    under_test->disconnect_on_exit = false;
   } catch (const HostError& e) {
-    report.add("values.no-fault", fault_description, Verdict::skip, e.what());
-    report.add("values.repeatable", repeat_description, Verdict::skip, "the gauge did not open");
+    report.add(checks::values_no_fault, Verdict::skip, e.what());
+    report.add(checks::values_repeatable, Verdict::skip, "the gauge did not open");
     return;
   }
-  HostSession session;
-  ActiveSession active(session);
-  Sweep sweep{gauge, platform.shield, session, {}, {}, {}, 0, {}, 0};
+  LoadedGauge& gauge = under_test->gauge;
+  HostSession& session = under_test->session;
+  Placement& placement = under_test->placement;
+  Sweep sweep{&placement, session, {}, {}, {}, 0, {}, 0};
   sweep.callbacks = callbacks_of(gauge, sweep.element_vars);
   if (sweep.callbacks.empty()) {
-    report.add("values.no-fault", fault_description, Verdict::skip,
-               "no element has a value callback");
-    report.add("values.repeatable", repeat_description, Verdict::skip, "no value callback");
+    report.add(checks::values_no_fault, Verdict::skip, "no element has a value callback");
+    report.add(checks::values_repeatable, Verdict::skip, "no value callback");
     return;
   }
   if (gauge.file.writable_memory) sweep.probe.spans = gauge.file.writable_memory;
@@ -328,8 +285,7 @@ void value_checks(const Platform& platform, const std::string& path,
   std::vector<std::uint32_t> tokens;
   std::vector<std::vector<Answer>> first_answers;
   try {
-    connect(gauge, platform.shield);
-    Placement placement = make_placement(gauge, platform.shield);
+    under_test->connect();
     begin_life(placement);
     sweep.refresh();
     sweep.probe.mask(sweep.element_vars);
@@ -373,7 +329,7 @@ void value_checks(const Platform& platform, const std::string& path,
           cb.own_token_answers.insert(answers[c].bits);
       }
       first_answers.push_back(std::move(answers));
-      serve(gauge, platform.shield, PANEL_SERVICE_PRE_DRAW, "pre-draw (10)");
+      serve_stage(placement, PANEL_SERVICE_PRE_DRAW);
     }
     // The same settings again, later: where the module's state is what it was, so is the answer.
     for (std::size_t i = 0; i < settings.size(); ++i) {
@@ -390,30 +346,28 @@ void value_checks(const Platform& platform, const std::string& path,
                        value_text(std::bit_cast<double>(again.bits)) + " (" +
                        events_text(again.events) + ") later, with the same module state");
       }
-      serve(gauge, platform.shield, PANEL_SERVICE_PRE_DRAW, "pre-draw (10)");
+      serve_stage(placement, PANEL_SERVICE_PRE_DRAW);
     }
     end_life(placement);
-    disconnect(gauge, platform.shield);
+    under_test->disconnect();
   } catch (const HostError& e) {
     fault = std::string(e.what()) + ", at " + at;
   } catch (const std::exception& e) {
     fault = "threw an exception (" + std::string(e.what()) + "), at " + at;
   }
 
-  std::string token_list;
-  for (std::uint32_t t : tokens) {
-    token_list += token_list.empty() ? "" : ", ";
-    token_list += std::to_string(t);
-  }
+  std::vector<std::string> token_names;
+  for (std::uint32_t t : tokens) token_names.push_back(std::to_string(t));
+  const std::string token_list = join(token_names, ", ");
   report.figure("values.calls", sweep.calls);
   report.figure("values.settings", settings.size() * 2);
   if (!fault.empty()) {
-    report.add("values.no-fault", fault_description, Verdict::fail,
+    report.add(checks::values_no_fault, Verdict::fail,
                fault + " (replay with --seed " + std::to_string(options.seed) + ")");
-    report.add("values.repeatable", repeat_description, Verdict::skip, "stopped by the fault");
+    report.add(checks::values_repeatable, Verdict::skip, "stopped by the fault");
     return;
   }
-  report.add("values.no-fault", fault_description, Verdict::pass,
+  report.add(checks::values_no_fault, Verdict::pass,
              std::to_string(sweep.callbacks.size()) + " callbacks, tokens " +
                  (token_list.empty() ? "none" : token_list) + ", " +
                  std::to_string(settings.size() * 2) + " settings, " + std::to_string(sweep.calls) +
@@ -429,12 +383,12 @@ void value_checks(const Platform& platform, const std::string& path,
       found += found.empty() ? "" : "; ";
       found += m;
     }
-    report.add("values.repeatable", repeat_description, Verdict::fail,
+    report.add(checks::values_repeatable, Verdict::fail,
                std::to_string(sweep.mismatch_count) + " answers differ: " + found +
                    " (replay with --seed " + std::to_string(options.seed) + "); judged: " + judged);
     return;
   }
-  report.add("values.repeatable", repeat_description, Verdict::pass, "judged: " + judged);
+  report.add(checks::values_repeatable, Verdict::pass, "judged: " + judged);
 }
 
 }  // namespace host

@@ -6,10 +6,36 @@
 #include <cstdint>
 #include <string>
 
-#include "host/core/check_report.h"
+#include "host/check/check_answers.h"
+#include "host/check/check_platform.h"
+#include "host/check/check_report.h"
 #include "host/core/module.h"
 
 namespace host {
+
+// How hard `check` tries: the counts of values, clicks and lifecycle rounds, and how long a run
+// of one part may take in all.
+struct Level {
+  const char* name;
+  int random_values;
+  int random_settings;
+  int click_actions;
+  int rounds;
+  unsigned part_seconds;
+};
+inline constexpr Level LEVELS[] = {
+    {"quick", 4, 8, 200, 20, 300},
+    {"standard", 24, 48, 1500, 200, 600},
+    {"deep", 96, 192, 6000, 1000, 1800},
+};
+inline constexpr const Level& STANDARD_LEVEL = LEVELS[1];
+// Inline: the command line checks --level wherever it is parsed, without the validator.
+inline const Level* level_named(const std::string& name) {
+  for (const Level& level : LEVELS) {
+    if (name == level.name) return &level;
+  }
+  return nullptr;
+}
 
 struct BehaviourOptions {
   std::uint64_t seed = 0;
@@ -18,7 +44,10 @@ struct BehaviourOptions {
   int click_actions = 1500;  // presses, holds and releases
   int rounds = 200;          // lifecycle rounds
   int frames = 3;            // frames per placement and round
+  const Level* level = &STANDARD_LEVEL;
+  unsigned call_seconds = 5;  // the longest one call into the module may take
 };
+BehaviourOptions behaviour_at(const Level& level);
 
 // values.no-fault, values.repeatable: every value callback with NaN, infinities, denormals, zeros,
 // huge, negative and random values on every token the gauge reads (its elements' and those it
@@ -40,22 +69,9 @@ void click_checks(const Platform& platform, const std::string& path,
 std::string lifecycle_checks(const Platform& platform, const std::string& path,
                              const BehaviourOptions& options, CheckReport& report);
 
-// What a copy of panel_host reported on its lifecycle run: its checks, figures and the PanelTone
-// it saw loaded.
-struct ProbeReport {
-  bool read = false;  // the output held a report
-  CheckReport report;
-  std::uint64_t tone_rounds = 0;
-  std::string tone_path;
-};
-// The line form of a lifecycle run, written by the hidden `lifecycle` command and read back by
-// `check`: check/figure/tone lines, fields separated by tabs.
-void write_probe(const CheckReport& report, const std::string& tone_path, std::ostream& out);
-ProbeReport read_probe(const std::string& text);
-
 // lifecycle.* and loading.*: the lifecycle run of a copy of panel_host with a PanelTone beside
 // it, and the safe-loading judgement from that run and one with a PanelTone planted in the
-// current directory and on PATH. Without the platform's run_with_tone, the lifecycle runs in this
+// current directory and on PATH. Without the platform's run_child, the lifecycle runs in this
 // process and loading.* is skipped.
 void planted_checks(const Platform& platform, const std::string& path,
                     const BehaviourOptions& options, CheckReport& report);

@@ -1,17 +1,14 @@
 // clicks.no-fault and clicks.return-zero.
 #include <random>
 
-#include "host/core/behaviour_checks.h"
+#include "host/check/behaviour_checks.h"
 #include "host/core/error.h"
+#include "host/core/gauge_under_test.h"
 #include "host/core/host_session.h"
 #include "host/core/placement.h"
 
 namespace host {
 namespace {
-
-const char* fault_description =
-    "random presses, holds and releases over the whole gauge, random event results: no fault";
-const char* zero_description = "every click function returns 0";
 
 std::int32_t random_result(std::mt19937_64& rng) {
   switch (rng() % 5) {
@@ -37,14 +34,16 @@ std::int32_t between(std::mt19937_64& rng, std::int64_t lo, std::int64_t hi) {  
 
 void click_checks(const Platform& platform, const std::string& path,
                   const BehaviourOptions& options, CheckReport& report) {
-  LoadedGauge gauge;
+  std::optional<GaugeUnderTest> under_test;
   try {
-    gauge = open_gauge(platform, path);
+    under_test.emplace(platform, path);
+    under_test->disconnect_on_exit = false;
   } catch (const HostError& e) {
-    report.add("clicks.no-fault", fault_description, Verdict::skip, e.what());
-    report.add("clicks.return-zero", zero_description, Verdict::skip, "the gauge did not open");
+    report.add(checks::clicks_no_fault, Verdict::skip, e.what());
+    report.add(checks::clicks_return_zero, Verdict::skip, "the gauge did not open");
     return;
   }
+  const LoadedGauge& gauge = under_test->gauge;
   std::vector<const MOUSERECT*> areas;
   for (const MOUSERECT* r : gauge.mouse.records) {
     if (r->rect_type == MOUSE_RECT_CHILD && r->mouse_function != nullptr &&
@@ -54,15 +53,14 @@ void click_checks(const Platform& platform, const std::string& path,
     }
   }
   if (areas.empty()) {
-    report.add("clicks.no-fault", fault_description, Verdict::skip,
+    report.add(checks::clicks_no_fault, Verdict::skip,
                "the mouse list holds no child rectangle that takes a left click");
-    report.add("clicks.return-zero", zero_description, Verdict::skip, "no click function");
+    report.add(checks::clicks_return_zero, Verdict::skip, "no click function");
     return;
   }
 
   std::mt19937_64 rng(options.seed ^ 0x636c69636b73ull);  // "clicks"
-  HostSession session;
-  ActiveSession active(session);
+  HostSession& session = under_test->session;
   std::uint64_t calls = 0, repeats = 0, presses = 0, frames = 0;
   std::vector<std::uint64_t> hits(gauge.mouse.records.size() + 1, 0);
   std::string nonzero;
@@ -80,8 +78,8 @@ void click_checks(const Platform& platform, const std::string& path,
     y1 = std::max<std::int64_t>(y1, std::int64_t{r->relative_box.y} + r->relative_box.height);
   }
   try {
-    connect(gauge, platform.shield);
-    Placement p = make_placement(gauge, platform.shield);
+    under_test->connect();
+    Placement& p = under_test->placement;
     p.on_click = [&](std::size_t rect, std::uint32_t flags, std::int32_t result) {
       ++calls;
       if ((flags & MOUSE_DOWN_REPEAT) != 0) ++repeats;
@@ -126,7 +124,7 @@ void click_checks(const Platform& platform, const std::string& path,
     }
     release(p);
     end_life(p);
-    disconnect(gauge, platform.shield);
+    under_test->disconnect();
   } catch (const HostError& e) {
     fault = std::string(e.what()) + ", at action " + std::to_string(action);
   } catch (const std::exception& e) {
@@ -138,22 +136,21 @@ void click_checks(const Platform& platform, const std::string& path,
   std::size_t hit_areas = 0;
   for (std::uint64_t h : hits) hit_areas += h > 0 ? 1 : 0;
   if (!fault.empty()) {
-    report.add("clicks.no-fault", fault_description, Verdict::fail,
+    report.add(checks::clicks_no_fault, Verdict::fail,
                fault + " (replay with --seed " + std::to_string(options.seed) + ")");
   } else {
-    report.add("clicks.no-fault", fault_description, Verdict::pass,
+    report.add(checks::clicks_no_fault, Verdict::pass,
                std::to_string(options.click_actions) + " actions, " + std::to_string(presses) +
                    " presses on areas, " + std::to_string(repeats) + " repeat calls, " +
                    std::to_string(frames) + " frames; " + std::to_string(hit_areas) + " of " +
                    std::to_string(areas.size()) + " areas called");
   }
   if (nonzero_count > 0) {
-    report.add("clicks.return-zero", zero_description, Verdict::fail,
+    report.add(checks::clicks_return_zero, Verdict::fail,
                std::to_string(nonzero_count) + " calls returned another value: " + nonzero +
                    " (replay with --seed " + std::to_string(options.seed) + ")");
   } else {
-    report.add("clicks.return-zero", zero_description,
-               fault.empty() ? Verdict::pass : Verdict::skip,
+    report.add(checks::clicks_return_zero, fault.empty() ? Verdict::pass : Verdict::skip,
                fault.empty() ? std::to_string(calls) + " calls returned 0"
                              : "stopped by the fault after " + std::to_string(calls) + " calls");
   }

@@ -1,0 +1,163 @@
+#include "host/check/check_parts.h"
+
+#include "host/check/record_checks.h"
+#include "host/core/error.h"
+#include "host/core/module_call.h"
+
+namespace host {
+namespace {
+
+const char* const part_names[] = {"records", "values", "clicks", "lifecycle"};
+
+// The checks a part owes whatever happens; records.walk only once the module loaded.
+std::vector<checks::Name> owed(Part part) {
+  switch (part) {
+    case Part::records:
+      return {checks::load_module, checks::records_walk};
+    case Part::values:
+      return {checks::values_no_fault, checks::values_repeatable};
+    case Part::clicks:
+      return {checks::clicks_no_fault, checks::clicks_return_zero};
+    case Part::lifecycle:
+      return {checks::lifecycle_rounds, checks::lifecycle_sound_library, checks::lifecycle_handles,
+              checks::lifecycle_memory};
+  }
+  return {};
+}
+
+const CheckResult* find(const CheckReport& report, const char* name) {
+  for (const CheckResult& r : report.results) {
+    if (r.name == name) return &r;
+  }
+  return nullptr;
+}
+
+void records_part(const Platform& platform, const std::string& path, CheckReport& report,
+                  PartFindings& found) {
+  ModuleFile file;
+  try {
+    file = platform.open(path);
+  } catch (const HostError& e) {
+    report.add(checks::load_module, Verdict::fail, e.what());
+    return;
+  }
+  report.add(checks::load_module, Verdict::pass);
+  std::vector<CheckResult> results;
+  try {
+    call_module(platform.shield, path, "the walk of its records", [&] {
+      results = run_checks({&file, module_name(path)});
+      const HeaderTable table = read_header_table(*file.linkage);
+      if (!table.headers.empty() && table.headers.front()->gauge_name != nullptr) {
+        found.gauge_name = table.headers.front()->gauge_name;
+      }
+    });
+  } catch (const HostError& e) {
+    report.add(checks::records_walk, Verdict::fail, e.what());
+    return;
+  }
+  report.add(checks::records_walk, Verdict::pass);
+  for (CheckResult& r : results) report.add(r.name, r.description, r.verdict, r.detail);
+}
+
+std::string exit_text(int code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(code));
+  return code >= 0 && code < 256 ? std::to_string(code) : text;
+}
+
+// Why a child did not answer a check it owed.
+std::string unanswered(const PlantedRun& run, const ProbeReport& probe, unsigned wait_seconds) {
+  if (!run.ran) return "could not run a copy of panel_host: " + run.error;
+  if (run.timed_out) {
+    return "the run did not finish within " + std::to_string(wait_seconds) + " s and was ended";
+  }
+  if (run.exit_code == STUCK_CALL_EXIT) {
+    return "the run ended before this check: a call into the module did not return and could "
+           "not be stopped";
+  }
+  if (probe.unreadable > 0) return "unreadable answer from the run";
+  return "the run ended before this check (exit code " + exit_text(run.exit_code) + ")";
+}
+
+}  // namespace
+
+BehaviourOptions behaviour_at(const Level& level) {
+  BehaviourOptions b;
+  b.random_values = level.random_values;
+  b.random_settings = level.random_settings;
+  b.click_actions = level.click_actions;
+  b.rounds = level.rounds;
+  b.level = &level;
+  return b;
+}
+
+const char* part_name(Part part) {
+  return part_names[static_cast<int>(part)];
+}
+
+std::optional<Part> part_named(const std::string& name) {
+  for (int i = 0; i < 4; ++i) {
+    if (name == part_names[i]) return static_cast<Part>(i);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> child_arguments(const BehaviourOptions& options) {
+  return {"--seed",       std::to_string(options.seed),
+          "--rounds",     std::to_string(options.rounds),
+          "--frames",     std::to_string(options.frames),
+          "--level",      options.level->name,
+          "--time-limit", std::to_string(options.call_seconds)};
+}
+
+PartFindings run_part_here(const Platform& platform, Part part, const std::string& path,
+                           const BehaviourOptions& options, CheckReport& report) {
+  PartFindings found;
+  switch (part) {
+    case Part::records:
+      records_part(platform, path, report, found);
+      break;
+    case Part::values:
+      value_checks(platform, path, options, report);
+      break;
+    case Part::clicks:
+      click_checks(platform, path, options, report);
+      break;
+    case Part::lifecycle:
+      found.tone_path = lifecycle_checks(platform, path, options, report);
+      for (const Figure& f : report.figures) {
+        if (f.name == "lifecycle.tone-rounds") found.tone_rounds = f.value;
+      }
+      break;
+  }
+  return found;
+}
+
+PartFindings run_part(const Platform& platform, Part part, TonePlace place, const std::string& path,
+                      const BehaviourOptions& options, CheckReport& report) {
+  if (!platform.run_child) return run_part_here(platform, part, path, options, report);
+  const unsigned wait = options.level->part_seconds;
+  const PlantedRun run =
+      platform.run_child({place, part_name(part), path, child_arguments(options), wait});
+  const ProbeReport probe = run.ran ? read_probe(run.output) : ProbeReport{};
+  PartFindings found;
+  found.gauge_name = probe.gauge_name;
+  found.tone_rounds = probe.tone_rounds;
+  found.tone_path = probe.tone_path;
+  found.answered = probe.ended && probe.unreadable == 0;
+  if (!found.answered) found.why = unanswered(run, probe, wait);
+  for (const CheckResult& r : probe.report.results) report.results.push_back(r);
+  for (const Figure& f : probe.report.figures) report.figure(f.name, f.value);
+  const CheckResult* load = find(probe.report, checks::load_module.name);
+  for (const checks::Name& check : owed(part)) {
+    if (find(probe.report, check.name) != nullptr) continue;
+    if (check.name == checks::records_walk.name && load != nullptr &&
+        load->verdict != Verdict::pass) {
+      continue;
+    }
+    report.add(check, Verdict::fail, found.answered ? "the run did not answer it" : found.why);
+  }
+  return found;
+}
+
+}  // namespace host

@@ -1,0 +1,60 @@
+// What `check` needs of the platform beyond loading a module: the file as a PE image, which
+// PanelTone is loaded, the process's handles and memory, child runs of panel_host and the time
+// limit of calls. The subcommands all take this Platform; drawing needs only its Loader.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/core/module.h"
+#include "host/core/pe_image.h"
+
+namespace host {
+
+// What the process holds, for the lifecycle check's "nothing grows from round to round".
+struct ResourceUse {
+  std::uint64_t handles = 0;
+  std::uint64_t private_bytes = 0;
+};
+
+// Where a child run of `check` finds a PanelTone: nowhere, planted in the current directory and
+// on PATH, where anyone could put one, or beside the host program.
+enum class TonePlace { none, current_directory, application_directory };
+
+// `panel_host COMMAND MODULE OPTIONS... --answers FILE` in a copy of panel_host.
+struct ChildRequest {
+  TonePlace place = TonePlace::none;
+  std::string command;
+  std::string module;
+  std::vector<std::string> options;
+  unsigned wait_seconds = 600;  // then it is ended
+};
+
+// What became of a child run.
+struct PlantedRun {
+  bool ran = false;
+  std::string error;  // why it could not run, when it did not
+  int exit_code = 0;
+  bool timed_out = false;  // ended after wait_seconds
+  std::string output;      // what it wrote to its answers file
+};
+
+// The loader, and what `check` needs beyond it; each of these may be null where the platform
+// cannot do it.
+struct Platform : Loader {
+  // The file's bytes as a PE image; null: read the file with the portable PE reader.
+  std::function<pe::ReadResult(const std::string& path)> read_image;
+  // The path of the loaded PanelTone library, or nullopt when none is loaded.
+  std::function<std::optional<std::string>()> sound_library;
+  std::function<ResourceUse()> resource_use;
+  // Runs a copy of panel_host in a temporary folder, with a PanelTone placed as asked and the
+  // module's path made absolute, its own output thrown away; removes every file it made.
+  std::function<PlantedRun(const ChildRequest& request)> run_child;
+  // Sets the longest one shielded call may take (0: no limit).
+  std::function<void(unsigned milliseconds)> limit_calls;
+};
+
+}  // namespace host
