@@ -20,7 +20,7 @@ test: all
 	@scripts/run-tests
 
 bench:
-	@scripts/install-prerequisites valgrind
+	@scripts/install-prerequisites valgrind g++-multilib
 	@scripts/configure native
 	@scripts/configure windows-x86
 	cmake --build --preset native --target compositor_bench module_sizes gauge_update_programs
