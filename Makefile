@@ -11,12 +11,17 @@
 
 all: prerequisites
 	@scripts/configure windows-x86
-	cmake --build --preset windows-x86 --target previews
 	@scripts/configure wasm
-	cmake --build --preset wasm
+	@# The page's build is mostly a few long steps of one core each: it runs beside the modules'.
+	@cmake --build --preset wasm >build/wasm/build.log 2>&1 & page=$$!; \
+	  cmake --build --preset windows-x86 --target previews; modules=$$?; \
+	  wait $$page; built=$$?; \
+	  [ $$built -eq 0 ] || { cat build/wasm/build.log; echo "make: the panel page did not build" >&2; }; \
+	  [ $$modules -eq 0 ] && [ $$built -eq 0 ]
 	scripts/make-dist build/windows-x86 dist build/wasm/host/web/panel.html
 
 test: all
+	@scripts/install-prerequisites --page-driver
 	@scripts/run-tests
 
 bench:
