@@ -13,7 +13,7 @@ bool is_separator(wchar_t c) {
 }
 
 // Appends `tail` at `length`; false when it does not fit with its terminator.
-bool append(wchar_t* path, std::uint32_t& length, const wchar_t* tail) {
+[[gnu::cold]] bool append(wchar_t* path, std::uint32_t& length, const wchar_t* tail) {
   for (; *tail != L'\0'; ++tail) {
     if (length + 1 >= PATH_CAPACITY) return false;
     path[length++] = *tail;
@@ -23,7 +23,8 @@ bool append(wchar_t* path, std::uint32_t& length, const wchar_t* tail) {
 }
 
 // `path` holds a folder in its first `length` characters.
-void* load_from_folder(const LibraryLoaderCalls& calls, wchar_t* path, std::uint32_t length) {
+[[gnu::cold]] void* load_from_folder(const LibraryLoaderCalls& calls, wchar_t* path,
+                                     std::uint32_t length) {
   while (length > 0 && is_separator(path[length - 1])) --length;
   if (length == 0) return nullptr;  // no folder: that would be a bare name
   path[length] = L'\0';
@@ -40,7 +41,8 @@ bool whole(std::uint32_t written) {
 
 }  // namespace
 
-void* load_panel_tone(const LibraryLoaderCalls& calls) {
+// Cold: it runs once per placement, so it is compiled for size.
+[[gnu::cold]] void* load_panel_tone(const LibraryLoaderCalls& calls) {
   if (void* handle = calls.load_from_safe_folders(NAME); handle != nullptr) return handle;
   if (!calls.search_flags_refused()) return nullptr;  // the loader searched: it is not there
 
