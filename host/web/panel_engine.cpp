@@ -50,6 +50,7 @@ struct Page {
   bool logging = false;
   std::vector<LoggedEvent> log;
   Image canvas;
+  std::vector<Image> pictures;      // each placement's last frame, kept to be drawn into again
   std::vector<std::uint32_t> rgba;  // what the canvas shows
   std::string error;                // why the panel stopped
 
@@ -188,10 +189,19 @@ void run_and_draw(Page& pg) {
   ++pg.frame;
   for (Placement& p : pg.placements) run_frame(p);
   std::fill(pg.canvas.pixels.begin(), pg.canvas.pixels.end(), NOTHING);
+  pg.pictures.resize(pg.placements.size());
   for (std::size_t i = 0; i < pg.placements.size(); ++i) {
+    const Placement& p = pg.placements[i];
+    Image& picture = pg.pictures[i];
+    if (picture.width != p.gauge->width || picture.height != p.gauge->height) {
+      picture = Image(p.gauge->width, p.gauge->height);
+    } else {
+      std::fill(picture.pixels.begin(), picture.pixels.end(), NOTHING);
+    }
+    draw_onto(p, picture);  // as draw() does, without a new picture every frame
     const Size size = placed(pg, i);
-    draw_scaled(pg.canvas, draw(pg.placements[i]), pg.window.gauges[i].x, pg.window.gauges[i].y,
-                size.width, size.height);
+    draw_scaled(pg.canvas, picture, pg.window.gauges[i].x, pg.window.gauges[i].y, size.width,
+                size.height);
   }
   switch (pg.zoom) {
     case 1:
