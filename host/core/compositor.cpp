@@ -94,21 +94,27 @@ void draw_scaled(Image& canvas, const Image& picture, long long x, long long y, 
   const long long bottom = std::min<long long>(h, canvas.height - y);
   if (left >= right || top >= bottom) return;
   const auto n = static_cast<std::int32_t>(right - left);
-  // A scaled row is built once per source row and blended into every canvas row that shows it.
-  std::vector<Pixel> line(w == picture.width ? 0 : static_cast<std::size_t>(n));
+  // A scaled row is built once per source row and blended into every canvas row that shows it;
+  // which source column each pixel shows is worked out once per draw.
+  const bool scaled = w != picture.width;
+  std::vector<Pixel> line(scaled ? static_cast<std::size_t>(n) : 0);
+  std::vector<std::int32_t> columns(line.size());
+  if (scaled) {
+    Stepper column(left, picture.width, w);
+    for (std::int32_t& c : columns) {
+      c = static_cast<std::int32_t>(column.source);
+      column.next();
+    }
+  }
   long long line_source = -1;
   Stepper row(top, picture.height, h);
   for (long long dy = top; dy < bottom; ++dy, row.next()) {
     const Pixel* source = picture.row(static_cast<int>(row.source));
-    if (!line.empty() && row.source != line_source) {
-      Stepper column(left, picture.width, w);
-      for (Pixel& p : line) {
-        p = source[column.source];
-        column.next();
-      }
+    if (scaled && row.source != line_source) {
+      for (std::size_t i = 0; i < line.size(); ++i) line[i] = source[columns[i]];
       line_source = row.source;
     }
-    const Pixel* from = line.empty() ? source + left : line.data();
+    const Pixel* from = scaled ? line.data() : source + left;
     blend(canvas.row(static_cast<int>(y + dy)) + x + left, from, n, ANY_BIT);
   }
 }
