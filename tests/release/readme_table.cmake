@@ -12,16 +12,8 @@ string(STRIP "${CMAKE_MATCH_2}" events)
 string(REPLACE " " ";" tokens "${tokens}")
 string(REPLACE " " ";" events "${events}")
 
-set(section "## What each gauge reads and sends")
-file(READ ${README} text)
-string(FIND "${text}" "${section}\n" start)
-if(start EQUAL -1)
-  message(FATAL_ERROR "${README}: no section \"${section}\"")
-endif()
-string(SUBSTRING "${text}" ${start} -1 text)
-string(REGEX REPLACE "\n## .*" "" text "${text}")  # up to the next section
-string(REPLACE ";" "," text "${text}")           # a list separator to CMake
-string(REGEX MATCHALL "\n\\| `${MODULE}\\.gau` \\|[^\n]*" rows "${text}")
+include(${CMAKE_CURRENT_LIST_DIR}/readme_rows.cmake)
+readme_table_rows(${README} ${MODULE} rows)
 list(LENGTH rows count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "${README}: ${count} table rows start with `${MODULE}.gau`; expected 1")
