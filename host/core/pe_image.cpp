@@ -301,7 +301,7 @@ ReadResult parse(std::vector<std::uint8_t> bytes) {
   return {std::move(p.image), {}, true};
 }
 
-ReadResult read(const std::string& path) {
+FileBytes read_bytes(const std::string& path) {
   std::ifstream file(host::utf8_path(path), std::ios::binary | std::ios::ate);
   if (!file) return {std::nullopt, "cannot open " + path};
   const std::streamoff size = file.tellg();
@@ -315,7 +315,13 @@ ReadResult read(const std::string& path) {
   if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
     return {std::nullopt, "cannot read " + path};
   }
-  return parse(std::move(bytes));
+  return {std::move(bytes), {}};
+}
+
+ReadResult read(const std::string& path) {
+  FileBytes file = read_bytes(path);
+  if (!file.bytes) return {std::nullopt, file.error};
+  return parse(std::move(*file.bytes));
 }
 
 std::optional<VersionInfo> parse_version(const std::vector<std::uint8_t>& d) {

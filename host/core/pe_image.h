@@ -74,6 +74,12 @@ struct ReadResult {
   // resource of an image that is otherwise one.
   bool is_image = false;
 };
+// The file's bytes, at most MAX_FILE_BYTES of them; or none, and why.
+struct FileBytes {
+  std::optional<std::vector<std::uint8_t>> bytes;
+  std::string error;
+};
+FileBytes read_bytes(const std::string& path);
 ReadResult read(const std::string& path);
 ReadResult parse(std::vector<std::uint8_t> bytes);
 

@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 #include "host/check/structure_checks.h"
 #include "host/core/error.h"
-#include "host/core/files.h"
-#include "host/core/numbers.h"
 #include "host/core/pe_mapping.h"
-#include "host/core/utf8_path.h"
 #include "host/windows/platform.h"
 #include "host/windows/text_and_paths.h"
 
@@ -144,13 +140,9 @@ Record* exported(const pe::Image& image, pe::MappedImage& mapped, const char* na
 
 ModuleFile read_module(const std::string& path) {
   require_file(path);
-  std::error_code unknown_size;
-  const std::uintmax_t size = std::filesystem::file_size(utf8_path(path), unknown_size);
-  if (!unknown_size && size > pe::MAX_FILE_BYTES) {
-    throw HostError(path + ": the file holds " + std::to_string(size) + " bytes, more than the " +
-                    std::to_string(pe::MAX_FILE_BYTES >> 20) + " MiB a module may");
-  }
-  std::vector<std::uint8_t> bytes = read_file(path);
+  pe::FileBytes file_bytes = pe::read_bytes(path);
+  if (!file_bytes.bytes) throw HostError(path + ": " + file_bytes.error);
+  const std::vector<std::uint8_t>& bytes = *file_bytes.bytes;
   const pe::ReadResult read = pe::parse(bytes);
   // What the loader would not be given is not laid out here either.
   if (const std::optional<std::string> why = load_refusal(read)) {
