@@ -313,7 +313,7 @@ void value_checks(const Platform& platform, const std::string& path,
     if (tokens.empty()) settings.push_back({});
 
     auto apply = [&](const Setting& s) {
-      session.variables.values = s.values;
+      session.variables.assign(s.values);
       session.results = EventScript{};
       session.results.default_result = s.result;
       at = s.text();

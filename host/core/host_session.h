@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "frame/host_interface.h"
 #include "host/core/event_log.h"
+#include "host/core/flat_index.h"
 #include "host/core/variable_store.h"
 
 namespace host {
@@ -31,7 +31,7 @@ struct HostSession {
   // Off by default: a long run would otherwise keep every lookup of every frame.
   bool record_lookups = false;
   std::vector<std::uint32_t> lookups;  // tokens in the order lookup_var was asked for them
-  std::set<MODULE_VAR*> looked_up;     // every variable record lookup_var has written into
+  FlatIndex<MODULE_VAR*> looked_up;    // every variable record lookup_var has written into
 };
 
 // The services table written into every module's ImportTable. Its functions act on the active
