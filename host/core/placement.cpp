@@ -50,50 +50,79 @@ std::string name_of(const Placement& p, const CallInFrame& call) {
          describe_element(call.element + 1, *p.gauge->chain.elements[call.element]);
 }
 
-// Inside the frame's shielded call.
-double value_of(Placement& p, std::size_t index, PELEMENT_VALUE_CALLBACK callback, const char* axis,
-                CallInFrame& now) {
-  now = {0, index, axis};
-  return callback(p.gauge->chain.elements[index]);
+// The sprite of a frame of `e`, from its plan, once the plan is checked against the record as it
+// is now: a value callback may have rewritten it.
+const Sprite* sprite_of(const LoadedGauge& g, ELEMENT_HEADER& e, ElementPlan& plan,
+                        std::uint32_t frame) {
+  if (!plan_matches(plan, e)) plan = plan_element(g, e);
+  return planned_sprite(g, plan, frame);
 }
 
-const Sprite* sprite_for(const LoadedGauge& g, std::uint32_t id) {
-  const Bitmap* b = find_bitmap(g, id);
-  return b != nullptr && b->status == BitmapStatus::present ? &b->sprite : nullptr;
-}
-
-void evaluate(Placement& p, std::size_t index, CallInFrame& now, ElementView& view) {
-  ELEMENT_HEADER& e = *p.gauge->chain.elements[index];
-  view = {};
-  view.x = e.position.x;
-  view.y = e.position.y;
-  view.transparent = (e.image_flags & IMAGE_USE_TRANSPARENCY) != 0;
+// One element's part of a frame, inside the frame's shielded call.
+void evaluate(const LoadedGauge& g, std::size_t index, ElementPlan& plan, CallInFrame& now,
+              ElementView& view) {
+  ELEMENT_HEADER& e = *g.chain.elements[index];
+  ElementView v;
+  v.x = e.position.x;
+  v.y = e.position.y;
+  v.transparent = (e.image_flags & IMAGE_USE_TRANSPARENCY) != 0;
   switch (e.element_type) {
     case ELEMENT_TYPE_STATIC_IMAGE:
-      view.sprite = sprite_for(*p.gauge, e.resource_id);
+      v.sprite = sprite_of(g, e, plan, 0);
       break;
     case ELEMENT_TYPE_ICON: {
-      ELEMENT_ICON& icon = icon_record(e);
-      if (icon.value_callback == nullptr) break;
-      view.frame = icon_frame(value_of(p, index, icon.value_callback, "", now), icon.frame_count);
-      if (view.frame) view.sprite = sprite_for(*p.gauge, e.resource_id + *view.frame);
+      const PELEMENT_VALUE_CALLBACK callback = icon_record(e).value_callback;
+      if (callback == nullptr) break;
+      now = {0, index, ""};
+      const double value = callback(&e);
+      v.frame = icon_frame(value, icon_record(e).frame_count);
+      if (v.frame) v.sprite = sprite_of(g, e, plan, *v.frame);
       break;
     }
     case ELEMENT_TYPE_SLIDER: {
       ELEMENT_SLIDER& slider = slider_record(e);
-      if (slider.value_callback_x == nullptr || slider.value_callback_y == nullptr) break;
-      view.dx = axis_offset(value_of(p, index, slider.value_callback_x, "x ", now), slider.scale_x);
-      view.dy = axis_offset(value_of(p, index, slider.value_callback_y, "y ", now), slider.scale_y);
-      if (view.dx && view.dy) {
-        view.sprite = sprite_for(*p.gauge, e.resource_id);
-        view.x += *view.dx;
-        view.y += *view.dy;
+      const PELEMENT_VALUE_CALLBACK x = slider.value_callback_x;
+      const PELEMENT_VALUE_CALLBACK y = slider.value_callback_y;
+      if (x == nullptr || y == nullptr) break;
+      now = {0, index, "x "};
+      const double x_value = x(&e);
+      v.dx = axis_offset(x_value, slider.scale_x);
+      now = {0, index, "y "};
+      const double y_value = y(&e);
+      v.dy = axis_offset(y_value, slider.scale_y);
+      if (v.dx && v.dy) {
+        v.sprite = sprite_of(g, e, plan, 0);
+        v.x += *v.dx;
+        v.y += *v.dy;
       }
       break;
     }
     default:
       break;
   }
+  view = v;
+}
+
+// Between pre-update and pre-draw: the refresh of the element variables, then every element's
+// value callbacks, in chain order. Once the plans are made, nothing here allocates or searches.
+void update_elements(Placement& p, CallInFrame& now) {
+  const LoadedGauge& g = *p.gauge;
+  ELEMENT_HEADER* const* chain = g.chain.elements.data();
+  const std::size_t n = g.chain.elements.size();
+  if (p.plans.size() != n) p.plans.resize(n);
+  if (p.views.size() != n) p.views.resize(n);
+  ElementPlan* plans = p.plans.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!plan_matches(plans[i], *chain[i])) plans[i] = plan_element(g, *chain[i]);
+  }
+  PANELS* panels = host_panels();
+  for (std::size_t i = 0; i < n; ++i) {
+    for (MODULE_VAR* var : plans[i].variables) {
+      if (var->id != 0) panels->lookup_var(var);
+    }
+  }
+  ElementView* views = p.views.data();
+  for (std::size_t i = 0; i < n; ++i) evaluate(g, i, plans[i], now, views[i]);
 }
 
 bool holds(const PIXRECT& box, PIXPOINT point) {
@@ -133,8 +162,6 @@ void begin_life(Placement& p) {
 
 void run_frame(Placement& p) {
   repeat_tick(p);
-  // In place: after the first frame nothing here allocates.
-  p.views.resize(p.gauge->chain.elements.size());
   GAUGEHDR* header = p.gauge->header;
   PGAUGE_CALLBACK service = header->gauge_callback;
   CallInFrame now;
@@ -146,8 +173,7 @@ void run_frame(Placement& p) {
           now = {PANEL_SERVICE_PRE_UPDATE};
           service(header, PANEL_SERVICE_PRE_UPDATE, 0);
         }
-        refresh_variables(p);
-        for (std::size_t i = 0; i < p.views.size(); ++i) evaluate(p, i, now, p.views[i]);
+        update_elements(p, now);
         if (service != nullptr) {
           now = {PANEL_SERVICE_PRE_DRAW};
           service(header, PANEL_SERVICE_PRE_DRAW, 0);
@@ -229,10 +255,10 @@ void refresh_variables(Placement& p) {
 
 double call_value_callback(Placement& p, const ValueCallback& callback) {
   double value = 0.0;
-  CallInFrame now;
+  const CallInFrame now = {0, callback.element, callback.axis};
   call_module(
       p.shield, p.gauge->path, [&] { return name_of(p, now); },
-      [&] { value = value_of(p, callback.element, callback.fn, callback.axis, now); });
+      [&] { value = callback.fn(p.gauge->chain.elements[callback.element]); });
   return value;
 }
 

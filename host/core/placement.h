@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/core/element_plan.h"
 #include "host/core/image.h"
 #include "host/core/module.h"
 
@@ -29,6 +30,7 @@ struct Placement {
   LoadedGauge* gauge = nullptr;
   CallShield shield;
   std::vector<ElementView> views;   // one per chain element, after the first frame
+  std::vector<ElementPlan> plans;   // one per chain element, made at the first frame
   const MOUSERECT* held = nullptr;  // the rectangle a press went to, while the button is down
   PIXPOINT held_at{};
   bool alive = false;

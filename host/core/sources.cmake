@@ -1,7 +1,7 @@
 # The portable host's sources, named once for every build that compiles them: the host's own
 # libraries, the benchmarks (optimised, without sanitizers), the fuzz targets and the browser page.
 set(HOST_CORE_SOURCES
-  compositor dib element_rules event_log files gauge_under_test host_session image module
+  compositor dib element_plan element_rules event_log files gauge_under_test host_session image module
   module_call numbers panel_file panel_render placement png records scenario scenario_run sprite
   text)
 # The PE reader, apart: the module checks of the tests use it without the rest.
