@@ -47,6 +47,16 @@ struct Stepper {
   }
 };
 
+// Pixel i of `to` shows pixel (first + i) / 2 of `from`, for i below n.
+void double_pixels(Pixel* __restrict to, const Pixel* __restrict from, long long first,
+                   std::int32_t n) {
+  from += first / 2;
+  std::int32_t i = 0;
+  if (first % 2 != 0 && n > 0) to[i++] = *from++;
+  for (; i + 1 < n; i += 2, ++from) to[i] = to[i + 1] = *from;
+  if (i < n) to[i] = *from;
+}
+
 }  // namespace
 
 void draw_sprite(Image& canvas, const Sprite& sprite, long long x, long long y, bool transparent) {
@@ -97,9 +107,11 @@ void draw_scaled(Image& canvas, const Image& picture, long long x, long long y, 
   // A scaled row is built once per source row and blended into every canvas row that shows it;
   // which source column each pixel shows is worked out once per draw.
   const bool scaled = w != picture.width;
+  // Twice the width, the usual zoom, doubles each source pixel; otherwise each column is stepped.
+  const bool doubled = w == 2LL * picture.width;
   std::vector<Pixel> line(scaled ? static_cast<std::size_t>(n) : 0);
-  std::vector<std::int32_t> columns(line.size());
-  if (scaled) {
+  std::vector<std::int32_t> columns(scaled && !doubled ? line.size() : 0);
+  if (!columns.empty()) {
     Stepper column(left, picture.width, w);
     for (std::int32_t& c : columns) {
       c = static_cast<std::int32_t>(column.source);
@@ -111,7 +123,11 @@ void draw_scaled(Image& canvas, const Image& picture, long long x, long long y, 
   for (long long dy = top; dy < bottom; ++dy, row.next()) {
     const Pixel* source = picture.row(static_cast<int>(row.source));
     if (scaled && row.source != line_source) {
-      for (std::size_t i = 0; i < line.size(); ++i) line[i] = source[columns[i]];
+      if (doubled) {
+        double_pixels(line.data(), source, left, n);
+      } else {
+        for (std::size_t i = 0; i < line.size(); ++i) line[i] = source[columns[i]];
+      }
       line_source = row.source;
     }
     const Pixel* from = scaled ? line.data() : source + left;

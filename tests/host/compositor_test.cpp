@@ -138,7 +138,8 @@ TEST(Compositor, ScaledDrawsPickTheNearestNeighbourAtEverySizeAndClip) {
   };
   for (const Case c : {Case{0, 0, 7, 5}, Case{2, 1, 7, 5}, Case{-3, -2, 7, 5}, Case{0, 0, 19, 13},
                        Case{-5, 3, 19, 13}, Case{1, 0, 3, 2}, Case{-1, -1, 5, 11}, Case{4, 4, 1, 1},
-                       Case{-20, 0, 19, 13}}) {
+                       Case{-20, 0, 19, 13}, Case{0, 0, 14, 10}, Case{-3, 1, 14, 10},
+                       Case{-4, -1, 14, 3}, Case{5, 2, 14, 5}, Case{-13, 0, 14, 5}}) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
     Image canvas(12, 9, B);
     host::draw_scaled(canvas, source, c.x, c.y, c.w, c.h);
