@@ -19,7 +19,7 @@ class FlatIndex {
   // The key's number, or NONE.
   std::size_t find(Key key) const {
     if (slots_.empty()) return NONE;
-    for (std::size_t at = home(key);; at = (at + 1) & mask()) {
+    for (std::size_t at = home(key);; at = (at + 1) & mask_) {
       const std::uint32_t slot = slots_[at];
       if (slot == 0) return NONE;
       if (keys_[slot - 1] == key) return slot - 1;
@@ -41,6 +41,7 @@ class FlatIndex {
   void clear() {
     keys_.clear();
     slots_.clear();
+    mask_ = 0;
     shift_ = 64;
   }
   // In the order they were added.
@@ -50,9 +51,9 @@ class FlatIndex {
  private:
   std::vector<Key> keys_;
   std::vector<std::uint32_t> slots_;  // a key's number + 1; 0 is free. Size: a power of two.
+  std::size_t mask_ = 0;              // the slots - 1
   int shift_ = 64;                    // 64 - log2 of the slots
 
-  std::size_t mask() const { return slots_.size() - 1; }
   std::size_t home(Key key) const {
     std::uint64_t bits;
     if constexpr (std::is_pointer_v<Key>) {
@@ -65,11 +66,12 @@ class FlatIndex {
   }
   void place(std::size_t number) {
     std::size_t at = home(keys_[number]);
-    while (slots_[at] != 0) at = (at + 1) & mask();
+    while (slots_[at] != 0) at = (at + 1) & mask_;
     slots_[at] = static_cast<std::uint32_t>(number + 1);
   }
   void grow() {
     slots_.assign(slots_.empty() ? 16 : 2 * slots_.size(), 0);
+    mask_ = slots_.size() - 1;
     shift_ = 64;
     for (std::size_t n = slots_.size(); n > 1; n /= 2) --shift_;
     for (std::size_t i = 0; i < keys_.size(); ++i) place(i);

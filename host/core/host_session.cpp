@@ -32,7 +32,7 @@ void GAUGE_CALL lookup_var(MODULE_VAR* var) noexcept {
     return;
   }
   if (active->record_lookups) active->lookups.push_back(var->id);
-  active->looked_up.insert(var);
+  if (!active->looked_up.contains(var)) active->looked_up.insert(var);
   var->value = active->variables.read(var->id);
 }
 

@@ -50,11 +50,17 @@ std::string name_of(const Placement& p, const CallInFrame& call) {
          describe_element(call.element + 1, *p.gauge->chain.elements[call.element]);
 }
 
+// Only when a record no longer matches its plan: a module rewrote it.
+[[gnu::cold]] void plan_again(const LoadedGauge& g, ELEMENT_HEADER& e, ElementPlan& plan) {
+  plan = plan_element(g, e);
+}
+
 // The sprite of a frame of `e`, from its plan, once the plan is checked against the record as it
 // is now: a value callback may have rewritten it.
-const Sprite* sprite_of(const LoadedGauge& g, ELEMENT_HEADER& e, ElementPlan& plan,
-                        std::uint32_t frame) {
-  if (!plan_matches(plan, e)) plan = plan_element(g, e);
+[[gnu::always_inline]] inline const Sprite* sprite_of(const LoadedGauge& g, ELEMENT_HEADER& e,
+                                                      ElementPlan& plan, std::uint32_t frame) {
+  if (!plan_matches(plan, e)) [[unlikely]]
+    plan_again(g, e, plan);
   return planned_sprite(g, plan, frame);
 }
 
@@ -62,21 +68,22 @@ const Sprite* sprite_of(const LoadedGauge& g, ELEMENT_HEADER& e, ElementPlan& pl
 void evaluate(const LoadedGauge& g, std::size_t index, ElementPlan& plan, CallInFrame& now,
               ElementView& view) {
   ELEMENT_HEADER& e = *g.chain.elements[index];
-  ElementView v;
-  v.x = e.position.x;
-  v.y = e.position.y;
-  v.transparent = (e.image_flags & IMAGE_USE_TRANSPARENCY) != 0;
+  view = {};
+  view.x = e.position.x;
+  view.y = e.position.y;
+  view.transparent = (e.image_flags & IMAGE_USE_TRANSPARENCY) != 0;
   switch (e.element_type) {
     case ELEMENT_TYPE_STATIC_IMAGE:
-      v.sprite = sprite_of(g, e, plan, 0);
+      view.sprite = sprite_of(g, e, plan, 0);
       break;
     case ELEMENT_TYPE_ICON: {
       const PELEMENT_VALUE_CALLBACK callback = icon_record(e).value_callback;
       if (callback == nullptr) break;
       now = {0, index, ""};
       const double value = callback(&e);
-      v.frame = icon_frame(value, icon_record(e).frame_count);
-      if (v.frame) v.sprite = sprite_of(g, e, plan, *v.frame);
+      const std::optional<std::uint32_t> frame = icon_frame(value, icon_record(e).frame_count);
+      view.frame = frame;
+      if (frame) view.sprite = sprite_of(g, e, plan, *frame);
       break;
     }
     case ELEMENT_TYPE_SLIDER: {
@@ -86,21 +93,22 @@ void evaluate(const LoadedGauge& g, std::size_t index, ElementPlan& plan, CallIn
       if (x == nullptr || y == nullptr) break;
       now = {0, index, "x "};
       const double x_value = x(&e);
-      v.dx = axis_offset(x_value, slider.scale_x);
+      const std::optional<std::int32_t> dx = axis_offset(x_value, slider.scale_x);
       now = {0, index, "y "};
       const double y_value = y(&e);
-      v.dy = axis_offset(y_value, slider.scale_y);
-      if (v.dx && v.dy) {
-        v.sprite = sprite_of(g, e, plan, 0);
-        v.x += *v.dx;
-        v.y += *v.dy;
+      const std::optional<std::int32_t> dy = axis_offset(y_value, slider.scale_y);
+      view.dx = dx;
+      view.dy = dy;
+      if (dx && dy) {
+        view.sprite = sprite_of(g, e, plan, 0);
+        view.x += *dx;
+        view.y += *dy;
       }
       break;
     }
     default:
       break;
   }
-  view = v;
 }
 
 // Between pre-update and pre-draw: the refresh of the element variables, then every element's
@@ -112,11 +120,10 @@ void update_elements(Placement& p, CallInFrame& now) {
   if (p.plans.size() != n) p.plans.resize(n);
   if (p.views.size() != n) p.views.resize(n);
   ElementPlan* plans = p.plans.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!plan_matches(plans[i], *chain[i])) plans[i] = plan_element(g, *chain[i]);
-  }
   PANELS* panels = host_panels();
   for (std::size_t i = 0; i < n; ++i) {
+    if (!plan_matches(plans[i], *chain[i])) [[unlikely]]
+      plan_again(g, *chain[i], plans[i]);
     for (MODULE_VAR* var : plans[i].variables) {
       if (var->id != 0) panels->lookup_var(var);
     }
