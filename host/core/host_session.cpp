@@ -24,6 +24,12 @@ std::int32_t GAUGE_CALL trigger_key_event(std::uint32_t event_id, std::uint32_t 
   return result;
 }
 
+// What lookup_var keeps of a call: rare after the first frame, so apart from the common path.
+[[gnu::cold]] [[gnu::noinline]] void keep_lookup(HostSession& session, MODULE_VAR* var) {
+  if (session.record_lookups) session.lookups.push_back(var->id);
+  session.looked_up.insert(var);
+}
+
 void GAUGE_CALL lookup_var(MODULE_VAR* var) noexcept {
   if (var == nullptr) return;
   var->previous_value = var->value;
@@ -31,8 +37,8 @@ void GAUGE_CALL lookup_var(MODULE_VAR* var) noexcept {
     var->value = 0.0;
     return;
   }
-  if (active->record_lookups) active->lookups.push_back(var->id);
-  if (!active->looked_up.contains(var)) active->looked_up.insert(var);
+  if (active->record_lookups || !active->looked_up.contains(var)) [[unlikely]]
+    keep_lookup(*active, var);
   var->value = active->variables.read(var->id);
 }
 
