@@ -144,10 +144,10 @@ void cockpit(const std::string& panel_file, int frames) {
     placed.push_back({gauge_picture(w, h), g.x * ZOOM, g.y * ZOOM, w * ZOOM, h * ZOOM});
   }
   Image canvas(width, height);
-  const double pass_ns = nanoseconds_per_call(frames, [&] {
-    host::draw_scaled(canvas, background, 0, 0, width, height);
-    for (const Placed& p : placed) host::draw_scaled(canvas, p.picture, p.x, p.y, p.w, p.h);
-  });
+  // As render_panel composes it: the background, then every placement's picture, in one pass.
+  std::vector<host::ScaledLayer> layers = {{&background, 0, 0, width, height}};
+  for (const Placed& p : placed) layers.push_back({&p.picture, p.x, p.y, p.w, p.h});
+  const double pass_ns = nanoseconds_per_call(frames, [&] { host::draw_layers(canvas, layers); });
   std::vector<Pixel> copy(canvas.pixels.size());
   const double copy_ns = nanoseconds_per_call(frames, [&] {
     std::memcpy(copy.data(), background.pixels.data(), copy.size() * sizeof(Pixel));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace host {
@@ -57,6 +58,66 @@ void double_pixels(Pixel* __restrict to, const Pixel* __restrict from, long long
   if (i < n) to[i] = *from;
 }
 
+// A picture scaled nearest-neighbour onto the canvas, clipped to it, put a canvas row at a time
+// from the top. A scaled row is built once per source row and put on every canvas row that shows
+// it; which source column each pixel shows is worked out once.
+struct ScaledRows {
+  const Image& picture;
+  long long x = 0;
+  long long left = 0;   // the first column drawn, from the picture's left edge on the canvas
+  std::int32_t n = 0;   // columns drawn; 0: nothing lands on the canvas
+  long long first = 0;  // the canvas rows drawn
+  long long end = 0;
+  Stepper row{0, 1, 1};  // the source row of the next canvas row
+  bool scaled = false;
+  // Twice the width, the usual zoom, doubles each source pixel; otherwise each column is stepped.
+  bool doubled = false;
+  std::vector<Pixel> line;
+  std::vector<std::int32_t> columns;
+  long long line_source = -1;  // the source row `line` was built from
+
+  ScaledRows(const Image& canvas, const ScaledLayer& layer) : picture(*layer.picture), x(layer.x) {
+    const int w = layer.w;
+    const int h = layer.h;
+    if (w <= 0 || h <= 0 || picture.width <= 0 || picture.height <= 0) return;
+    left = std::max(0LL, -layer.x);
+    const long long top = std::max(0LL, -layer.y);
+    const long long right = std::min<long long>(w, canvas.width - layer.x);
+    const long long bottom = std::min<long long>(h, canvas.height - layer.y);
+    if (left >= right || top >= bottom) return;
+    n = static_cast<std::int32_t>(right - left);
+    first = layer.y + top;
+    end = layer.y + bottom;
+    row = Stepper(top, picture.height, h);
+    scaled = w != picture.width;
+    doubled = w == 2LL * picture.width;
+    if (scaled) line.resize(static_cast<std::size_t>(n));
+    if (scaled && !doubled) {
+      columns.resize(line.size());
+      Stepper column(left, picture.width, w);
+      for (std::int32_t& c : columns) {
+        c = static_cast<std::int32_t>(column.source);
+        column.next();
+      }
+    }
+  }
+
+  void put(Pixel* canvas_row) {
+    const Pixel* source = picture.row(static_cast<int>(row.source));
+    if (scaled && row.source != line_source) {
+      if (doubled) {
+        double_pixels(line.data(), source, left, n);
+      } else {
+        for (std::size_t i = 0; i < line.size(); ++i) line[i] = source[columns[i]];
+      }
+      line_source = row.source;
+    }
+    const Pixel* from = scaled ? line.data() : source + left;
+    blend(canvas_row + x + left, from, n, ANY_BIT);
+    row.next();
+  }
+};
+
 }  // namespace
 
 void draw_sprite(Image& canvas, const Sprite& sprite, long long x, long long y, bool transparent) {
@@ -96,43 +157,32 @@ void draw_sprite(Image& canvas, const Sprite& sprite, long long x, long long y, 
   }
 }
 
+void draw_layers(Image& canvas, std::span<const ScaledLayer> layers) {
+  std::vector<ScaledRows> drawn;
+  drawn.reserve(layers.size());
+  long long top = canvas.height;
+  long long bottom = 0;
+  for (const ScaledLayer& layer : layers) {
+    const ScaledRows& rows = drawn.emplace_back(canvas, layer);
+    if (rows.n == 0) {
+      drawn.pop_back();
+      continue;
+    }
+    top = std::min(top, rows.first);
+    bottom = std::max(bottom, rows.end);
+  }
+  // Row by row, so that a row of the canvas is still in the cache while every layer is put on it.
+  for (long long y = top; y < bottom; ++y) {
+    Pixel* row = canvas.row(static_cast<int>(y));
+    for (ScaledRows& rows : drawn) {
+      if (y >= rows.first && y < rows.end) rows.put(row);
+    }
+  }
+}
+
 void draw_scaled(Image& canvas, const Image& picture, long long x, long long y, int w, int h) {
-  if (w <= 0 || h <= 0 || picture.width <= 0 || picture.height <= 0) return;
-  const long long left = std::max(0LL, -x);
-  const long long top = std::max(0LL, -y);
-  const long long right = std::min<long long>(w, canvas.width - x);
-  const long long bottom = std::min<long long>(h, canvas.height - y);
-  if (left >= right || top >= bottom) return;
-  const auto n = static_cast<std::int32_t>(right - left);
-  // A scaled row is built once per source row and blended into every canvas row that shows it;
-  // which source column each pixel shows is worked out once per draw.
-  const bool scaled = w != picture.width;
-  // Twice the width, the usual zoom, doubles each source pixel; otherwise each column is stepped.
-  const bool doubled = w == 2LL * picture.width;
-  std::vector<Pixel> line(scaled ? static_cast<std::size_t>(n) : 0);
-  std::vector<std::int32_t> columns(scaled && !doubled ? line.size() : 0);
-  if (!columns.empty()) {
-    Stepper column(left, picture.width, w);
-    for (std::int32_t& c : columns) {
-      c = static_cast<std::int32_t>(column.source);
-      column.next();
-    }
-  }
-  long long line_source = -1;
-  Stepper row(top, picture.height, h);
-  for (long long dy = top; dy < bottom; ++dy, row.next()) {
-    const Pixel* source = picture.row(static_cast<int>(row.source));
-    if (scaled && row.source != line_source) {
-      if (doubled) {
-        double_pixels(line.data(), source, left, n);
-      } else {
-        for (std::size_t i = 0; i < line.size(); ++i) line[i] = source[columns[i]];
-      }
-      line_source = row.source;
-    }
-    const Pixel* from = scaled ? line.data() : source + left;
-    blend(canvas.row(static_cast<int>(y + dy)) + x + left, from, n, ANY_BIT);
-  }
+  const ScaledLayer layer{&picture, x, y, w, h};
+  draw_layers(canvas, {&layer, 1});
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "host/core/image.h"
 #include "host/core/sprite.h"
@@ -15,5 +16,17 @@ void draw_sprite(Image& canvas, const Sprite& sprite, long long x, long long y, 
 // Nearest-neighbour scale of `picture` to w x h at (x, y); pixels where nothing was drawn
 // (NOTHING) leave the canvas as it was.
 void draw_scaled(Image& canvas, const Image& picture, long long x, long long y, int w, int h);
+
+// A picture to scale onto the canvas, as draw_scaled takes it.
+struct ScaledLayer {
+  const Image* picture = nullptr;
+  long long x = 0;
+  long long y = 0;
+  int w = 0;
+  int h = 0;
+};
+// draw_scaled of each layer in turn, the same pixels, drawn a canvas row at a time: the layers
+// over the first find the row still in the cache.
+void draw_layers(Image& canvas, std::span<const ScaledLayer> layers);
 
 }  // namespace host

@@ -102,7 +102,6 @@ Image render_panel(const Loader& platform, const std::string& panel_path, const 
   } catch (const HostError& e) {
     throw HostError(panel_path + ": " + e.what());
   }
-  if (background.width > 0) draw_scaled(canvas, background, 0, 0, width, height);
 
   PanelModules modules;
   std::vector<Placement> placements;
@@ -134,11 +133,18 @@ Image render_panel(const Loader& platform, const std::string& panel_path, const 
   if (!hits.empty()) {
     for (Placement& p : placements) run_frame(p);
   }
+  // The background stretched to the canvas, then every placement's picture scaled to its place.
+  std::vector<Image> pictures;
+  pictures.reserve(placements.size());
+  std::vector<ScaledLayer> layers;
+  if (background.width > 0) layers.push_back({&background, 0, 0, width, height});
   for (std::size_t i = 0; i < placements.size(); ++i) {
     const Placement& p = placements[i];
     const Size size = placed_size(window.gauges[i], p.gauge->width, p.gauge->height);
-    draw_scaled(canvas, draw(p), window.gauges[i].x, window.gauges[i].y, size.width, size.height);
+    layers.push_back({&pictures.emplace_back(draw(p)), window.gauges[i].x, window.gauges[i].y,
+                      size.width, size.height});
   }
+  draw_layers(canvas, layers);
   for (Placement& p : placements) end_life(p);
   disconnect_all();
   return canvas;

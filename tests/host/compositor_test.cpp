@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "host/core/error.h"
 
@@ -155,6 +156,34 @@ TEST(Compositor, ScaledDrawsPickTheNearestNeighbourAtEverySizeAndClip) {
       }
     }
   }
+}
+
+TEST(Compositor, LayersDrawnTogetherLeaveWhatEachDrawnInTurnLeaves) {
+  // Distinct pixels with holes of nothing, so that every layer shows where it lands and where not.
+  auto numbered = [](int w, int h, int tag) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if ((x + y) % 3 != 0) image.at(x, y) = rgb(x + 1, y + 1, tag);
+      }
+    }
+    return image;
+  };
+  const Image back(12, 9, B);
+  const Image doubled = numbered(4, 3, 1);
+  const Image stepped = numbered(5, 4, 2);
+  const Image plain = numbered(6, 2, 3);
+  const std::vector<host::ScaledLayer> layers = {{&back, 0, 0, 12, 9},    {&doubled, -3, 2, 8, 6},
+                                                 {&stepped, 5, -1, 9, 7}, {&plain, 8, 7, 6, 2},
+                                                 {&doubled, 20, 0, 8, 6}, {&stepped, 1, 1, 0, 3},
+                                                 {&doubled, 3, 3, 8, 12}};
+  Image together(12, 9);
+  host::draw_layers(together, layers);
+  Image in_turn(12, 9);
+  for (const host::ScaledLayer& l : layers)
+    host::draw_scaled(in_turn, *l.picture, l.x, l.y, l.w, l.h);
+  EXPECT_EQ(together.pixels, in_turn.pixels);
+  EXPECT_NE(together.at(0, 3), B);  // the doubled layer, its left clipped, is over the back
 }
 
 }  // namespace
