@@ -15,6 +15,7 @@
 #include "host/core/panel_render.h"
 #include "host/core/placement.h"
 #include "host/core/records.h"
+#include "host/web/canvas_bytes.h"
 #include "host/web/linked_modules.h"
 #include "host/web/simulator_side.h"
 #include "sample_panel.inc"
@@ -165,25 +166,6 @@ void stop(Page& pg, const HostError& e) {
   pg.close();
 }
 
-// Canvas bytes are R, G, B, A: on little-endian wasm, 0xAABBGGRR as one word. Each pixel
-// repeated Z times across and down.
-template <int Z>
-void to_canvas_bytes(const Image& canvas, std::vector<std::uint32_t>& rgba) {
-  const std::size_t row = static_cast<std::size_t>(canvas.width) * Z;
-  rgba.resize(row * canvas.height * Z);
-  std::uint32_t* out = rgba.data();
-  for (int y = 0; y < canvas.height; ++y) {
-    std::uint32_t* first = out;
-    const Pixel* from = canvas.row(y);
-    for (int x = 0; x < canvas.width; ++x, out += Z) {
-      const Pixel p = from[x];
-      const std::uint32_t bytes = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-      for (int k = 0; k < Z; ++k) out[k] = bytes;
-    }
-    for (int k = 1; k < Z; ++k, out += row) std::copy(first, first + row, out);
-  }
-}
-
 // One frame of every placement, then the panel drawn into RGBA bytes at the zoom.
 void run_and_draw(Page& pg) {
   ++pg.frame;
@@ -203,20 +185,7 @@ void run_and_draw(Page& pg) {
     draw_scaled(pg.canvas, picture, pg.window.gauges[i].x, pg.window.gauges[i].y, size.width,
                 size.height);
   }
-  switch (pg.zoom) {
-    case 1:
-      to_canvas_bytes<1>(pg.canvas, pg.rgba);
-      break;
-    case 2:
-      to_canvas_bytes<2>(pg.canvas, pg.rgba);
-      break;
-    case 3:
-      to_canvas_bytes<3>(pg.canvas, pg.rgba);
-      break;
-    default:
-      to_canvas_bytes<4>(pg.canvas, pg.rgba);
-      break;
-  }
+  to_canvas_bytes(pg.canvas, pg.zoom, pg.rgba);
 }
 
 std::optional<std::pair<std::size_t, PIXPOINT>> at_point(int x, int y) {
