@@ -3,7 +3,6 @@
 #include <wasm_simd128.h>
 
 #include <cstddef>
-#include <cstring>
 #include <utility>
 
 namespace host::web {
@@ -31,48 +30,65 @@ v128_t zoomed_part(v128_t four, std::index_sequence<Lane...>) {
                             __builtin_shufflevector(bytes, bytes, zoomed_lane<Z>(Part, Lane)...));
 }
 
+// Four pixels onto the Z rows, `row` words apart, that repeat their source row.
 template <int Z, std::size_t... Part>
-void zoom_four(const Pixel* from, std::uint32_t* out, std::index_sequence<Part...>) {
-  const v128_t four = wasm_v128_load(from);
-  (wasm_v128_store(out + Part * 4, zoomed_part<Z, Part>(four, std::make_index_sequence<16>())),
-   ...);
+void zoom_four(v128_t four, std::uint32_t* out, std::size_t row, std::index_sequence<Part...>) {
+  const v128_t parts[Z] = {zoomed_part<Z, Part>(four, std::make_index_sequence<16>())...};
+  for (int k = 0; k < Z; ++k, out += row) {
+    for (int part = 0; part < Z; ++part) wasm_v128_store(out + part * 4, parts[part]);
+  }
 }
 
-// Each source row zoomed across once, then copied down onto the rows that repeat it.
+// Writes the pixels of `panel` that differ from `shown`, or all of them, and makes `shown` the
+// panel.
 template <int Z>
-void zoom_picture(const Image& picture, std::vector<std::uint32_t>& rgba) {
-  const auto width = static_cast<std::size_t>(picture.width);
+void write_changes(const Image& panel, Image& shown, bool all, std::uint32_t* out) {
+  const auto width = static_cast<std::size_t>(panel.width);
   const std::size_t row = width * Z;
-  rgba.resize(row * static_cast<std::size_t>(picture.height) * Z);
-  std::uint32_t* out = rgba.data();
-  for (int y = 0; y < picture.height; ++y) {
-    const Pixel* from = picture.row(y);
+  for (int y = 0; y < panel.height; ++y, out += row * Z) {
+    const Pixel* from = panel.row(y);
+    Pixel* was = shown.row(y);
     std::size_t x = 0;
     for (; x + 4 <= width; x += 4) {
-      zoom_four<Z>(from + x, out + x * Z, std::make_index_sequence<Z>());
+      const v128_t four = wasm_v128_load(from + x);
+      if (!all && !wasm_v128_any_true(wasm_v128_xor(four, wasm_v128_load(was + x)))) continue;
+      wasm_v128_store(was + x, four);
+      zoom_four<Z>(four, out + x * Z, row, std::make_index_sequence<Z>());
     }
     for (; x < width; ++x) {
-      for (int i = 0; i < Z; ++i) out[x * Z + i] = canvas_word(from[x]);
+      if (!all && from[x] == was[x]) continue;
+      was[x] = from[x];
+      for (int k = 0; k < Z; ++k) {
+        for (int i = 0; i < Z; ++i) out[k * row + x * Z + i] = canvas_word(from[x]);
+      }
     }
-    const std::uint32_t* first = out;
-    out += row;
-    for (int k = 1; k < Z; ++k, out += row) std::memcpy(out, first, row * sizeof(std::uint32_t));
   }
 }
 
 }  // namespace
 
-void to_canvas_bytes(const Image& picture, int zoom, std::vector<std::uint32_t>& rgba) {
+const std::uint32_t* CanvasBytes::show(const Image& panel, int zoom) {
+  const bool all = zoom != zoom_ || panel.width != shown_.width || panel.height != shown_.height;
+  if (all) {
+    zoom_ = zoom;
+    shown_ = Image(panel.width, panel.height);
+    rgba_.resize(shown_.pixels.size() * static_cast<std::size_t>(zoom * zoom));
+  }
   switch (zoom) {
     case 1:
-      return zoom_picture<1>(picture, rgba);
+      write_changes<1>(panel, shown_, all, rgba_.data());
+      break;
     case 2:
-      return zoom_picture<2>(picture, rgba);
+      write_changes<2>(panel, shown_, all, rgba_.data());
+      break;
     case 3:
-      return zoom_picture<3>(picture, rgba);
+      write_changes<3>(panel, shown_, all, rgba_.data());
+      break;
     default:
-      return zoom_picture<4>(picture, rgba);
+      write_changes<4>(panel, shown_, all, rgba_.data());
+      break;
   }
+  return rgba_.data();
 }
 
 }  // namespace host::web

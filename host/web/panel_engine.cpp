@@ -51,9 +51,9 @@ struct Page {
   bool logging = false;
   std::vector<LoggedEvent> log;
   Image canvas;
-  std::vector<Image> pictures;      // each placement's last frame, kept to be drawn into again
-  std::vector<std::uint32_t> rgba;  // what the canvas shows
-  std::string error;                // why the panel stopped
+  std::vector<Image> pictures;  // each placement's last frame, kept to be drawn into again
+  CanvasBytes bytes;            // what the canvas shows
+  std::string error;            // why the panel stopped
 
   ~Page() { close(); }
   void close() {
@@ -167,7 +167,7 @@ void stop(Page& pg, const HostError& e) {
 }
 
 // One frame of every placement, then the panel drawn into RGBA bytes at the zoom.
-void run_and_draw(Page& pg) {
+const std::uint32_t* run_and_draw(Page& pg) {
   ++pg.frame;
   for (Placement& p : pg.placements) run_frame(p);
   std::fill(pg.canvas.pixels.begin(), pg.canvas.pixels.end(), NOTHING);
@@ -185,7 +185,7 @@ void run_and_draw(Page& pg) {
     draw_scaled(pg.canvas, picture, pg.window.gauges[i].x, pg.window.gauges[i].y, size.width,
                 size.height);
   }
-  to_canvas_bytes(pg.canvas, pg.zoom, pg.rgba);
+  return pg.bytes.show(pg.canvas, pg.zoom);
 }
 
 std::optional<std::pair<std::size_t, PIXPOINT>> at_point(int x, int y) {
@@ -234,8 +234,7 @@ EMSCRIPTEN_KEEPALIVE void panel_set_zoom(int zoom) {
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_frame() {
   if (page == nullptr || page->placements.empty()) return nullptr;
   try {
-    run_and_draw(*page);
-    return page->rgba.data();
+    return run_and_draw(*page);
   } catch (const HostError& e) {
     stop(*page, e);
     return nullptr;
