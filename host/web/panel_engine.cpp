@@ -327,6 +327,11 @@ EMSCRIPTEN_KEEPALIVE const char* panel_controls() {
   return hand_over(all.dump());
 }
 
+// How many events panel_take_events would hand over.
+EMSCRIPTEN_KEEPALIVE int panel_events_waiting() {
+  return page != nullptr ? static_cast<int>(page->log.size()) : 0;
+}
+
 // The events sent since the last call: [{"frame","id","name","value","result"}].
 EMSCRIPTEN_KEEPALIVE const char* panel_take_events() {
   nlohmann::json all = nlohmann::json::array();
