@@ -39,6 +39,19 @@ void zoom_four(v128_t four, std::uint32_t* out, std::size_t row, std::index_sequ
   }
 }
 
+// Whether the first n pixels of two rows are the same, sixteen at a time; the rest is left to
+// the caller's own comparison.
+bool same_sixteens(const Pixel* a, const Pixel* b, std::size_t n) {
+  for (std::size_t x = 0; x + 16 <= n; x += 16) {
+    v128_t d = wasm_v128_xor(wasm_v128_load(a + x), wasm_v128_load(b + x));
+    d = wasm_v128_or(d, wasm_v128_xor(wasm_v128_load(a + x + 4), wasm_v128_load(b + x + 4)));
+    d = wasm_v128_or(d, wasm_v128_xor(wasm_v128_load(a + x + 8), wasm_v128_load(b + x + 8)));
+    d = wasm_v128_or(d, wasm_v128_xor(wasm_v128_load(a + x + 12), wasm_v128_load(b + x + 12)));
+    if (wasm_v128_any_true(d)) return false;
+  }
+  return true;
+}
+
 // Writes the pixels of `panel` that differ from `shown`, or all of them, and makes `shown` the
 // panel.
 template <int Z>
@@ -48,7 +61,7 @@ void write_changes(const Image& panel, Image& shown, bool all, std::uint32_t* ou
   for (int y = 0; y < panel.height; ++y, out += row * Z) {
     const Pixel* from = panel.row(y);
     Pixel* was = shown.row(y);
-    std::size_t x = 0;
+    std::size_t x = all || !same_sixteens(from, was, width) ? 0 : width / 16 * 16;
     for (; x + 4 <= width; x += 4) {
       const v128_t four = wasm_v128_load(from + x);
       if (!all && !wasm_v128_any_true(wasm_v128_xor(four, wasm_v128_load(was + x)))) continue;
