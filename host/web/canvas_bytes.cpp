@@ -13,8 +13,8 @@ constexpr std::uint32_t canvas_word(Pixel p) {
   return (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
 }
 
-// Four pixels zoomed Z times across fill Z vectors; byte `lane` of vector `part` comes from
-// this byte of the four: output pixel q shows input pixel q / Z, its bytes in the canvas's order.
+// Four pixels zoomed Z times across fill Z vectors. Byte `lane` of vector `part` is this byte
+// of the four: output pixel q shows input pixel q / Z, its bytes in the canvas's order.
 template <int Z>
 constexpr int zoomed_lane(int part, int lane) {
   constexpr int order[4] = {2, 1, 0, 3};
