@@ -15,6 +15,7 @@
 #include "host/core/panel_render.h"
 #include "host/core/placement.h"
 #include "host/core/records.h"
+#include "host/web/canvas_bytes.h"
 #include "host/web/linked_modules.h"
 #include "host/web/simulator_side.h"
 #include "sample_panel.inc"
@@ -50,9 +51,9 @@ struct Page {
   bool logging = false;
   std::vector<LoggedEvent> log;
   Image canvas;
-  std::vector<Image> pictures;      // each placement's last frame, kept to be drawn into again
-  std::vector<std::uint32_t> rgba;  // what the canvas shows
-  std::string error;                // why the panel stopped
+  std::vector<Image> pictures;  // each placement's last frame, kept to be drawn into again
+  CanvasBytes bytes;            // what the canvas shows
+  std::string error;            // why the panel stopped
 
   ~Page() { close(); }
   void close() {
@@ -165,27 +166,8 @@ void stop(Page& pg, const HostError& e) {
   pg.close();
 }
 
-// Canvas bytes are R, G, B, A: on little-endian wasm, 0xAABBGGRR as one word. Each pixel
-// repeated Z times across and down.
-template <int Z>
-void to_canvas_bytes(const Image& canvas, std::vector<std::uint32_t>& rgba) {
-  const std::size_t row = static_cast<std::size_t>(canvas.width) * Z;
-  rgba.resize(row * canvas.height * Z);
-  std::uint32_t* out = rgba.data();
-  for (int y = 0; y < canvas.height; ++y) {
-    std::uint32_t* first = out;
-    const Pixel* from = canvas.row(y);
-    for (int x = 0; x < canvas.width; ++x, out += Z) {
-      const Pixel p = from[x];
-      const std::uint32_t bytes = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-      for (int k = 0; k < Z; ++k) out[k] = bytes;
-    }
-    for (int k = 1; k < Z; ++k, out += row) std::copy(first, first + row, out);
-  }
-}
-
 // One frame of every placement, then the panel drawn into RGBA bytes at the zoom.
-void run_and_draw(Page& pg) {
+const std::uint32_t* run_and_draw(Page& pg) {
   ++pg.frame;
   for (Placement& p : pg.placements) run_frame(p);
   std::fill(pg.canvas.pixels.begin(), pg.canvas.pixels.end(), NOTHING);
@@ -203,20 +185,7 @@ void run_and_draw(Page& pg) {
     draw_scaled(pg.canvas, picture, pg.window.gauges[i].x, pg.window.gauges[i].y, size.width,
                 size.height);
   }
-  switch (pg.zoom) {
-    case 1:
-      to_canvas_bytes<1>(pg.canvas, pg.rgba);
-      break;
-    case 2:
-      to_canvas_bytes<2>(pg.canvas, pg.rgba);
-      break;
-    case 3:
-      to_canvas_bytes<3>(pg.canvas, pg.rgba);
-      break;
-    default:
-      to_canvas_bytes<4>(pg.canvas, pg.rgba);
-      break;
-  }
+  return pg.bytes.show(pg.canvas, pg.zoom);
 }
 
 std::optional<std::pair<std::size_t, PIXPOINT>> at_point(int x, int y) {
@@ -265,8 +234,7 @@ EMSCRIPTEN_KEEPALIVE void panel_set_zoom(int zoom) {
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_frame() {
   if (page == nullptr || page->placements.empty()) return nullptr;
   try {
-    run_and_draw(*page);
-    return page->rgba.data();
+    return run_and_draw(*page);
   } catch (const HostError& e) {
     stop(*page, e);
     return nullptr;
@@ -357,6 +325,11 @@ EMSCRIPTEN_KEEPALIVE const char* panel_controls() {
                    {"names", names}});
   }
   return hand_over(all.dump());
+}
+
+// How many events panel_take_events would hand over.
+EMSCRIPTEN_KEEPALIVE int panel_events_waiting() {
+  return page != nullptr ? static_cast<int>(page->log.size()) : 0;
 }
 
 // The events sent since the last call: [{"frame","id","name","value","result"}].

@@ -21,6 +21,7 @@ Module.onRuntimeInitialized = function () {
     cursor: Module.cwrap('panel_cursor', 'string', ['number', 'number']),
     areas: Module.cwrap('panel_areas', 'string', []),
     controls: Module.cwrap('panel_controls', 'string', []),
+    eventsWaiting: Module.cwrap('panel_events_waiting', 'number', []),
     takeEvents: Module.cwrap('panel_take_events', 'string', []),
   };
   const $ = (id) => document.getElementById(id);
@@ -75,6 +76,7 @@ Module.onRuntimeInitialized = function () {
 
   const log = $('log');
   function addEvents() {
+    if (engine.eventsWaiting() === 0) return;
     const events = JSON.parse(engine.takeEvents());
     for (const e of events) {
       const row = log.insertRow(0);
@@ -82,7 +84,7 @@ Module.onRuntimeInitialized = function () {
       if (e.result !== 0) row.cells[4].className = 'refused';
     }
     while (log.rows.length > 500) log.deleteRow(-1);
-    if (events.length) showQueued();
+    showQueued();
   }
 
   // A trap inside the engine (a gauge faulting) stops the panel as a host error does.
@@ -96,6 +98,21 @@ Module.onRuntimeInitialized = function () {
     }
   }
 
+  // The engine's bytes as the canvas's picture, without a copy: a view on the engine's memory,
+  // made again only when the bytes move (a new zoom, the memory grown).
+  let picture = null;
+  function pictureAt(pixels) {
+    const width = canvas.width;
+    const height = canvas.height;
+    const buffer = Module.HEAPU8.buffer;
+    if (picture === null || picture.data.buffer !== buffer || picture.data.byteOffset !== pixels ||
+        picture.width !== width || picture.height !== height) {
+      picture = new ImageData(new Uint8ClampedArray(buffer, pixels, width * height * 4), width, height);
+    }
+    return picture;
+  }
+
+  const frameNumber = $('frame');
   function frame() {
     if (stopped) return;
     const pixels = guarded(engine.frame);
@@ -105,9 +122,8 @@ Module.onRuntimeInitialized = function () {
       showError(engine.error());
       return;
     }
-    const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, canvas.width * canvas.height * 4);
-    context.putImageData(new ImageData(bytes, canvas.width, canvas.height), 0, 0);
-    $('frame').value = engine.frameNumber();
+    context.putImageData(pictureAt(pixels), 0, 0);
+    frameNumber.value = engine.frameNumber();
     addEvents();
     for (const s of sliders) s.show();
   }
@@ -147,11 +163,17 @@ Module.onRuntimeInitialized = function () {
         const i = c.positions.indexOf(v);
         return i >= 0 ? c.names[i] + ' (' + v + ')' : String(v);
       };
+      let shown = null;  // the value the control shows
       const slider = {
-        send() { engine.set(c.token, value()); output.value = text(value()); },
+        send() {
+          shown = value();
+          engine.set(c.token, shown);
+          output.value = text(shown);
+        },
         show() {
           const v = engine.get(c.token);
-          if (v === value() || document.activeElement === input) return;
+          if (v === shown || document.activeElement === input) return;
+          shown = v;
           if (steps) {
             const i = c.positions.indexOf(v);
             if (i >= 0) input.value = i;

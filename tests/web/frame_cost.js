@@ -1,5 +1,8 @@
 // `make bench`: what one whole-panel frame of the page costs at zoom 2 in headless Chromium,
-// beside one putImageData of the same canvas; and whether a held lever keeps the display's rate.
+// beside one putImageData of the same canvas, with the panel standing still and with a lever
+// moving every frame; and whether a held lever keeps the display's rate. A figure is printed only
+// if every frame it timed ran: the frame counter advanced once per frame and nothing was logged
+// as an error.
 //   node frame_cost.js panel.html
 'use strict';
 const fs = require('fs');
@@ -16,22 +19,47 @@ const { openPage } = require('./chromium.js');
       const canvas = document.getElementById('panel');
       const context = canvas.getContext('2d');
       const step = document.getElementById('step');
+      const counter = document.getElementById('frame');
       const picture = context.getImageData(0, 0, canvas.width, canvas.height);
       const frame = () => step.click();  // the page's own frame: engine, picture, log, controls
       const put = () => context.putImageData(picture, 0, 0);
+      // The left lever's control from one end to the other, then the frame that shows it.
+      const lever = document.getElementById('token-128');
+      const moving = () => {
+        lever.value = lever.value === lever.min ? lever.max : lever.min;
+        lever.dispatchEvent(new Event('input'));
+        step.click();
+      };
+      let frames = 0;
       const each = (f, n) => {
         const start = performance.now();
         for (let i = 0; i < n; ++i) f();
+        if (f !== put) frames += n;
         return (performance.now() - start) / n;
       };
+      const first = Number(counter.value);
       each(frame, 30);
+      each(moving, 30);
       each(put, 30);
-      let best = { frame: Infinity, put: Infinity };
+      let best = { frame: Infinity, moving: Infinity, put: Infinity };
       for (let round = 0; round < 5; ++round) {
-        best = { frame: Math.min(best.frame, each(frame, 100)), put: Math.min(best.put, each(put, 100)) };
+        best = { frame: Math.min(best.frame, each(frame, 100)),
+          moving: Math.min(best.moving, each(moving, 100)), put: Math.min(best.put, each(put, 100)) };
       }
-      return { ...best, width: canvas.width, height: canvas.height };
+      const ran = Number(counter.value) - first;
+      const error = document.getElementById('error').textContent;
+      return { ...best, width: canvas.width, height: canvas.height, frames, ran, error };
     });
+    const faults = [
+      cost.ran !== cost.frames && `it ran ${cost.ran} of the ${cost.frames} frames timed`,
+      cost.error !== '' && `it shows: ${cost.error}`,
+      opened.consoleErrors.length > 0 && `its console: ${opened.consoleErrors[0]}`,
+    ].filter(Boolean);
+    if (faults.length > 0) {
+      console.error(`frame_cost: ${file}: no figure, ${faults.join('; ')}`);
+      process.exitCode = 1;
+      return;
+    }
     // The left lever's up area held while the page runs at the display's rate.
     await page.click('#pause');
     const box = await (await page.$('#panel')).boundingBox();
@@ -51,8 +79,11 @@ const { openPage } = require('./chromium.js');
     }));
     await page.mouse.up();
     console.log(`== The panel page in headless Chromium, zoom 2 (${cost.width} x ${cost.height}), goal: within 3x ==`);
-    console.log(`one whole-panel frame ${(cost.frame * 1000).toFixed(0)} us, one putImageData ` +
-      `${(cost.put * 1000).toFixed(0)} us: ${(cost.frame / cost.put).toFixed(2)}x`);
+    const us = (ms) => `${(ms * 1000).toFixed(0)} us`;
+    console.log(`one whole-panel frame ${us(cost.frame)}, one putImageData ${us(cost.put)}: ` +
+      `${(cost.frame / cost.put).toFixed(2)}x`);
+    console.log(`the same with the left lever moved end to end before each frame: ` +
+      `${us(cost.moving)}, ${(cost.moving / cost.put).toFixed(2)}x`);
     console.log(`left lever held: ${held.frames} frames drawn in ${held.seconds.toFixed(2)} s, ` +
       `${held.ticks} display frames (${(held.ticks / held.seconds).toFixed(1)} per second)`);
     console.log(`page size: ${fs.statSync(file).size} bytes (${file})`);

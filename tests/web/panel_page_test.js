@@ -3,6 +3,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const test = require('node:test');
 const { openPage } = require('./chromium.js');
@@ -34,15 +35,20 @@ function region(picture, x, y, width, height) {
   return { width, height, rgba };
 }
 
-// Every `factor`-th pixel across and down.
-function subsampled(picture, factor) {
-  const width = picture.width / factor;
-  const height = picture.height / factor;
+// Each pixel repeated `factor` times across and down.
+function zoomed(picture, factor) {
+  const width = picture.width * factor;
+  const height = picture.height * factor;
   const rgba = Buffer.alloc(width * height * 4);
   for (let y = 0; y < height; ++y) {
+    const row = rgba.subarray(y * width * 4, (y + 1) * width * 4);
+    if (y % factor !== 0) {
+      rgba.copy(row, 0, (y - 1) * width * 4, y * width * 4);
+      continue;
+    }
     for (let x = 0; x < width; ++x) {
-      picture.rgba.copy(rgba, (y * width + x) * 4, (y * factor * picture.width + x * factor) * 4,
-        (y * factor * picture.width + x * factor) * 4 + 4);
+      const from = ((y / factor) * picture.width + Math.floor(x / factor)) * 4;
+      picture.rgba.copy(row, x * 4, from, from + 4);
     }
   }
   return { width, height, rgba };
@@ -115,7 +121,7 @@ test('opens from file:// and runs, with no console error and no network request'
     assert.deepEqual(opened.networkRequests, []);
   }));
 
-test('the lit cockpit is dist/preview/cockpit.png, at zoom 2 and every other pixel at zoom 1', () =>
+test('the lit cockpit is dist/preview/cockpit.png at zoom 1, each pixel repeated at zooms 2 to 4', () =>
   withPage(async (page, u) => {
     await u.pause();
     await page.click('#responses');  // the preview's host answers and nothing more
@@ -128,11 +134,43 @@ test('the lit cockpit is dist/preview/cockpit.png, at zoom 2 and every other pix
     await u.click(518, 70);  // the right bottle armed
     await u.step();
     const cockpit = preview('cockpit.png');
-    assert.equal(firstDifference(await canvasPicture(page), cockpit), null);
-    if (process.env.SCREENSHOT) await page.screenshot({ path: process.env.SCREENSHOT });
-    await u.zoom(1);
-    await u.step();
-    assert.equal(firstDifference(await canvasPicture(page), subsampled(cockpit, 2)), null);
+    for (const zoom of [1, 2, 3, 4]) {
+      await u.zoom(zoom);
+      await u.step();
+      assert.equal(firstDifference(await canvasPicture(page), zoomed(cockpit, zoom)), null,
+        `zoom ${zoom}`);
+      if (zoom === 2 && process.env.SCREENSHOT) {
+        await page.screenshot({ path: process.env.SCREENSHOT });
+      }
+    }
+  }));
+
+test('a panel whose width is no multiple of four draws its last columns as the others', () =>
+  withPage(async (page, u) => {
+    // One warning lamp at 0 and the same at 29 on a panel 42 wide: the second one's last two
+    // columns are the two past the last whole four.
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-files-'));
+    const file = path.join(folder, 'edge.cfg');
+    fs.writeFileSync(file, '[Window00]\nsize_mm=42,13\n' +
+      'gauge00=zep_k_engwarn1_center!zep_k_engwarn1_center, 0, 0\n' +
+      'gauge01=zep_k_engwarn1_center!zep_k_engwarn1_center, 29, 0\n');
+    try {
+      await (await page.$('#panel-file')).uploadFile(file);
+      await page.waitForFunction(() => document.getElementById('panel').width === 42 * 2);
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+    await u.pause();
+    await u.set(564, 1);
+    for (const zoom of [1, 2, 3, 4]) {
+      await u.zoom(zoom);
+      await u.step();
+      const shown = await canvasPicture(page);
+      const lamp = (x) => region(shown, x * zoom, 0, 13 * zoom, 13 * zoom);
+      const lastColumn = region(shown, (13 - 1) * zoom, 0, 1, 13 * zoom).rgba;
+      assert.ok(lastColumn.some((v, i) => i % 4 === 3 && v === 255), `zoom ${zoom}: the lamp's edge is drawn`);
+      assert.equal(firstDifference(lamp(29), lamp(0)), null, `zoom ${zoom}`);
+    }
   }));
 
 test('the click areas overlay names each area\'s events', () =>
@@ -219,7 +257,7 @@ test('token 332 at 16383, set from the keyboard, lights the nose lamp green', ()
 
 test('another panel file opens, or its error is shown with its line', () =>
   withPage(async (page) => {
-    const folder = fs.mkdtempSync(path.join(require('os').tmpdir(), 'panel-files-'));
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-files-'));
     const cases = [
       { name: 'lamps.cfg', text: '[Window00]\nsize_mm=40,20\n' +
           'gauge00=zep_k_engwarn1_center!zep_k_engwarn1_center, 0, 0\n' +
