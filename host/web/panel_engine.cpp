@@ -52,8 +52,9 @@ struct Page {
   std::vector<LoggedEvent> log;
   Image canvas;
   std::vector<Image> pictures;  // each placement's last frame, kept to be drawn into again
-  CanvasBytes bytes;            // what the canvas shows
-  std::string error;            // why the panel stopped
+  std::vector<ScaledLayer> layers;
+  CanvasBytes bytes;  // what the canvas shows
+  std::string error;  // why the panel stopped
 
   ~Page() { close(); }
   void close() {
@@ -172,6 +173,7 @@ const std::uint32_t* run_and_draw(Page& pg) {
   for (Placement& p : pg.placements) run_frame(p);
   std::fill(pg.canvas.pixels.begin(), pg.canvas.pixels.end(), NOTHING);
   pg.pictures.resize(pg.placements.size());
+  pg.layers.clear();
   for (std::size_t i = 0; i < pg.placements.size(); ++i) {
     const Placement& p = pg.placements[i];
     Image& picture = pg.pictures[i];
@@ -182,9 +184,10 @@ const std::uint32_t* run_and_draw(Page& pg) {
     }
     draw_onto(p, picture);  // as draw() does, without a new picture every frame
     const Size size = placed(pg, i);
-    draw_scaled(pg.canvas, picture, pg.window.gauges[i].x, pg.window.gauges[i].y, size.width,
-                size.height);
+    pg.layers.push_back(
+        {&picture, pg.window.gauges[i].x, pg.window.gauges[i].y, size.width, size.height});
   }
+  draw_layers(pg.canvas, pg.layers);
   return pg.bytes.show(pg.canvas, pg.zoom);
 }
 
