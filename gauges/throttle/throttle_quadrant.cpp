@@ -66,8 +66,8 @@ FLOAT64 GAUGE_CALL thrust_lever_y_value(ELEMENT_HEADER* element) {
 
 // The areas differ only in their event: each one's function hands its own arguments on, beside
 // its event, to the one that sends, with a jump.
-[[gnu::noipa]] std::int32_t FORWARDING_CALL send_with_zero(std::uint32_t event, PIXPOINT*,
-                                                           std::uint32_t) {
+[[gnu::noinline]] std::int32_t FORWARDING_CALL send_with_zero(std::uint32_t event, PIXPOINT*,
+                                                              std::uint32_t) {
   frame::trigger_key_event(event, 0);
   return 0;
 }
