@@ -36,15 +36,16 @@ static_assert(PANEL_SERVICE_PRE_KILL - PANEL_SERVICE_PRE_INITIALIZE == LIFE_STAG
 enum class Duty { none, refresh, first_draw, bind, release };
 
 // What `plan` asks of one service code now. Inline, so that a constant plan keeps only the tests
-// it needs, the two codes of every frame first.
+// it needs, the two codes of every frame first; the code before the plan, for a plan that is not
+// constant.
 constexpr Duty duty(const ServicePlan& plan, const ServiceState& state, std::int32_t service_id) {
-  if (!plan.free_variables.empty() && service_id == PANEL_SERVICE_PRE_UPDATE) return Duty::refresh;
-  if (plan.first_draw != nullptr && service_id == PANEL_SERVICE_PRE_DRAW) {
+  if (service_id == PANEL_SERVICE_PRE_UPDATE && !plan.free_variables.empty()) return Duty::refresh;
+  if (service_id == PANEL_SERVICE_PRE_DRAW && plan.first_draw != nullptr) {
     return state.first_draw_done == 0 ? Duty::first_draw : Duty::none;
   }
   const std::uint32_t from_initialize =
       static_cast<std::uint32_t>(service_id) - PANEL_SERVICE_PRE_INITIALIZE;
-  if (!plan.binds_sound_library || (from_initialize & ~LIFE_STAGE_DISTANCE) != 0) {
+  if ((from_initialize & ~LIFE_STAGE_DISTANCE) != 0 || !plan.binds_sound_library) {
     return Duty::none;
   }
   // Each placement loads again: the loader counts, and each pre-kill gives back one load.
