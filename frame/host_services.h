@@ -5,15 +5,6 @@
 #include "frame/exports.h"
 #include "frame/host_interface.h"
 
-// A module's own function that takes the host's arguments second, after one of its own: on x86 that
-// one travels in a register and the host's stay where the host put them, so that a callback can
-// hand them on with a jump.
-#if defined(__i386__)
-#define FORWARDING_CALL __attribute__((stdcall, regparm(1)))
-#else
-#define FORWARDING_CALL
-#endif
-
 namespace frame {
 
 inline PANELS* panels() {
