@@ -24,6 +24,12 @@ set(GAUGE_MODULE_BENCH_OPTIONS ${GAUGE_MODULE_COMPILE_OPTIONS} -fno-sanitize=all
 # In the module, with no C run-time: no loop may turn into a call of memset or memcpy, which
 # frame/memory.cpp itself provides, and nothing may call the run-time's stack protector.
 list(APPEND GAUGE_MODULE_COMPILE_OPTIONS -fno-tree-loop-distribute-patterns -fno-stack-protector)
+# Arguments pushed at each call instead of stored into an area reserved at entry: no stack set-up
+# in the functions that call nothing on their common path, and about a fifth less code. Pushing
+# needs the probe of large frames off; the compiler probed only frames above 4000 bytes, and such a
+# frame is now refused.
+list(APPEND GAUGE_MODULE_COMPILE_OPTIONS -mno-accumulate-outgoing-args -mno-stack-arg-probe
+     -Wframe-larger-than=4000)
 # In the module, optimised as one unit: the frame's service callback then sees the gauge's constant
 # plan, and a frame's two stage codes cost a compare or two.
 set(GAUGE_MODULE_WHOLE_PROGRAM -flto)

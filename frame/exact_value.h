@@ -20,12 +20,13 @@ consteval std::uint64_t exact_pattern(FLOAT64 constant) {
 }
 
 // Takes the value where it is stored and reads its two words as integers (every target of ours
-// is little-endian).
+// is little-endian), the high word first: sign, exponent and the top of the fraction tell most
+// other values apart at once.
 inline bool is_exactly(const FLOAT64& stored, std::uint64_t pattern) {
   using Word [[gnu::may_alias]] = std::uint32_t;
   const Word* words = reinterpret_cast<const Word*>(&stored);
-  return words[0] == static_cast<std::uint32_t>(pattern) &&
-         words[1] == static_cast<std::uint32_t>(pattern >> 32);
+  return words[1] == static_cast<std::uint32_t>(pattern >> 32) &&
+         words[0] == static_cast<std::uint32_t>(pattern);
 }
 
 }  // namespace frame

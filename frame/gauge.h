@@ -12,6 +12,15 @@
 #include "frame/mouse_list.h"
 #include "frame/service_plan.h"
 
+// A module's own function that takes the host's arguments second, after one of its own: on x86 that
+// one travels in a register and the host's stay where the host put them, so that a callback can
+// hand them on with a jump.
+#if defined(__i386__)
+#define FORWARDING_CALL __attribute__((stdcall, regparm(1)))
+#else
+#define FORWARDING_CALL
+#endif
+
 namespace frame {
 
 extern GAUGEHDR gauge_header;

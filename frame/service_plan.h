@@ -27,31 +27,57 @@ namespace detail {
 void bind(ServiceState& state, const SoundLibraryLoader& loader);
 void release(ServiceState& state, const SoundLibraryLoader& loader);
 void refresh(std::span<MODULE_VAR> free_variables);
+
+// The two life stages are 8 apart: one masked compare of the distance from pre-initialize tells
+// them from every other code.
+inline constexpr std::uint32_t LIFE_STAGE_DISTANCE = 8;
+static_assert(PANEL_SERVICE_PRE_KILL - PANEL_SERVICE_PRE_INITIALIZE == LIFE_STAGE_DISTANCE);
+
+enum class Duty { none, refresh, first_draw, bind, release };
+
+// What `plan` asks of one service code now. Inline, so that a constant plan keeps only the tests
+// it needs, the two codes of every frame first; the code before the plan, for a plan that is not
+// constant.
+constexpr Duty duty(const ServicePlan& plan, const ServiceState& state, std::int32_t service_id) {
+  if (service_id == PANEL_SERVICE_PRE_UPDATE && !plan.free_variables.empty()) return Duty::refresh;
+  if (service_id == PANEL_SERVICE_PRE_DRAW && plan.first_draw != nullptr) {
+    return state.first_draw_done == 0 ? Duty::first_draw : Duty::none;
+  }
+  const std::uint32_t from_initialize =
+      static_cast<std::uint32_t>(service_id) - PANEL_SERVICE_PRE_INITIALIZE;
+  if ((from_initialize & ~LIFE_STAGE_DISTANCE) != 0 || !plan.binds_sound_library) {
+    return Duty::none;
+  }
+  // Each placement loads again: the loader counts, and each pre-kill gives back one load.
+  return from_initialize == 0 ? Duty::bind : Duty::release;
+}
+
 }  // namespace detail
 
+// Whether `serve` would do anything for this code now.
+inline bool has_duty(const ServicePlan& plan, const ServiceState& state, std::int32_t service_id) {
+  return detail::duty(plan, state, service_id) != detail::Duty::none;
+}
+
 // [service callback: every call] Carries out `plan` for one service code. Codes without a duty
-// do nothing. Inline, and the duties of the first and the last code out of line, so that the two
-// codes of every frame cost a few compares.
+// do nothing.
 inline void serve(const ServicePlan& plan, ServiceState& state, const SoundLibraryLoader& loader,
                   std::int32_t service_id) {
-  switch (service_id) {
-    case PANEL_SERVICE_PRE_UPDATE:
-      if (!plan.free_variables.empty()) detail::refresh(plan.free_variables);
+  switch (detail::duty(plan, state, service_id)) {
+    case detail::Duty::refresh:
+      detail::refresh(plan.free_variables);
       break;
-    case PANEL_SERVICE_PRE_DRAW:
-      if (plan.first_draw != nullptr && state.first_draw_done == 0) {
-        state.first_draw_done = 1;
-        plan.first_draw();
-      }
+    case detail::Duty::first_draw:
+      state.first_draw_done = 1;
+      plan.first_draw();
       break;
-    case PANEL_SERVICE_PRE_INITIALIZE:
-      // Each placement loads again: the loader counts, and each pre-kill gives back one load.
-      if (plan.binds_sound_library) detail::bind(state, loader);
+    case detail::Duty::bind:
+      detail::bind(state, loader);
       break;
-    case PANEL_SERVICE_PRE_KILL:
-      if (plan.binds_sound_library) detail::release(state, loader);
+    case detail::Duty::release:
+      detail::release(state, loader);
       break;
-    default:
+    case detail::Duty::none:
       break;
   }
 }

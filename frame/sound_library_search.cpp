@@ -1,25 +1,27 @@
 #include "frame/sound_library_search.h"
 
+#include <array>
+#include <iterator>
+
 namespace frame {
 namespace {
 
 // Modules link no C run-time, so the little string work here is done by hand.
 constexpr wchar_t NAME[] = L"PanelTone";
-constexpr wchar_t FILE_SUFFIX[] = L".dll";
 constexpr std::uint32_t PATH_CAPACITY = 1024;  // on the stack, within one page
+
+// What follows a folder: "\\", NAME and ".dll", with its terminator.
+constexpr wchar_t FILE_SUFFIX[] = L".dll";
+constexpr std::array<wchar_t, std::size(NAME) + std::size(FILE_SUFFIX)> FILE_IN_FOLDER = [] {
+  std::array<wchar_t, std::size(NAME) + std::size(FILE_SUFFIX)> file{L'\\'};
+  std::size_t at = 1;
+  for (std::size_t i = 0; i + 1 < std::size(NAME); ++i) file[at++] = NAME[i];
+  for (std::size_t i = 0; i + 1 < std::size(FILE_SUFFIX); ++i) file[at++] = FILE_SUFFIX[i];
+  return file;  // the last one stays the terminator
+}();
 
 bool is_separator(wchar_t c) {
   return c == L'\\' || c == L'/';
-}
-
-// Appends `tail` at `length`; false when it does not fit with its terminator.
-[[gnu::cold]] bool append(wchar_t* path, std::uint32_t& length, const wchar_t* tail) {
-  for (; *tail != L'\0'; ++tail) {
-    if (length + 1 >= PATH_CAPACITY) return false;
-    path[length++] = *tail;
-  }
-  path[length] = L'\0';
-  return true;
 }
 
 // `path` holds a folder in its first `length` characters.
@@ -27,11 +29,8 @@ bool is_separator(wchar_t c) {
                                      std::uint32_t length) {
   while (length > 0 && is_separator(path[length - 1])) --length;
   if (length == 0) return nullptr;  // no folder: that would be a bare name
-  path[length] = L'\0';
-  if (!append(path, length, L"\\") || !append(path, length, NAME) ||
-      !append(path, length, FILE_SUFFIX)) {
-    return nullptr;
-  }
+  if (length + FILE_IN_FOLDER.size() > PATH_CAPACITY) return nullptr;
+  for (const wchar_t c : FILE_IN_FOLDER) path[length++] = c;
   return calls.load_file(path);
 }
 

@@ -64,10 +64,17 @@ FLOAT64 GAUGE_CALL thrust_lever_y_value(ELEMENT_HEADER* element) {
 // Click functions --------------------------------------------------------------------------------
 // [host: on a left press in the area, and again per repeat tick for repeating areas]
 
-template <std::uint32_t EVENT>
-std::int32_t GAUGE_CALL send_event(PIXPOINT*, std::uint32_t) {
-  frame::trigger_key_event(EVENT, 0);
+// The areas differ only in their event: each one's function hands its own arguments on, beside
+// its event, to the one that sends, with a jump.
+[[gnu::noinline]] std::int32_t FORWARDING_CALL send_with_zero(std::uint32_t event, PIXPOINT*,
+                                                              std::uint32_t) {
+  frame::trigger_key_event(event, 0);
   return 0;
+}
+
+template <std::uint32_t EVENT>
+std::int32_t GAUGE_CALL send_event(PIXPOINT* point, std::uint32_t mouse_flags) {
+  return send_with_zero(EVENT, point, mouse_flags);
 }
 
 // Element chain, leaf first: each element is drawn over the ones below it ----------------------
