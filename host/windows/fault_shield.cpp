@@ -122,18 +122,59 @@ std::string describe(const Guard& g) {
   }
 }
 
+// Stack kept free below an overflow for reporting it. With less, a module whose frames end near
+// the stack's end leaves the system no room to report the overflow, and it ends the thread
+// instead: the call never returns and nothing is reported.
+constexpr ULONG OVERFLOW_ROOM = 64 * 1024;
+
+// A guard page just above that room, wherever the system's own guard lies lower: Wine keeps its
+// guard at the stack's very end from the start, and after an overflow there is none.
+void guard_overflow_room() {
+  MEMORY_BASIC_INFORMATION stack{};
+  VirtualQuery(&stack, &stack, sizeof stack);
+  SYSTEM_INFO system{};
+  GetSystemInfo(&system);
+  ULONG room = 0;  // asks for the room the system keeps, without changing it
+  if (!SetThreadStackGuarantee(&room)) room = 0;
+  // The lowest page of the stack is never committed; the room lies above it.
+  auto* guard = static_cast<char*>(stack.AllocationBase) + system.dwPageSize +
+                ((room + system.dwPageSize - 1) / system.dwPageSize) * system.dwPageSize;
+  void* stack_limit;  // NT_TIB's StackLimit, at fs:[8] on x86
+  asm volatile("movl %%fs:8, %0" : "=r"(stack_limit));
+  if (guard < stack_limit) {
+    // The stack has not grown down to the room: its end is guarded, unless an overflow used it.
+    const auto guarded = [](const char* page) {
+      MEMORY_BASIC_INFORMATION at{};
+      return VirtualQuery(page, &at, sizeof at) != 0 && (at.Protect & PAGE_GUARD) != 0;
+    };
+    auto* limit = static_cast<char*>(stack_limit);
+    if (guarded(limit - system.dwPageSize) || guarded(limit)) return;
+    guard = limit;
+  }
+  VirtualAlloc(guard, system.dwPageSize, MEM_COMMIT, PAGE_READWRITE | PAGE_GUARD);
+}
+
 void install_handler() {
-  static const PVOID handler = AddVectoredExceptionHandler(1, on_exception);
+  static const PVOID handler = [] {
+    ULONG room = OVERFLOW_ROOM;
+    SetThreadStackGuarantee(&room);
+    guard_overflow_room();
+    return AddVectoredExceptionHandler(1, on_exception);
+  }();
   (void)handler;
 }
 
 // Every 20 ms: the call that is over its limit is sent to the recovery
-// stub, as if it had faulted. A thread that cannot be moved (stuck in the system) leaves no way to
-// go on: the process ends with STUCK_CALL_EXIT, for whoever ran it to report.
+// stub, as if it had faulted. A thread that cannot be moved (stuck in the system) or that is gone
+// leaves no way to go on: the process ends with STUCK_CALL_EXIT, for whoever ran it to report.
 DWORD WINAPI watch(void*) {
   for (;;) {
     Sleep(20);
     Guard* g = current;
+    // A call whose thread was ended under it (by the module, or by the system) never returns.
+    if (g != nullptr && WaitForSingleObject(shielded_thread, 0) == WAIT_OBJECT_0) {
+      TerminateProcess(GetCurrentProcess(), STUCK_CALL_EXIT);
+    }
     const DWORD limit = time_limit;
     if (g == nullptr || limit == 0 || GetTickCount() - g->started < limit) continue;
     const LONG call = calls;
@@ -155,17 +196,6 @@ DWORD WINAPI watch(void*) {
   }
 }
 
-// After an overflow the thread's stack has no guard page left, and the next overflow would end
-// the process: the lowest committed page becomes the guard again.
-void restore_stack_guard() {
-  void* stack_limit;  // NT_TIB's StackLimit, at fs:[8] on x86
-  asm volatile("movl %%fs:8, %0" : "=r"(stack_limit));
-  SYSTEM_INFO system{};
-  GetSystemInfo(&system);
-  DWORD old = 0;
-  VirtualProtect(stack_limit, system.dwPageSize, PAGE_READWRITE | PAGE_GUARD, &old);
-}
-
 }  // namespace
 
 void limit_calls(unsigned milliseconds) {
@@ -185,7 +215,8 @@ __attribute__((noinline)) bool run_shielded(void (*fn)(void*), void* arg, std::s
   if (__builtin_setjmp(guard.jump) != 0) {
     Guard* landed = current;
     current = landed->outer;
-    if (landed->code == EXCEPTION_STACK_OVERFLOW) restore_stack_guard();
+    // After an overflow the stack has no guard left, and the next overflow would end the process.
+    if (landed->code == EXCEPTION_STACK_OVERFLOW) guard_overflow_room();
     if (fault != nullptr) *fault = describe(*landed);
     return false;
   }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <array>
 #include <stdexcept>
+#include <utility>
 
 #include "host/core/module_call.h"
 #include "host/windows/platform.h"
@@ -64,6 +66,37 @@ TEST(FaultShield, ReportsEachFaultAndKeepsWorkingAfterIt) {
     EXPECT_TRUE(host::windows::run_shielded(add_one, &n, &fault)) << "after " << c.name;
     EXPECT_EQ(n, 1);
   }
+}
+
+// Frames of about N ints, each written from its lowest address: over a run of sizes the overflow
+// lands at every place in a page, also past the guard page where the system has no room left to
+// report it.
+template <int N>
+int recurse_in(int depth) {
+  volatile int frame[N] = {depth};
+  return depth <= 0 ? frame[0] : recurse_in<N>(depth - 1) + frame[1];
+}
+template <int N>
+void overflow_in(void*) {
+  recurse_in<N>(1 << 30);
+}
+template <int... N>
+constexpr std::array<void (*)(void*), sizeof...(N)> overflows_in(std::integer_sequence<int, N...>) {
+  return {overflow_in<N + 240>...};
+}
+
+TEST(FaultShield, ReportsAnOverflowWhereverItLands) {
+  for (auto* overflow_in_frames : overflows_in(std::make_integer_sequence<int, 32>())) {
+    for (int i = 0; i < 3; ++i) {
+      std::string fault;
+      EXPECT_FALSE(host::windows::run_shielded(overflow_in_frames, nullptr, &fault));
+      EXPECT_NE(fault.find("stack overflow"), std::string::npos) << fault;
+    }
+  }
+  int n = 0;
+  std::string fault;
+  EXPECT_TRUE(host::windows::run_shielded(add_one, &n, &fault)) << fault;
+  EXPECT_EQ(n, 1);
 }
 
 volatile bool forever = true;
