@@ -10,10 +10,9 @@
 .PHONY: all test bench prerequisites clean
 
 all: prerequisites
-	@scripts/configure windows-x86
-	@scripts/configure wasm
+	@scripts/configure windows-x86 wasm
 	@# The page's build is mostly a few long steps of one core each: it runs beside the modules'.
-	@cmake --build --preset wasm >build/wasm/build.log 2>&1 & page=$$!; \
+	@cmake --build --preset wasm --target panel_page >build/wasm/build.log 2>&1 & page=$$!; \
 	  cmake --build --preset windows-x86 --target previews; modules=$$?; \
 	  wait $$page; built=$$?; \
 	  [ $$built -eq 0 ] || { cat build/wasm/build.log; echo "make: the panel page did not build" >&2; }; \
@@ -26,11 +25,9 @@ test: all
 
 bench:
 	@scripts/install-prerequisites valgrind g++-multilib
-	@scripts/configure native
-	@scripts/configure windows-x86
+	@scripts/configure native windows-x86 wasm
 	cmake --build --preset native --target compositor_bench module_sizes gauge_update_programs
 	cmake --build --preset windows-x86 --target all floor_gauge
-	@scripts/configure wasm
 	cmake --build --preset wasm --target panel_page
 	@scripts/bench
 
