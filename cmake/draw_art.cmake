@@ -20,4 +20,10 @@ if(NOT EXISTS ${ART_BUILD}/build.ninja)
       ${CMAKE_COMMAND} -S ${GENERATOR} -B ${ART_BUILD} -G Ninja -DCMAKE_CXX_COMPILER=g++
       -DCMAKE_BUILD_TYPE=Release -DGAUGE_ART_DIR=${ART_DIR})
 endif()
-run("drawing the art" ${CMAKE_COMMAND} --build ${ART_BUILD})
+# On a share of the cores: it runs beside the builds that wait for it, which have work of their own.
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+math(EXPR jobs "${cores} / 4")
+if(jobs LESS 2)
+  set(jobs 2)
+endif()
+run("drawing the art" ${CMAKE_COMMAND} --build ${ART_BUILD} -j ${jobs})
