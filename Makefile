@@ -16,9 +16,10 @@ PAGE_JOBS ?= $(shell echo $$(( ($(CORES) + 2) / 3 )))
 MODULE_JOBS ?= $(shell echo $$(( $(CORES) - $(PAGE_JOBS) + 1 )))
 
 all: prerequisites
-	@scripts/configure windows-x86 wasm
-	@cmake --build --preset wasm --target panel_page -j $(PAGE_JOBS) >build/wasm/build.log 2>&1 & \
-	  page=$$!; \
+	@mkdir -p build/wasm
+	@{ scripts/configure wasm && cmake --build --preset wasm --target panel_page -j $(PAGE_JOBS); } \
+	  >build/wasm/build.log 2>&1 & page=$$!; \
+	  scripts/configure windows-x86 && \
 	  cmake --build --preset windows-x86 --target previews -j $(MODULE_JOBS); modules=$$?; \
 	  wait $$page; built=$$?; \
 	  [ $$built -eq 0 ] || { cat build/wasm/build.log; echo "make: the panel page did not build" >&2; }; \
