@@ -1,6 +1,7 @@
-# cmake -DGENERATOR=<generator source> -DART_BUILD=<dir> -DART_DIR=<dir> -P draw_art.cmake
+# cmake -DGENERATOR=<generator source> -DART_BUILD=<dir> -DART_DIR=<dir> "-DART_FILES=a|b|..."
+#       -P draw_art.cmake
 # Brings the art build up to date: the art generator built with the build machine's compiler, and
-# the art it draws into ART_DIR. The cross builds share one art build and may ask at the same
+# the art it draws into ART_DIR, drawn again when any of ART_FILES is missing. The cross builds share one art build and may ask at the same
 # time: one at a time builds, the others then find it done. Quiet unless something fails.
 file(MAKE_DIRECTORY ${ART_BUILD})
 file(LOCK ${ART_BUILD} DIRECTORY GUARD PROCESS TIMEOUT 900 RESULT_VARIABLE locked)
@@ -15,11 +16,19 @@ function(run what)
   endif()
 endfunction()
 
+set(drawn ${ART_DIR}/drawn.stamp)
 if(NOT EXISTS ${ART_BUILD}/build.ninja)
   run("configuring the art generator"
       ${CMAKE_COMMAND} -S ${GENERATOR} -B ${ART_BUILD} -G Ninja -DCMAKE_CXX_COMPILER=g++
-      -DCMAKE_BUILD_TYPE=Release -DGAUGE_ART_DIR=${ART_DIR})
+      -DCMAKE_BUILD_TYPE=Release -DGAUGE_ART_DIR=${ART_DIR} -DGAUGE_ART_DRAWN=${drawn})
 endif()
+string(REPLACE "|" ";" files "${ART_FILES}")
+foreach(file IN LISTS files)
+  if(NOT EXISTS ${file})
+    file(REMOVE ${drawn})
+    break()
+  endif()
+endforeach()
 # On a share of the cores: it runs beside the builds that wait for it, which have work of their own.
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 math(EXPR jobs "${cores} / 4")
