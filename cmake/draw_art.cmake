@@ -1,8 +1,9 @@
 # cmake -DGENERATOR=<generator source> -DART_BUILD=<dir> -DART_DIR=<dir> "-DART_FILES=a|b|..."
 #       -P draw_art.cmake
 # Brings the art build up to date: the art generator built with the build machine's compiler, and
-# the art it draws into ART_DIR, drawn again when any of ART_FILES is missing. The cross builds share one art build and may ask at the same
-# time: one at a time builds, the others then find it done. Quiet unless something fails.
+# the art it draws into ART_DIR, drawn again when any of ART_FILES is missing. The cross builds
+# share one art build and may ask at the same time: one at a time builds, the others then find it
+# done. Quiet unless something fails.
 file(MAKE_DIRECTORY ${ART_BUILD})
 file(LOCK ${ART_BUILD} DIRECTORY GUARD PROCESS TIMEOUT 900 RESULT_VARIABLE locked)
 if(locked)
