@@ -9,12 +9,18 @@
 
 .PHONY: all test bench prerequisites clean
 
+# The page's build runs beside the modules' and the host's, on a share of the cores: two builds of
+# a job per core each would halve the speed of every job, the longest ones included.
+CORES := $(shell nproc 2>/dev/null || echo 2)
+PAGE_JOBS ?= $(shell echo $$(( ($(CORES) + 2) / 3 )))
+MODULE_JOBS ?= $(shell echo $$(( $(CORES) - $(PAGE_JOBS) + 1 )))
+
 all: prerequisites
-	@scripts/configure windows-x86
-	@scripts/configure wasm
-	@# The page's build is mostly a few long steps of one core each: it runs beside the modules'.
-	@cmake --build --preset wasm >build/wasm/build.log 2>&1 & page=$$!; \
-	  cmake --build --preset windows-x86 --target previews; modules=$$?; \
+	@mkdir -p build/wasm
+	@{ scripts/configure wasm && cmake --build --preset wasm --target panel_page -j $(PAGE_JOBS); } \
+	  >build/wasm/build.log 2>&1 & page=$$!; \
+	  scripts/configure windows-x86 && \
+	  cmake --build --preset windows-x86 --target previews -j $(MODULE_JOBS); modules=$$?; \
 	  wait $$page; built=$$?; \
 	  [ $$built -eq 0 ] || { cat build/wasm/build.log; echo "make: the panel page did not build" >&2; }; \
 	  [ $$modules -eq 0 ] && [ $$built -eq 0 ]
@@ -26,11 +32,9 @@ test: all
 
 bench:
 	@scripts/install-prerequisites valgrind g++-multilib
-	@scripts/configure native
-	@scripts/configure windows-x86
+	@scripts/configure native windows-x86 wasm
 	cmake --build --preset native --target compositor_bench module_sizes gauge_update_programs
 	cmake --build --preset windows-x86 --target all floor_gauge
-	@scripts/configure wasm
 	cmake --build --preset wasm --target panel_page
 	@scripts/bench
 

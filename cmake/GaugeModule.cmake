@@ -57,6 +57,9 @@ function(add_gauge_module name)
     target_link_libraries(${name}_web PUBLIC project_warnings)
     target_compile_definitions(${name}_web PRIVATE ${ARG_COMPILE_DEFINITIONS} frame=${name}_frame
                                Linkage=${name}_Linkage ImportTable=${name}_ImportTable)
+    # One unit per gauge: the page compiles six frames, and most of each file's time is the
+    # standard headers they share.
+    set_target_properties(${name}_web PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
     if(shipped)
       set_property(GLOBAL APPEND PROPERTY GAUGE_MODULES ${name})
     endif()

@@ -5,8 +5,11 @@ if(CMAKE_CROSSCOMPILING)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  # Its sources look for Python, for their own tests only: a search of seconds at every configure.
+  set(CMAKE_DISABLE_FIND_PACKAGE_Python ON)
   add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/third_party/googletest
                    EXCLUDE_FROM_ALL SYSTEM)
+  unset(CMAKE_DISABLE_FIND_PACKAGE_Python)
 else()
   find_package(GTest REQUIRED)
 endif()

@@ -78,8 +78,8 @@ ProbeReport read_probe(const std::string& text) {
     if (line.empty()) continue;
     const std::vector<std::string> f = fields(line);
     const std::optional<Verdict> verdict = f.size() == 5 ? verdict_named(f[1]) : std::nullopt;
-    const std::optional<std::uint64_t> number =
-        f.size() == 3 ? whole(f[f[0] == "tone" ? 1 : 2]) : std::nullopt;
+    std::optional<std::uint64_t> number;
+    if (f.size() == 3) number = whole(f[f[0] == "tone" ? 1 : 2]);
     if (f[0] == "check" && verdict) {
       probe.report.add(f[2], f[3], *verdict, f[4]);
     } else if (f[0] == "figure" && number) {

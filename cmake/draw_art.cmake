@@ -1,0 +1,39 @@
+# cmake -DGENERATOR=<generator source> -DART_BUILD=<dir> -DART_DIR=<dir> "-DART_FILES=a|b|..."
+#       -P draw_art.cmake
+# Brings the art build up to date: the art generator built with the build machine's compiler, and
+# the art it draws into ART_DIR, drawn again when any of ART_FILES is missing. The cross builds
+# share one art build and may ask at the same time: one at a time builds, the others then find it
+# done. Quiet unless something fails.
+file(MAKE_DIRECTORY ${ART_BUILD})
+file(LOCK ${ART_BUILD} DIRECTORY GUARD PROCESS TIMEOUT 900 RESULT_VARIABLE locked)
+if(locked)
+  message(FATAL_ERROR "draw_art: cannot lock ${ART_BUILD}: ${locked}")
+endif()
+
+function(run what)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${log}\ndraw_art: ${what} failed in ${ART_BUILD}")
+  endif()
+endfunction()
+
+set(drawn ${ART_DIR}/drawn.stamp)
+if(NOT EXISTS ${ART_BUILD}/build.ninja)
+  run("configuring the art generator"
+      ${CMAKE_COMMAND} -S ${GENERATOR} -B ${ART_BUILD} -G Ninja -DCMAKE_CXX_COMPILER=g++
+      -DCMAKE_BUILD_TYPE=Release -DGAUGE_ART_DIR=${ART_DIR} -DGAUGE_ART_DRAWN=${drawn})
+endif()
+string(REPLACE "|" ";" files "${ART_FILES}")
+foreach(file IN LISTS files)
+  if(NOT EXISTS ${file})
+    file(REMOVE ${drawn})
+    break()
+  endif()
+endforeach()
+# On a share of the cores: it runs beside the builds that wait for it, which have work of their own.
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+math(EXPR jobs "${cores} / 4")
+if(jobs LESS 2)
+  set(jobs 2)
+endif()
+run("drawing the art" ${CMAKE_COMMAND} --build ${ART_BUILD} -j ${jobs})
