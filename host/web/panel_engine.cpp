@@ -235,7 +235,7 @@ EMSCRIPTEN_KEEPALIVE void panel_set_zoom(int zoom) {
 // One frame; the RGBA bytes of the panel at the zoom, or null when a gauge stopped the panel
 // (panel_error says why).
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_frame() {
-  if (page == nullptr || page->placements.empty()) return nullptr;
+  if (page == nullptr || !page->error.empty()) return nullptr;
   try {
     return run_and_draw(*page);
   } catch (const HostError& e) {

@@ -267,6 +267,9 @@ test('another panel file opens, or its error is shown with its line', () =>
         error: /^unknown\.cfg:4: zep_k_radar\.gau: not one of the modules this page holds/ },
       { name: 'typo.cfg', text: '[Window00]\nsize_mm=40,20\ngauge00=zep_k_throttle!zep_k_throttle, 0\n',
         error: /^typo\.cfg:3: / },
+      { name: 'sizeless.cfg', text: '[Window00]\nvisible=1\n',
+        error: /^sizeless\.cfg: \[Window00\] has no size_mm=; give size_mm=width,height$/ },
+      { name: 'bare.cfg', text: '[Window00]\nsize_mm=30,10\n', error: '', size: [30 * 2, 10 * 2] },
     ];
     try {
       for (const c of cases) {
@@ -274,14 +277,15 @@ test('another panel file opens, or its error is shown with its line', () =>
         fs.writeFileSync(file, c.text);
         await page.$eval('#error', (e) => { e.textContent = ''; });
         await (await page.$('#panel-file')).uploadFile(file);
-        await page.waitForFunction((want) => {
+        await page.waitForFunction((width) => {
           const shown = document.getElementById('error').textContent;
-          return want ? shown !== '' : document.getElementById('panel').width === 80;
-        }, {}, c.error !== '');
+          return width === 0 ? shown !== '' : document.getElementById('panel').width === width;
+        }, {}, c.error === '' ? c.size[0] : 0);
         const shown = await page.$eval('#error', (e) => e.textContent);
         if (c.error === '') {
           assert.equal(shown, '');
           assert.deepEqual(await page.$eval('#panel', (p) => [p.width, p.height]), c.size);
+          assert.notEqual(await page.evaluate(() => Module._panel_frame()), 0, `${c.name} draws`);
         } else {
           assert.match(shown, c.error);
         }
