@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -58,12 +59,89 @@ void double_pixels(Pixel* __restrict to, const Pixel* __restrict from, long long
   if (i < n) to[i] = *from;
 }
 
+// Canvas columns [start, end).
+struct Span {
+  std::int32_t start;
+  std::int32_t end;
+};
+
+// A row whose picture is opaque in no more spans than this is copied span by span; one of more is
+// blended from its first span on. Either way the spans found hide what is under them.
+constexpr std::size_t FEW_SPANS = MANY_RUNS;
+// What the layers over one hide is kept to this many spans: hiding less never changes a pixel.
+constexpr std::size_t MOST_HIDDEN = 32;
+constexpr std::int32_t CHUNK = 64;
+
+// The NOTHING pixels of `from[0, n)`, counted in a loop the compiler turns into vector compares.
+std::int32_t count_nothing(const Pixel* from, std::int32_t n) {
+  std::int32_t count = 0;
+  for (std::int32_t i = 0; i < n; ++i) count += from[i] == NOTHING ? 1 : 0;
+  return count;
+}
+
+// The first pixel of `from[i, n)` that is (`nothing`) or is not NOTHING, or n: whole chunks at a
+// time where none is, pixel by pixel in the chunk where one is.
+std::int32_t next(const Pixel* from, std::int32_t i, std::int32_t n, bool nothing) {
+  while (i < n) {
+    const std::int32_t chunk = std::min(CHUNK, n - i);
+    const std::int32_t count = count_nothing(from + i, chunk);
+    if (count != (nothing ? 0 : chunk)) break;
+    i += chunk;
+  }
+  while (i < n && (from[i] == NOTHING) != nothing) ++i;
+  return i;
+}
+
+// The spans of `from[0, n)` with no NOTHING pixel, from canvas column `at`; false, and `spans`
+// the first FEW_SPANS, once there are more.
+bool opaque_spans(const Pixel* from, std::int32_t n, std::int32_t at, std::vector<Span>& spans) {
+  spans.clear();
+  for (std::int32_t i = next(from, 0, n, false); i < n; i = next(from, i, n, false)) {
+    if (spans.size() == FEW_SPANS) return false;
+    const std::int32_t start = i;
+    i = next(from, i, n, true);
+    spans.push_back({at + start, at + i});
+  }
+  return true;
+}
+
+// Calls `f(a, b)` for each part [a, b) of `within` that no span of `hidden` (sorted, apart)
+// covers.
+template <class F>
+void for_each_shown(std::span<const Span> hidden, Span within, F&& f) {
+  std::int32_t a = within.start;
+  for (const Span& h : hidden) {
+    if (h.end <= a) continue;
+    if (h.start >= within.end) break;
+    if (h.start > a) f(a, h.start);
+    a = std::max(a, h.end);
+    if (a >= within.end) return;
+  }
+  if (a < within.end) f(a, within.end);
+}
+
+// `to` = `below` joined with `over`, both sorted and apart; stops growing at MOST_HIDDEN.
+void join(std::span<const Span> below, std::span<const Span> over, std::vector<Span>& to) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while ((i < below.size() || j < over.size()) && to.size() < MOST_HIDDEN) {
+    const bool take_below =
+        j == over.size() || (i < below.size() && below[i].start < over[j].start);
+    const Span s = take_below ? below[i++] : over[j++];
+    if (!to.empty() && s.start <= to.back().end) {
+      to.back().end = std::max(to.back().end, s.end);
+    } else {
+      to.push_back(s);
+    }
+  }
+}
+
 // A picture scaled nearest-neighbour onto the canvas, clipped to it, put a canvas row at a time
-// from the top. A scaled row is built once per source row and put on every canvas row that shows
-// it; which source column each pixel shows is worked out once.
+// from the top. A scaled row is built once per source row and serves every canvas row that shows
+// it, and so do its opaque spans; which source column each pixel shows is worked out once.
 struct ScaledRows {
   const Image& picture;
-  long long x = 0;
+  std::int32_t at = 0;  // the canvas column of the first column drawn
   long long left = 0;   // the first column drawn, from the picture's left edge on the canvas
   std::int32_t n = 0;   // columns drawn; 0: nothing lands on the canvas
   long long first = 0;  // the canvas rows drawn
@@ -74,9 +152,13 @@ struct ScaledRows {
   bool doubled = false;
   std::vector<Pixel> line;
   std::vector<std::int32_t> columns;
-  long long line_source = -1;  // the source row `line` was built from
+  long long line_source = -1;   // the source row `from` was made from
+  const Pixel* from = nullptr;  // the current row, in drawn columns
+  long long spans_source = -1;  // and `spans`: found only when a layer is under this one
+  std::vector<Span> spans;
+  bool few = false;  // `spans` are all the opaque pixels of the row
 
-  ScaledRows(const Image& canvas, const ScaledLayer& layer) : picture(*layer.picture), x(layer.x) {
+  ScaledRows(const Image& canvas, const ScaledLayer& layer) : picture(*layer.picture) {
     const int w = layer.w;
     const int h = layer.h;
     if (w <= 0 || h <= 0 || picture.width <= 0 || picture.height <= 0) return;
@@ -86,6 +168,7 @@ struct ScaledRows {
     const long long bottom = std::min<long long>(h, canvas.height - layer.y);
     if (left >= right || top >= bottom) return;
     n = static_cast<std::int32_t>(right - left);
+    at = static_cast<std::int32_t>(layer.x + left);
     first = layer.y + top;
     end = layer.y + bottom;
     row = Stepper(top, picture.height, h);
@@ -100,21 +183,49 @@ struct ScaledRows {
         column.next();
       }
     }
+    spans.reserve(FEW_SPANS);
   }
 
-  void put(Pixel* canvas_row) {
-    const Pixel* source = picture.row(static_cast<int>(row.source));
-    if (scaled && row.source != line_source) {
-      if (doubled) {
+  // Makes `from` that of the next canvas row.
+  void advance() {
+    if (row.source != line_source) {
+      const Pixel* source = picture.row(static_cast<int>(row.source));
+      if (!scaled) {
+        from = source + left;
+      } else if (doubled) {
         double_pixels(line.data(), source, left, n);
+        from = line.data();
       } else {
         for (std::size_t i = 0; i < line.size(); ++i) line[i] = source[columns[i]];
+        from = line.data();
       }
       line_source = row.source;
     }
-    const Pixel* from = scaled ? line.data() : source + left;
-    blend(canvas_row + x + left, from, n, ANY_BIT);
     row.next();
+  }
+
+  const std::vector<Span>& opaque() {
+    if (spans_source != line_source) {
+      few = opaque_spans(from, n, at, spans);
+      spans_source = line_source;
+    }
+    return spans;
+  }
+
+  // The row onto the canvas but where `hidden` says a layer over it is opaque. The lowest layer
+  // of a row hides nothing, so its spans are not looked for: it is blended where it shows.
+  void put(Pixel* canvas_row, std::span<const Span> hidden, bool lowest) const {
+    auto copy = [&](std::int32_t a, std::int32_t b) {
+      std::memcpy(canvas_row + a, from + (a - at), static_cast<std::size_t>(b - a) * sizeof(Pixel));
+    };
+    auto mix = [&](std::int32_t a, std::int32_t b) {
+      blend(canvas_row + a, from + (a - at), b - a, ANY_BIT);
+    };
+    if (lowest || !few) {
+      for_each_shown(hidden, {lowest ? at : spans.front().start, at + n}, mix);
+      return;
+    }
+    for (const Span& s : spans) for_each_shown(hidden, s, copy);
   }
 };
 
@@ -172,11 +283,32 @@ void draw_layers(Image& canvas, std::span<const ScaledLayer> layers) {
     bottom = std::max(bottom, rows.end);
   }
   // Row by row, so that a row of the canvas is still in the cache while every layer is put on it.
+  // Each layer skips what the opaque spans of the layers over it hide, worked out from the top.
+  std::vector<ScaledRows*> on_row;
+  std::vector<Span> hidden;  // what hides each layer of the row, one layer's part after another
+  std::vector<std::pair<std::size_t, std::size_t>> part;  // each layer's part of `hidden`
+  std::vector<Span> joined;
   for (long long y = top; y < bottom; ++y) {
     Pixel* row = canvas.row(static_cast<int>(y));
+    on_row.clear();
     for (ScaledRows& rows : drawn) {
-      if (y >= rows.first && y < rows.end) rows.put(row);
+      if (y < rows.first || y >= rows.end) continue;
+      rows.advance();
+      on_row.push_back(&rows);
     }
+    if (on_row.empty()) continue;
+    const auto of = [&](std::size_t i) {
+      return std::span<const Span>(hidden.data() + part[i].first, part[i].second - part[i].first);
+    };
+    hidden.clear();
+    part.assign(on_row.size(), {0, 0});
+    for (std::size_t i = on_row.size() - 1; i > 0; --i) {
+      joined.clear();
+      join(of(i), on_row[i]->opaque(), joined);
+      part[i - 1] = {hidden.size(), hidden.size() + joined.size()};
+      hidden.insert(hidden.end(), joined.begin(), joined.end());
+    }
+    for (std::size_t i = 0; i < on_row.size(); ++i) on_row[i]->put(row, of(i), i == 0);
   }
 }
 

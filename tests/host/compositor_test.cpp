@@ -186,4 +186,75 @@ TEST(Compositor, LayersDrawnTogetherLeaveWhatEachDrawnInTurnLeaves) {
   EXPECT_NE(together.at(0, 3), B);  // the doubled layer, its left clipped, is over the back
 }
 
+// Each pixel of each layer in turn, nearest neighbour, the plainest way there is.
+Image painted(int w, int h, const std::vector<host::ScaledLayer>& layers) {
+  Image canvas(w, h);
+  for (const host::ScaledLayer& l : layers) {
+    for (long long y = 0; y < h; ++y) {
+      for (long long x = 0; x < w; ++x) {
+        const long long dx = x - l.x;
+        const long long dy = y - l.y;
+        if (dx < 0 || dy < 0 || dx >= l.w || dy >= l.h) continue;
+        const Pixel p = l.picture->at(static_cast<int>(dx * l.picture->width / l.w),
+                                      static_cast<int>(dy * l.picture->height / l.h));
+        if (p != NOTHING) canvas.at(static_cast<int>(x), static_cast<int>(y)) = p;
+      }
+    }
+  }
+  return canvas;
+}
+
+TEST(Compositor, WhatALayerHidesIsLeftAsTheLayersInTurnLeaveIt) {
+  // Opaque layers with holes of nothing over a background with holes of its own: under a hole
+  // the layers below show, and where several layers are opaque only the top one does.
+  auto holed = [](int w, int h, int tag, int period) {
+    Image image(w, h, rgb(tag, 0, 0));
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if ((x * 7 + y * 3) % period == 0)
+          image.at(x, y) = NOTHING;
+        else
+          image.at(x, y) = rgb(tag, x + 1, y + 1);
+      }
+    }
+    return image;
+  };
+  const Image back = holed(40, 12, 1, 11);
+  const Image wide = holed(30, 6, 2, 13);  // a few spans a row
+  const Image sieve = holed(20, 8, 3, 2);  // more spans a row than are copied one by one
+  const Image solid(6, 4, rgb(4, 4, 4));   // opaque throughout: hides all it covers
+  const Image border = [] {                // opaque only round its edge
+    Image image(10, 10);
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 10; ++x) {
+        if (x == 0 || y == 0 || x == 9 || y == 9) image.at(x, y) = rgb(5, x, y);
+      }
+    }
+    return image;
+  }();
+  const std::vector<std::vector<host::ScaledLayer>> cases = {
+      {{&back, 0, 0, 40, 12}, {&wide, 3, 2, 60, 12}, {&solid, 10, 1, 12, 8}},
+      {{&back, 0, 0, 40, 12}, {&solid, 0, 0, 40, 12}, {&wide, -5, 1, 30, 6}},
+      {{&back, 0, 0, 40, 12},
+       {&sieve, 2, 0, 40, 16},
+       {&border, 5, 1, 20, 10},
+       {&solid, 8, 3, 6, 4}},
+      {{&back, 0, 0, 40, 12},
+       {&border, -3, -2, 20, 20},
+       {&wide, 12, 4, 45, 9},
+       {&sieve, 30, 5, 20, 8}},
+      {{&solid, 4, 2, 12, 8}, {&back, 0, 0, 40, 12}, {&border, 1, 1, 37, 11}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    Image canvas(40, 12, B);
+    host::draw_layers(canvas, cases[i]);
+    Image expected = painted(40, 12, cases[i]);
+    for (std::size_t k = 0; k < expected.pixels.size(); ++k) {
+      if (expected.pixels[k] == NOTHING) expected.pixels[k] = B;
+    }
+    ASSERT_EQ(canvas.pixels, expected.pixels);
+  }
+}
+
 }  // namespace
