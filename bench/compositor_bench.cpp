@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "host/core/compositor.h"
@@ -69,14 +71,23 @@ struct Figures {
   std::size_t runs = 0;
 };
 
-template <class F>
-double nanoseconds_per_call(int calls, F&& f) {
-  double best = 1e300;
-  for (int batch = 0; batch < 5; ++batch) {  // best of five: the least disturbed
+constexpr int BATCHES = 15;
+
+// Nanoseconds per call of each, best of BATCHES batches: the least disturbed. The batches of the
+// two alternate, so that both meet the machine in the same states; a ratio of batches timed apart
+// swings with whatever else runs.
+template <class F, class G>
+std::pair<double, double> best_of_alternating(int calls, F&& f, G&& g) {
+  const auto per_call = [calls](auto& fn) {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) f();
+    for (int i = 0; i < calls; ++i) fn();
     const auto end = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count() / calls);
+    return std::chrono::duration<double, std::nano>(end - start).count() / calls;
+  };
+  std::pair<double, double> best{1e300, 1e300};
+  for (int batch = 0; batch < BATCHES; ++batch) {
+    best.first = std::min(best.first, per_call(f));
+    best.second = std::min(best.second, per_call(g));
   }
   return best;
 }
@@ -88,18 +99,20 @@ Figures measure(const std::vector<Layer>& layers, int frames) {
     f.bytes += l.sprite.image.pixels.size() * sizeof(Pixel);
     f.runs += l.sprite.runs.size();
   }
-  f.composite_ns = nanoseconds_per_call(frames, [&] {
-    for (const Layer& l : layers) host::draw_sprite(canvas, l.sprite, l.x, l.y, true);
-  });
   // The same bytes, copied flat from each layer into a buffer of the layer's size.
   std::vector<std::vector<Pixel>> targets;
   for (const Layer& l : layers) targets.emplace_back(l.sprite.image.pixels.size());
-  f.copy_ns = nanoseconds_per_call(frames, [&] {
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-      std::memcpy(targets[i].data(), layers[i].sprite.image.pixels.data(),
-                  targets[i].size() * sizeof(Pixel));
-    }
-  });
+  std::tie(f.composite_ns, f.copy_ns) = best_of_alternating(
+      frames,
+      [&] {
+        for (const Layer& l : layers) host::draw_sprite(canvas, l.sprite, l.x, l.y, true);
+      },
+      [&] {
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+          std::memcpy(targets[i].data(), layers[i].sprite.image.pixels.data(),
+                      targets[i].size() * sizeof(Pixel));
+        }
+      });
   volatile Pixel keep = canvas.at(WIDTH / 2, HEIGHT / 2) ^ targets[0][0];
   (void)keep;
   return f;
@@ -147,11 +160,10 @@ void cockpit(const std::string& panel_file, int frames) {
   // As render_panel composes it: the background, then every placement's picture, in one pass.
   std::vector<host::ScaledLayer> layers = {{&background, 0, 0, width, height}};
   for (const Placed& p : placed) layers.push_back({&p.picture, p.x, p.y, p.w, p.h});
-  const double pass_ns = nanoseconds_per_call(frames, [&] { host::draw_layers(canvas, layers); });
   std::vector<Pixel> copy(canvas.pixels.size());
-  const double copy_ns = nanoseconds_per_call(frames, [&] {
-    std::memcpy(copy.data(), background.pixels.data(), copy.size() * sizeof(Pixel));
-  });
+  const auto [pass_ns, copy_ns] = best_of_alternating(
+      frames, [&] { host::draw_layers(canvas, layers); },
+      [&] { std::memcpy(copy.data(), background.pixels.data(), copy.size() * sizeof(Pixel)); });
   volatile Pixel keep = canvas.at(width / 2, height / 2) ^ copy[0];
   (void)keep;
   std::printf("%-34s %9.0f ns/frame  memcpy of the panel %7zu bytes %8.0f ns  ratio %.2f\n",
@@ -193,8 +205,9 @@ int main(int argc, char** argv) {
   for (int period : {7, 11, 13, 17})
     full.push_back({host::make_sprite(striped(host::rgb(9, 90, 200), period)), 0, 0});
 
-  std::printf("compositing a %d x %d gauge of five layers, best of 5 batches of %d frames\n", WIDTH,
-              HEIGHT, frames);
+  std::printf(
+      "compositing a %d x %d gauge of five layers, best of %d alternating batches of %d frames\n",
+      WIDTH, HEIGHT, BATCHES, frames);
   report("throttle-like (face + 4 levers)", measure(quadrant, frames));
   report("five full layers, striped", measure(full, frames));
   if (!panel.empty()) cockpit(panel, std::max(1, frames / 10));
