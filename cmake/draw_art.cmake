@@ -30,6 +30,10 @@ foreach(file IN LISTS files)
     break()
   endif()
 endforeach()
-# On every core: both builds wait for the art to go on, and it is a few seconds of work.
+# On a share of the cores: it runs beside the builds that wait for it, which have work of their own.
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
-run("drawing the art" ${CMAKE_COMMAND} --build ${ART_BUILD} -j ${cores})
+math(EXPR jobs "${cores} / 4")
+if(jobs LESS 2)
+  set(jobs 2)
+endif()
+run("drawing the art" ${CMAKE_COMMAND} --build ${ART_BUILD} -j ${jobs})
