@@ -2,6 +2,7 @@
 #include <random>
 
 #include "host/check/behaviour_checks.h"
+#include "host/check/opened_for_checks.h"
 #include "host/core/error.h"
 #include "host/core/gauge_under_test.h"
 #include "host/core/host_session.h"
@@ -35,14 +36,9 @@ std::int32_t between(std::mt19937_64& rng, std::int64_t lo, std::int64_t hi) {  
 void click_checks(const Platform& platform, const std::string& path,
                   const BehaviourOptions& options, CheckReport& report) {
   std::optional<GaugeUnderTest> under_test;
-  try {
-    under_test.emplace(platform, path);
-    under_test->disconnect_on_exit = false;
-  } catch (const HostError& e) {
-    report.add(checks::clicks_no_fault, Verdict::skip, e.what());
-    report.add(checks::clicks_return_zero, Verdict::skip, "the gauge did not open");
+  if (!open_for_checks(under_test, platform, path, report, checks::clicks_no_fault,
+                       checks::clicks_return_zero))
     return;
-  }
   const LoadedGauge& gauge = under_test->gauge;
   std::vector<const MOUSERECT*> areas;
   for (const MOUSERECT* r : gauge.mouse.records) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "host/check/behaviour_checks.h"
+#include "host/check/opened_for_checks.h"
 #include "host/core/error.h"
 #include "host/core/gauge_under_test.h"
 #include "host/core/host_session.h"
@@ -258,14 +259,9 @@ void value_checks(const Platform& platform, const std::string& path,
                   const BehaviourOptions& options, CheckReport& report) {
   std::mt19937_64 rng(options.seed ^ 0x76616c756573ull);  // "values"
   std::optional<GaugeUnderTest> under_test;
-  try {
-    under_test.emplace(platform, path);
-    under_test->disconnect_on_exit = false;
-  } catch (const HostError& e) {
-    report.add(checks::values_no_fault, Verdict::skip, e.what());
-    report.add(checks::values_repeatable, Verdict::skip, "the gauge did not open");
+  if (!open_for_checks(under_test, platform, path, report, checks::values_no_fault,
+                       checks::values_repeatable))
     return;
-  }
   LoadedGauge& gauge = under_test->gauge;
   HostSession& session = under_test->session;
   Placement& placement = under_test->placement;

@@ -1,0 +1,21 @@
+#include "host/check/opened_for_checks.h"
+
+#include "host/core/error.h"
+
+namespace host {
+
+bool open_for_checks(std::optional<GaugeUnderTest>& under_test, const Platform& platform,
+                     const std::string& path, CheckReport& report, const checks::Name& first,
+                     const checks::Name& second) {
+  try {
+    under_test.emplace(platform, path);
+    under_test->disconnect_on_exit = false;
+    return true;
+  } catch (const HostError& e) {
+    report.add(first, Verdict::skip, e.what());
+    report.add(second, Verdict::skip, "the gauge did not open");
+    return false;
+  }
+}
+
+}  // namespace host
