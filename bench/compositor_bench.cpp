@@ -131,8 +131,8 @@ Image gauge_picture(int w, int h) {
   return image;
 }
 
-// The panel window's background, drawn 1:1 over the whole canvas, then each placement's picture
-// scaled to its place, all at `zoom` times the panel's units.
+// The panel window's background, opaque as a decoded bitmap is, drawn 1:1 over the whole canvas,
+// then each placement's picture scaled to its place, all at `zoom` times the panel's units.
 void cockpit(const std::string& panel_file, int frames) {
   const std::vector<host::PanelWindow> windows =
       host::parse_panel_file(host::read_text_file(panel_file), panel_file);
@@ -158,7 +158,7 @@ void cockpit(const std::string& panel_file, int frames) {
   }
   Image canvas(width, height);
   // As render_panel composes it: the background, then every placement's picture, in one pass.
-  std::vector<host::ScaledLayer> layers = {{&background, 0, 0, width, height}};
+  std::vector<host::ScaledLayer> layers = {{&background, 0, 0, width, height, true}};
   for (const Placed& p : placed) layers.push_back({&p.picture, p.x, p.y, p.w, p.h});
   std::vector<Pixel> copy(canvas.pixels.size());
   const auto [pass_ns, copy_ns] = best_of_alternating(

@@ -59,7 +59,7 @@ void double_pixels(Pixel* __restrict to, const Pixel* __restrict from, long long
   if (i < n) to[i] = *from;
 }
 
-// Canvas columns [start, end).
+// Columns [start, end).
 struct Span {
   std::int32_t start;
   std::int32_t end;
@@ -92,15 +92,15 @@ std::int32_t next(const Pixel* from, std::int32_t i, std::int32_t n, bool nothin
   return i;
 }
 
-// The spans of `from[0, n)` with no NOTHING pixel, from canvas column `at`; false, and `spans`
-// the first FEW_SPANS, once there are more.
-bool opaque_spans(const Pixel* from, std::int32_t n, std::int32_t at, std::vector<Span>& spans) {
+// The spans of `from[0, n)` with no NOTHING pixel; false, and `spans` the first FEW_SPANS, once
+// there are more.
+bool opaque_spans(const Pixel* from, std::int32_t n, std::vector<Span>& spans) {
   spans.clear();
   for (std::int32_t i = next(from, 0, n, false); i < n; i = next(from, i, n, false)) {
     if (spans.size() == FEW_SPANS) return false;
     const std::int32_t start = i;
     i = next(from, i, n, true);
-    spans.push_back({at + start, at + i});
+    spans.push_back({start, i});
   }
   return true;
 }
@@ -152,13 +152,14 @@ struct ScaledRows {
   bool doubled = false;
   std::vector<Pixel> line;
   std::vector<std::int32_t> columns;
-  long long line_source = -1;   // the source row `from` was made from
+  long long line_source = -1;   // the source row `from` and `spans` were made from
   const Pixel* from = nullptr;  // the current row, in drawn columns
-  long long spans_source = -1;  // and `spans`: found only when a layer is under this one
-  std::vector<Span> spans;
-  bool few = false;  // `spans` are all the opaque pixels of the row
+  std::vector<Span> spans;      // its opaque spans, in canvas columns
+  bool few = false;             // `spans` are all the opaque pixels of the row
+  bool solid = false;
 
-  ScaledRows(const Image& canvas, const ScaledLayer& layer) : picture(*layer.picture) {
+  ScaledRows(const Image& canvas, const ScaledLayer& layer)
+      : picture(*layer.picture), solid(layer.opaque) {
     const int w = layer.w;
     const int h = layer.h;
     if (w <= 0 || h <= 0 || picture.width <= 0 || picture.height <= 0) return;
@@ -186,43 +187,58 @@ struct ScaledRows {
     spans.reserve(FEW_SPANS);
   }
 
-  // Makes `from` that of the next canvas row.
+  // Makes `from` and `spans` those of the next canvas row.
   void advance() {
     if (row.source != line_source) {
       const Pixel* source = picture.row(static_cast<int>(row.source));
       if (!scaled) {
         from = source + left;
+        find_spans(from, n, 1);
       } else if (doubled) {
-        double_pixels(line.data(), source, left, n);
+        // Half the pixels to look through: the source row's spans, twice as wide. A row with
+        // nothing in it is not doubled at all.
         from = line.data();
+        find_spans(source + left / 2, static_cast<std::int32_t>((left + n + 1) / 2 - left / 2), 2);
+        if (!spans.empty()) double_pixels(line.data(), source, left, n);
       } else {
         for (std::size_t i = 0; i < line.size(); ++i) line[i] = source[columns[i]];
         from = line.data();
+        find_spans(from, n, 1);
       }
       line_source = row.source;
     }
     row.next();
   }
 
-  const std::vector<Span>& opaque() {
-    if (spans_source != line_source) {
-      few = opaque_spans(from, n, at, spans);
-      spans_source = line_source;
+  // The opaque spans of `row[0, count)`, whose pixels are each drawn `times` columns wide from the
+  // first drawn column on (the first clipped by `left` when doubled), in canvas columns.
+  void find_spans(const Pixel* row_pixels, std::int32_t count, std::int32_t times) {
+    if (solid) {
+      spans.assign(1, {at, at + n});
+      few = true;
+      return;
     }
-    return spans;
+    few = opaque_spans(row_pixels, count, spans);
+    if (times == 1) {
+      for (Span& s : spans) s = {at + s.start, at + s.end};
+      return;
+    }
+    const auto skipped = static_cast<std::int32_t>(left % 2);
+    for (Span& s : spans) {
+      s = {at + std::max(0, s.start * times - skipped), at + std::min(n, s.end * times - skipped)};
+    }
   }
 
-  // The row onto the canvas but where `hidden` says a layer over it is opaque. The lowest layer
-  // of a row hides nothing, so its spans are not looked for: it is blended where it shows.
-  void put(Pixel* canvas_row, std::span<const Span> hidden, bool lowest) const {
+  // The row onto the canvas but where `hidden` says a layer over it is opaque.
+  void put(Pixel* canvas_row, std::span<const Span> hidden) const {
     auto copy = [&](std::int32_t a, std::int32_t b) {
       std::memcpy(canvas_row + a, from + (a - at), static_cast<std::size_t>(b - a) * sizeof(Pixel));
     };
     auto mix = [&](std::int32_t a, std::int32_t b) {
       blend(canvas_row + a, from + (a - at), b - a, ANY_BIT);
     };
-    if (lowest || !few) {
-      for_each_shown(hidden, {lowest ? at : spans.front().start, at + n}, mix);
+    if (!few) {
+      for_each_shown(hidden, {spans.front().start, at + n}, mix);
       return;
     }
     for (const Span& s : spans) for_each_shown(hidden, s, copy);
@@ -304,11 +320,11 @@ void draw_layers(Image& canvas, std::span<const ScaledLayer> layers) {
     part.assign(on_row.size(), {0, 0});
     for (std::size_t i = on_row.size() - 1; i > 0; --i) {
       joined.clear();
-      join(of(i), on_row[i]->opaque(), joined);
+      join(of(i), on_row[i]->spans, joined);
       part[i - 1] = {hidden.size(), hidden.size() + joined.size()};
       hidden.insert(hidden.end(), joined.begin(), joined.end());
     }
-    for (std::size_t i = 0; i < on_row.size(); ++i) on_row[i]->put(row, of(i), i == 0);
+    for (std::size_t i = 0; i < on_row.size(); ++i) on_row[i]->put(row, of(i));
   }
 }
 

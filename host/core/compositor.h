@@ -24,6 +24,8 @@ struct ScaledLayer {
   long long y = 0;
   int w = 0;
   int h = 0;
+  // No pixel of the picture is NOTHING, as in a decoded bitmap: its rows need no looking through.
+  bool opaque = false;
 };
 // draw_scaled of each layer in turn, the same pixels, drawn a canvas row at a time: the layers
 // over the first find the row still in the cache.

@@ -133,11 +133,12 @@ Image render_panel(const Loader& platform, const std::string& panel_path, const 
   if (!hits.empty()) {
     for (Placement& p : placements) run_frame(p);
   }
-  // The background stretched to the canvas, then every placement's picture scaled to its place.
+  // The background stretched to the canvas (a decoded bitmap: opaque throughout), then every
+  // placement's picture scaled to its place.
   std::vector<Image> pictures;
   pictures.reserve(placements.size());
   std::vector<ScaledLayer> layers;
-  if (background.width > 0) layers.push_back({&background, 0, 0, width, height});
+  if (background.width > 0) layers.push_back({&background, 0, 0, width, height, true});
   for (std::size_t i = 0; i < placements.size(); ++i) {
     const Placement& p = placements[i];
     const Size size = placed_size(window.gauges[i], p.gauge->width, p.gauge->height);

@@ -232,9 +232,22 @@ TEST(Compositor, WhatALayerHidesIsLeftAsTheLayersInTurnLeaveIt) {
     }
     return image;
   }();
+  const Image bitmap = [] {  // a decoded bitmap's kind of background: every pixel drawn
+    Image image(40, 12);
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 40; ++x) image.at(x, y) = rgb(6, x, y);
+    }
+    return image;
+  }();
+  // Layers marked opaque (the last field) are ones with no NOTHING pixel; they must draw as if
+  // unmarked.
   const std::vector<std::vector<host::ScaledLayer>> cases = {
-      {{&back, 0, 0, 40, 12}, {&wide, 3, 2, 60, 12}, {&solid, 10, 1, 12, 8}},
-      {{&back, 0, 0, 40, 12}, {&solid, 0, 0, 40, 12}, {&wide, -5, 1, 30, 6}},
+      {{&back, 0, 0, 40, 12}, {&wide, 3, 2, 60, 12}, {&solid, 10, 1, 12, 8, true}},
+      {{&back, 0, 0, 40, 12}, {&solid, 0, 0, 40, 12, true}, {&wide, -5, 1, 30, 6}},
+      {{&bitmap, 0, 0, 40, 12, true},
+       {&solid, -1, 3, 12, 8, true},
+       {&sieve, 7, 1, 40, 16},
+       {&wide, 9, -1, 45, 9}},
       {{&back, 0, 0, 40, 12},
        {&sieve, 2, 0, 40, 16},
        {&border, 5, 1, 20, 10},
