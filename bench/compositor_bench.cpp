@@ -135,7 +135,7 @@ Image gauge_picture(int w, int h) {
 // then each placement's picture scaled to its place, all at `zoom` times the panel's units.
 void cockpit(const std::string& panel_file, int frames) {
   const std::vector<host::PanelWindow> windows =
-      host::parse_panel_file(host::read_text_file(panel_file), panel_file);
+      host::parse_panel_file(host::read_text_file(panel_file, "a panel file"), panel_file);
   if (windows.empty() || !windows[0].width || !windows[0].height) {
     std::printf("%s: no window with size_mm= to draw\n", panel_file.c_str());
     return;

@@ -7,7 +7,8 @@ namespace host::cli {
 int panel(const Options& options, const Platform& platform, std::ostream& out) {
   if (options.output.empty()) throw UsageError("panel: name the picture with -o FILE.png");
   const std::string& path = options.positional[0];
-  const std::vector<PanelWindow> windows = parse_panel_file(read_text_file(path), path);
+  const std::vector<PanelWindow> windows =
+      parse_panel_file(read_text_file(path, "a panel file"), path);
   const PanelWindow* window = nullptr;
   for (const PanelWindow& w : windows) {
     if (options.window.empty() || w.section == options.window) {

@@ -8,7 +8,8 @@ namespace host::cli {
 int run_scenario(const Options& options, const Platform& platform, std::ostream& out) {
   const std::string& script = options.positional[1];
   // The scenario is read and parsed before the module is touched: a typo costs nothing.
-  const std::vector<scenario::Line> lines = scenario::parse(read_text_file(script), script);
+  const std::vector<scenario::Line> lines =
+      scenario::parse(read_text_file(script, "a scenario"), script);
   GaugeUnderTest under_test(platform, options.positional[0]);
   require_drawable(under_test.gauge);
   apply_sets(options, under_test.session);

@@ -1,5 +1,6 @@
 #include "host/core/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -85,14 +86,32 @@ fs::path temporary_beside(const fs::path& target) {
 
 }  // namespace
 
-std::vector<std::uint8_t> read_file(const std::string& path) {
+std::vector<std::uint8_t> read_file(const std::string& path, std::uint64_t most_bytes,
+                                    const std::string& what) {
   std::ifstream in(utf8_path(path), std::ios::binary);
   if (!in) throw HostError(path + ": cannot read it; check that the file exists");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  constexpr std::size_t CHUNK = 1u << 16;
+  std::vector<std::uint8_t> bytes;
+  // A chunk at a time, whatever size the file claims (a device or a pipe claims none), and one
+  // byte past the limit at most.
+  while (in && bytes.size() <= most_bytes) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had +
+                 static_cast<std::size_t>(std::min<std::uint64_t>(CHUNK, most_bytes + 1 - had)));
+    in.read(reinterpret_cast<char*>(bytes.data() + had),
+            static_cast<std::streamsize>(bytes.size() - had));
+    bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+  }
+  if (bytes.size() > most_bytes) {
+    throw HostError(path + ": holds more than " + std::to_string(most_bytes >> 20) +
+                    " MiB, more than " + what + " may");
+  }
+  if (!in.eof()) throw HostError(path + ": cannot read it; check that the file exists");
+  return bytes;
 }
 
-std::string read_text_file(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = read_file(path);
+std::string read_text_file(const std::string& path, const std::string& what) {
+  const std::vector<std::uint8_t> bytes = read_file(path, MAX_TEXT_FILE_BYTES, what);
   return {bytes.begin(), bytes.end()};
 }
 

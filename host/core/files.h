@@ -10,11 +10,22 @@
 #include <system_error>
 #include <vector>
 
+#include "host/core/image.h"
+
 namespace host {
 
-// Throws HostError "PATH: cannot read it; check the path" when it cannot.
-std::vector<std::uint8_t> read_file(const std::string& path);
-std::string read_text_file(const std::string& path);
+// The most a file of each kind may hold. A file is read up to its limit and no further, so that a
+// device or an endless file named in a downloaded panel costs no more memory than a real one.
+inline constexpr std::uint64_t MAX_TEXT_FILE_BYTES = 16u << 20;  // a panel file, a scenario
+// The largest picture a bitmap may hold at 32 bits a pixel, and its headers and palette.
+inline constexpr std::uint64_t MAX_BITMAP_FILE_BYTES = (MAX_PIXELS << 2) + (1u << 20);
+
+// The whole file, `what` it is (as in "a panel file"). Throws HostError "PATH: cannot read it;
+// check that the file exists" when it cannot, and "PATH: holds more than N MiB, more than WHAT
+// may" past `most_bytes`.
+std::vector<std::uint8_t> read_file(const std::string& path, std::uint64_t most_bytes,
+                                    const std::string& what);
+std::string read_text_file(const std::string& path, const std::string& what);
 
 // The folder part of a path ("" for a bare name) and a path relative to a folder.
 std::string folder_of(const std::string& path);

@@ -59,22 +59,23 @@ bool is_gauge_key(const std::string& key) {
          std::all_of(key.begin() + 5, key.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-// A module is looked for only inside the panel's folder and the --gauges folders: a downloaded
-// panel must not load a module from anywhere else.
-void require_inside(const std::string& module) {
+// A module is looked for only inside the panel's folder and the --gauges folders, and the
+// background only inside the panel's: a downloaded panel must not reach a file anywhere else.
+// `what` is "module" or "background", `where` what to name instead.
+void require_inside(const std::string& what, const std::string& name, const char* where) {
   const auto refuse = [&](const char* why) {
-    throw Bad{"module '" + module + "' " + why +
-              "; name a module beside the panel file or in a --gauges folder"};
+    throw Bad{what + " '" + name + "' " + why + "; " + where};
   };
   const auto slash = [](char c) { return c == '/' || c == '\\'; };
-  if (module.size() > 1 && slash(module[0]) && slash(module[1])) refuse("is a UNC path");
-  if (slash(module[0])) refuse("is an absolute path");
-  if (module.find(':') != std::string::npos) refuse("names a drive");
+  if (name.empty()) return;
+  if (name.size() > 1 && slash(name[0]) && slash(name[1])) refuse("is a UNC path");
+  if (slash(name[0])) refuse("is an absolute path");
+  if (name.find(':') != std::string::npos) refuse("names a drive");
   std::size_t at = 0;
-  while (at <= module.size()) {
+  while (at <= name.size()) {
     std::size_t end = at;
-    while (end < module.size() && !slash(module[end])) ++end;
-    if (module.compare(at, end - at, "..") == 0) refuse("climbs out of the panel's folder");
+    while (end < name.size() && !slash(name[end])) ++end;
+    if (name.compare(at, end - at, "..") == 0) refuse("climbs out of the panel's folder");
     at = end + 1;
   }
 }
@@ -89,7 +90,7 @@ PanelGauge gauge_line(const std::string& value, int line) {
   }
   PanelGauge g;
   g.module = f[0].substr(0, bang);
-  require_inside(g.module);
+  require_inside("module", g.module, "name a module beside the panel file or in a --gauges folder");
   g.gauge = f[0].substr(bang + 1);
   g.x = number(f[1], "x", -MAX_PANEL_SIDE);
   g.y = number(f[2], "y", -MAX_PANEL_SIDE);
@@ -137,6 +138,7 @@ std::vector<PanelWindow> parse_panel_file(std::string_view text, const std::stri
         window->width = number(f[0], "width", 1);
         window->height = number(f[1], "height", 1);
       } else if (key == "file") {
+        require_inside("background", value, "name a bitmap beside the panel file");
         window->background = value;
       } else if (is_gauge_key(key)) {
         window->gauges.push_back(gauge_line(value, number_of_line));

@@ -34,7 +34,7 @@ struct PanelWindow {
   std::string section;  // "Window00"
   std::optional<int> width;
   std::optional<int> height;
-  std::string background;  // file=, relative to the panel
+  std::string background;  // file=, inside the panel's folder
   std::vector<PanelGauge> gauges;
 };
 

@@ -86,7 +86,7 @@ Image render_panel(const Loader& platform, const std::string& panel_path, const 
   Image background;
   if (!window.background.empty()) {
     const std::string file = relative_to(folder, window.background);
-    DibResult bmp = decode_bmp_file(read_file(file));
+    DibResult bmp = decode_bmp_file(read_file(file, MAX_BITMAP_FILE_BYTES, "a panel background"));
     if (!bmp.ok()) throw HostError(file + ": the panel background cannot be decoded: " + bmp.error);
     background = std::move(bmp.image);
   }

@@ -1,4 +1,5 @@
-// Writing an output: whole or not at all, the old file kept on any failure, the cause named.
+// Reading what a person names, no more of it than its kind may hold; writing an output whole or
+// not at all, the old file kept on any failure, the cause named.
 #include "host/core/files.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,42 @@ TEST_F(FilesTest, ADeviceIsWrittenInPlace) {
   EXPECT_EQ(error_of("/dev/full", host::system_write_steps()),
             "/dev/full: cannot write the PNG: the disk is full");
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+std::string read_error(const std::string& path, std::uint64_t most_bytes) {
+  try {
+    host::read_file(path, most_bytes, "a panel file");
+  } catch (const host::HostError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST_F(FilesTest, AFileIsReadWholeUpToItsLimitAndRefusedPastIt) {
+  constexpr std::uint64_t MIB = 1u << 20;
+  const fs::path at_limit = dir / "at_limit.cfg";
+  const fs::path past = dir / "past.cfg";
+  std::ofstream(at_limit, std::ios::binary) << std::string(MIB, 'a');
+  std::ofstream(past, std::ios::binary) << std::string(MIB + 1, 'b');
+
+  const std::vector<std::uint8_t> whole = host::read_file(at_limit.string(), MIB, "a panel file");
+  ASSERT_EQ(whole.size(), MIB);
+  EXPECT_EQ(whole.back(), 'a');
+  EXPECT_EQ(host::read_text_file(past.string(), "a panel file").size(), MIB + 1);
+
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {past.string(), past.string() + ": holds more than 1 MiB, more than a panel file may"},
+      // Endless: stopped at the limit rather than read until memory runs out.
+      {"/dev/zero", "/dev/zero: holds more than 1 MiB, more than a panel file may"},
+      {(dir / "missing.cfg").string(),
+       (dir / "missing.cfg").string() + ": cannot read it; check that the file exists"},
+      {dir.string(), dir.string() + ": cannot read it; check that the file exists"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read_error(c.path, MIB), c.error) << c.path;
 }
 
 }  // namespace

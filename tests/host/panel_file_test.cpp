@@ -93,7 +93,7 @@ TEST(PanelFile, NamesTheLineAndTheProblemOfWhatDoesNotParse) {
   }
 }
 
-TEST(PanelFile, RefusesModulesOutsideThePanelsFolders) {
+TEST(PanelFile, RefusesModulesAndBackgroundsOutsideThePanelsFolders) {
   const BadPanel cases[] = {
       {"gauge00=../elsewhere/x!x, 1, 2",
        "module '../elsewhere/x' climbs out of the panel's folder"},
@@ -114,10 +114,22 @@ TEST(PanelFile, RefusesModulesOutsideThePanelsFolders) {
               std::string::npos)
         << message;
   }
+  const BadPanel backgrounds[] = {
+      {"file=../../photos/secret.bmp", "background '../../photos/secret.bmp' climbs out"},
+      {"file=/etc/passwd", "background '/etc/passwd' is an absolute path"},
+      {"file=D:\\panel.bmp", "background 'D:\\panel.bmp' names a drive"},
+      {"file=\\\\server\\b.bmp", "background '\\\\server\\b.bmp' is a UNC path"},
+  };
+  for (const BadPanel& c : backgrounds) {
+    const std::string message = refusal(c.line);
+    EXPECT_NE(message.find(c.message), std::string::npos) << c.line << " -> " << message;
+    EXPECT_NE(message.find("name a bitmap beside the panel file"), std::string::npos) << message;
+  }
   // Inside: a subfolder, and names that only look like climbing.
-  const auto windows =
-      host::parse_panel_file("[Window00]\ngauge00=sub/x!x, 1, 2\ngauge01=..x!x, 1, 2\n", "p.cfg");
+  const auto windows = host::parse_panel_file(
+      "[Window00]\nfile=art/..back.bmp\ngauge00=sub/x!x, 1, 2\ngauge01=..x!x, 1, 2\n", "p.cfg");
   ASSERT_EQ(windows.at(0).gauges.size(), 2u);
+  EXPECT_EQ(windows[0].background, "art/..back.bmp");
   EXPECT_EQ(windows[0].gauges[0].module, "sub/x");
   EXPECT_EQ(windows[0].gauges[1].module, "..x");
 }
