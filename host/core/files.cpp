@@ -102,12 +102,14 @@ std::vector<std::uint8_t> read_file(const std::string& path, std::uint64_t most_
             static_cast<std::streamsize>(bytes.size() - had));
     bytes.resize(had + static_cast<std::size_t>(in.gcount()));
   }
-  if (bytes.size() > most_bytes) {
-    throw HostError(path + ": holds more than " + std::to_string(most_bytes >> 20) +
-                    " MiB, more than " + what + " may");
-  }
+  if (bytes.size() > most_bytes) throw HostError(too_long(path, most_bytes, what));
   if (!in.eof()) throw HostError(path + ": cannot read it; check that the file exists");
   return bytes;
+}
+
+std::string too_long(const std::string& path, std::uint64_t most_bytes, const std::string& what) {
+  return path + ": holds more than " + std::to_string(most_bytes >> 20) + " MiB, more than " +
+         what + " may";
 }
 
 std::string read_text_file(const std::string& path, const std::string& what) {

@@ -26,6 +26,8 @@ inline constexpr std::uint64_t MAX_BITMAP_FILE_BYTES = (MAX_PIXELS << 2) + (1u <
 std::vector<std::uint8_t> read_file(const std::string& path, std::uint64_t most_bytes,
                                     const std::string& what);
 std::string read_text_file(const std::string& path, const std::string& what);
+// That refusal: "PATH: holds more than N MiB, more than WHAT may".
+std::string too_long(const std::string& path, std::uint64_t most_bytes, const std::string& what);
 
 // The folder part of a path ("" for a bare name) and a path relative to a folder.
 std::string folder_of(const std::string& path);

@@ -3,6 +3,7 @@
 // calls these functions and shows what they return.
 #include <emscripten/emscripten.h>
 
+#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "host/core/compositor.h"
 #include "host/core/error.h"
+#include "host/core/files.h"
 #include "host/core/panel_file.h"
 #include "host/core/panel_render.h"
 #include "host/core/placement.h"
@@ -209,11 +211,21 @@ EMSCRIPTEN_KEEPALIVE const char* panel_sample() {
   return SAMPLE_PANEL;
 }
 
-// Opens a panel file's first window; "" when it is drawn, else the error, naming the line.
-EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* text, const char* name) {
+// The most a panel file may hold: the script reads no larger file.
+EMSCRIPTEN_KEEPALIVE double panel_most_bytes() {
+  return static_cast<double>(MAX_TEXT_FILE_BYTES);
+}
+
+// Opens a panel file's first window; "" when it is drawn, else the error, naming the line. A
+// file of more than panel_most_bytes() is refused by its size, `bytes`, its text unread.
+EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* text, const char* name, double bytes) {
   delete page;
   page = new Page;
   try {
+    if (bytes > static_cast<double>(MAX_TEXT_FILE_BYTES) ||
+        std::strlen(text) > MAX_TEXT_FILE_BYTES) {
+      throw HostError(too_long(name, MAX_TEXT_FILE_BYTES, "a panel file"));
+    }
     open_panel(*page, text, name);
     return "";
   } catch (const HostError& e) {

@@ -3,7 +3,8 @@
 Module.onRuntimeInitialized = function () {
   'use strict';
   const engine = {
-    open: Module.cwrap('panel_open', 'string', ['string', 'string']),
+    open: Module.cwrap('panel_open', 'string', ['string', 'string', 'number']),
+    mostBytes: Module.cwrap('panel_most_bytes', 'number', []),
     sample: Module.cwrap('panel_sample', 'string', []),
     width: Module.cwrap('panel_width', 'number', []),
     height: Module.cwrap('panel_height', 'number', []),
@@ -38,8 +39,8 @@ Module.onRuntimeInitialized = function () {
     $('error').textContent = text;
   }
 
-  function open(text, name) {
-    const problem = engine.open(text, name);
+  function open(text, name, bytes = 0) {
+    const problem = engine.open(text, name, bytes);
     stopped = problem !== '';
     showError(problem);
     if (stopped) return;
@@ -260,7 +261,9 @@ Module.onRuntimeInitialized = function () {
 
   function openFile(file) {
     if (!file) return;
-    file.text().then((text) => open(text, file.name));
+    // A file too long for a panel file is refused by its size, never read.
+    const text = file.size > engine.mostBytes() ? Promise.resolve('') : file.text();
+    text.then((t) => open(t, file.name, file.size));
   }
   $('panel-file').addEventListener('change', (e) => openFile(e.target.files[0]));
   const stage = $('stage');

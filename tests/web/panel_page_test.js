@@ -270,6 +270,8 @@ test('another panel file opens, or its error is shown with its line', () =>
       { name: 'sizeless.cfg', text: '[Window00]\nvisible=1\n',
         error: /^sizeless\.cfg: \[Window00\] has no size_mm=; give size_mm=width,height$/ },
       { name: 'bare.cfg', text: '[Window00]\nsize_mm=30,10\n', error: '', size: [30 * 2, 10 * 2] },
+      { name: 'huge.cfg', text: '[Window00]\nsize_mm=30,10\n' + ' '.repeat(16 << 20),
+        error: /^huge\.cfg: holds more than 16 MiB, more than a panel file may$/ },
     ];
     try {
       for (const c of cases) {
