@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "host/windows/child_job.h"
 #include "host/windows/platform.h"
+#include "host/windows/scratch_folder.h"
 #include "host/windows/text_and_paths.h"
 
 namespace host::windows {
@@ -20,44 +22,6 @@ std::string last_error(const char* what) {
 std::wstring quoted(const std::wstring& arg) {
   return L"\"" + arg + L"\"";
 }
-
-// The temporary folder and what is in it; everything goes when it does.
-class Scratch {
- public:
-  Scratch() {
-    wchar_t temp[MAX_PATH + 1];
-    const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
-    static LONG count = 0;
-    root_ = std::wstring(temp, n) + L"panel_host_check_" + std::to_wstring(GetCurrentProcessId()) +
-            L"_" + std::to_wstring(InterlockedIncrement(&count)) + L"_" +
-            std::to_wstring(GetTickCount());
-  }
-  ~Scratch() {
-    for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
-      for (int attempt = 0; attempt < 50 && !DeleteFileW(it->c_str()); ++attempt) Sleep(20);
-    }
-    // A child that just ended may still hold its current folder for a moment (seconds, under
-    // Wine on a busy machine).
-    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
-      for (int attempt = 0; attempt < 500 && !RemoveDirectoryW(it->c_str()); ++attempt) Sleep(20);
-    }
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-
-  bool folder(const std::wstring& path) {
-    if (!CreateDirectoryW(path.c_str(), nullptr)) return false;
-    folders_.push_back(path);
-    return true;
-  }
-  void file(const std::wstring& path) { files_.push_back(path); }
-  const std::wstring& root() const { return root_; }
-
- private:
-  std::wstring root_;
-  std::vector<std::wstring> folders_;
-  std::vector<std::wstring> files_;
-};
 
 bool write_panel_tone(const std::wstring& path, std::string* error) {
   HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(PANEL_TONE_RESOURCE),
@@ -97,15 +61,19 @@ PlantedRun spawn(std::wstring command_line, const std::wstring& folder, unsigned
   startup.hStdOutput = nothing;
   startup.hStdError = nothing;
   PROCESS_INFORMATION process{};
-  const BOOL started =
-      CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                     nullptr, folder.c_str(), &startup, &process);
+  const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                                      CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, folder.c_str(),
+                                      &startup, &process);
   const DWORD start_error = GetLastError();
   if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
   if (!started) {
     run.error = "CreateProcess failed (error " + std::to_string(start_error) + ")";
     return run;
   }
+  // The child, and whatever the module under test starts from it, ends with this run or with
+  // check itself, however check ends. Where a job cannot be had the child still runs.
+  const ChildJob job(process.hProcess);
+  ResumeThread(process.hThread);
   if (WaitForSingleObject(process.hProcess, wait_seconds * 1000) != WAIT_OBJECT_0) {
     run.timed_out = true;
     TerminateProcess(process.hProcess, 1);
@@ -199,30 +167,34 @@ ResourceUse resource_use() {
 }
 
 PlantedRun run_child(const ChildRequest& request) {
+  // Once a process: what checks ended from outside left behind.
+  static const bool cleared = (clear_abandoned_scratch_folders(), true);
+  (void)cleared;
   PlantedRun failed;
-  Scratch scratch;
-  const std::wstring app = scratch.root() + L"\\app";
-  const std::wstring current = scratch.root() + L"\\current";
-  if (!scratch.folder(scratch.root()) || !scratch.folder(app) || !scratch.folder(current)) {
+  ScratchFolder scratch;
+  const ScratchLayout& where = scratch.where();
+  const std::wstring app = where.app();
+  const std::wstring current = where.current();
+  if (!scratch.make()) {
     failed.error = last_error("making a temporary folder");
     return failed;
   }
   wchar_t self[MAX_PATH + 1];
   const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH + 1);
-  const std::wstring copy = app + L"\\panel_host.exe";
+  const std::wstring copy = app + L"\\" + ScratchLayout::HOST_COPY;
   if (!CopyFileW(std::wstring(self, n).c_str(), copy.c_str(), TRUE)) {
     failed.error = last_error("copying panel_host.exe");
     return failed;
   }
-  scratch.file(copy);
+  scratch.made(copy);
   if (request.place != TonePlace::none) {
-    const std::wstring tone =
-        (request.place == TonePlace::application_directory ? app : current) + L"\\PanelTone.dll";
-    scratch.file(tone);
+    const std::wstring tone = (request.place == TonePlace::application_directory ? app : current) +
+                              L"\\" + ScratchLayout::SOUND_LIBRARY;
+    scratch.made(tone);
     if (!write_panel_tone(tone, &failed.error)) return failed;
   }
-  const std::wstring answers = scratch.root() + L"\\answers.txt";
-  scratch.file(answers);
+  const std::wstring answers = where.answers();
+  scratch.made(answers);
 
   std::wstring line = quoted(copy) + L" " + widen(request.command) + L" " +
                       quoted(full_path(widen(request.module))) + L" --answers " + quoted(answers);

@@ -1,0 +1,59 @@
+// The temporary folder of one child run of `check`, and the clearing of those whose check was
+// ended from outside (a closed console, Ctrl+C, a killed process) before it could remove its own.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace host::windows {
+
+// Where a scratch folder keeps what a child run needs: ROOT\app holds a copy of panel_host and
+// perhaps a PanelTone beside it; ROOT\current is the child's current folder, perhaps with a
+// PanelTone; ROOT\answers.txt is what the child answers.
+struct ScratchLayout {
+  static constexpr const wchar_t* HOST_COPY = L"panel_host.exe";
+  static constexpr const wchar_t* SOUND_LIBRARY = L"PanelTone.dll";
+
+  std::wstring root;
+  std::wstring app() const { return root + L"\\app"; }
+  std::wstring current() const { return root + L"\\current"; }
+  std::wstring answers() const { return root + L"\\answers.txt"; }
+  // Every file a run may put there: all that is ever removed of an abandoned folder.
+  std::vector<std::wstring> files() const {
+    return {app() + L"\\" + HOST_COPY, app() + L"\\" + SOUND_LIBRARY,
+            current() + L"\\" + SOUND_LIBRARY, answers()};
+  }
+};
+
+// A scratch folder named after this process, in `temp` (the system's temporary folder when
+// empty), removed when it goes.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(std::wstring temp = {});
+  // Removes what make() and made() recorded, files first, and nothing else: a folder that holds
+  // anything more stays.
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  // ROOT, ROOT\app and ROOT\current; false, with GetLastError set, when one cannot be made.
+  bool make();
+  // Records a file that this run put into the folder, to be removed with it.
+  void made(const std::wstring& path) { files_.push_back(path); }
+
+  const ScratchLayout& where() const { return where_; }
+
+ private:
+  ScratchLayout where_;
+  std::vector<std::wstring> folders_;
+  std::vector<std::wstring> files_;
+};
+
+// The scratch folders in `temp` (the system's when empty) of checks that no longer run: of each,
+// the files a run puts there and its folders, and nothing else. A folder of a check that runs,
+// or whose process cannot be told, is left alone.
+void clear_abandoned_scratch_folders(std::wstring temp = {});
+
+}  // namespace host::windows
