@@ -156,7 +156,7 @@ struct ScaledRows {
   const Pixel* from = nullptr;  // the current row, in drawn columns
   std::vector<Span> spans;      // its opaque spans, in canvas columns
   bool few = false;             // `spans` are all the opaque pixels of the row
-  bool solid = false;
+  bool solid = false;           // the layer is opaque: each row one span, found without looking
 
   ScaledRows(const Image& canvas, const ScaledLayer& layer)
       : picture(*layer.picture), solid(layer.opaque) {
