@@ -92,6 +92,8 @@ ProbeReport read_probe(const std::string& text) {
       probe.gauge_name = f[1];
     } else if (line == "end") {
       probe.ended = true;
+    } else if (line + '\n' == LOADING_LINE || line + '\n' == LOADED_LINE) {
+      continue;
     } else {
       ++probe.unreadable;
     }

@@ -66,8 +66,13 @@ std::string exit_text(int code) {
 }
 
 // Why a child did not answer a check it owed.
-std::string unanswered(const PlantedRun& run, const ProbeReport& probe, unsigned wait_seconds) {
+std::string unanswered(const PlantedRun& run, const ProbeReport& probe, unsigned wait_seconds,
+                       unsigned load_seconds) {
   if (!run.ran) return "could not run a copy of panel_host: " + run.error;
+  if (run.load_timed_out) {
+    return "the module's loading did not end within " + std::to_string(load_seconds) +
+           " s (its DllMain did not return) and the run was ended";
+  }
   if (run.timed_out) {
     return "the run did not finish within " + std::to_string(wait_seconds) + " s and was ended";
   }
@@ -137,15 +142,17 @@ PartFindings run_part(const Platform& platform, Part part, TonePlace place, cons
                       const BehaviourOptions& options, CheckReport& report) {
   if (!platform.run_child) return run_part_here(platform, part, path, options, report);
   const unsigned wait = options.level->part_seconds;
-  const PlantedRun run =
-      platform.run_child({place, part_name(part), path, child_arguments(options), wait});
+  // Loading runs the module's DllMain: one call into the module, with one call's limit.
+  const unsigned load_limit = options.call_seconds;
+  const PlantedRun run = platform.run_child(
+      {place, part_name(part), path, child_arguments(options), wait, load_limit});
   const ProbeReport probe = run.ran ? read_probe(run.output) : ProbeReport{};
   PartFindings found;
   found.gauge_name = probe.gauge_name;
   found.tone_rounds = probe.tone_rounds;
   found.tone_path = probe.tone_path;
   found.answered = probe.ended && probe.unreadable == 0;
-  if (!found.answered) found.why = unanswered(run, probe, wait);
+  if (!found.answered) found.why = unanswered(run, probe, wait, load_limit);
   for (const CheckResult& r : probe.report.results) report.results.push_back(r);
   for (const Figure& f : probe.report.figures) report.figure(f.name, f.value);
   const CheckResult* load = find(probe.report, checks::load_module.name);

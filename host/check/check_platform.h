@@ -31,6 +31,9 @@ struct ChildRequest {
   std::string module;
   std::vector<std::string> options;
   unsigned wait_seconds = 600;  // then it is ended
+  // A loading of the module (LOADING_LINE with no LOADED_LINE after it) may take this long, then
+  // the run is ended; 0: no limit but wait_seconds.
+  unsigned load_seconds = 0;
 };
 
 // What became of a child run.
@@ -38,8 +41,9 @@ struct PlantedRun {
   bool ran = false;
   std::string error;  // why it could not run, when it did not
   int exit_code = 0;
-  bool timed_out = false;  // ended after wait_seconds
-  std::string output;      // what it wrote to its answers file
+  bool timed_out = false;       // ended after wait_seconds
+  bool load_timed_out = false;  // ended after load_seconds in one loading
+  std::string output;           // what it wrote to its answers file
 };
 
 // The loader, and what `check` needs beyond it; each of these may be null where the platform

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <random>
 
+#include "host/check/check_answers.h"
 #include "host/check/check_parts.h"
 #include "host/check/validator.h"
 #include "host/cli/commands.h"
@@ -42,7 +43,18 @@ int check_part(const Options& options, const Platform& platform, std::ostream& o
   const BehaviourOptions b = behaviour(options, platform);
   CheckReport report;
   report.on_add = [&answers](const CheckResult& r) { answers << answer_line(r) << std::flush; };
-  const PartFindings found = run_part_here(platform, part, options.positional[0], b, report);
+  Platform watched = platform;
+  if (platform.open) {
+    watched.open = [&answers, open = platform.open](const std::string& path) {
+      answers << LOADING_LINE << std::flush;
+      struct Loaded {
+        std::ostream& to;
+        ~Loaded() { to << LOADED_LINE << std::flush; }
+      } loaded{answers};
+      return open(path);
+    };
+  }
+  const PartFindings found = run_part_here(watched, part, options.positional[0], b, report);
   for (const Figure& f : report.figures) answers << figure_line(f);
   if (part == Part::records) answers << gauge_line(found.gauge_name);
   if (part == Part::lifecycle) answers << tone_line(found.tone_rounds, found.tone_path);

@@ -2,9 +2,12 @@
 // and memory, and a copy of panel_host run in a temporary folder with a PanelTone planted.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "host/check/check_answers.h"
 #include "host/windows/child_job.h"
 #include "host/windows/platform.h"
 #include "host/windows/scratch_folder.h"
@@ -46,9 +49,72 @@ bool write_panel_tone(const std::wstring& path, std::string* error) {
   return ok;
 }
 
+// Whether the answers file ends in a loading of the module, and how long the file is: a loading
+// that stays the last line while nothing more is written has not returned.
+struct Progress {
+  bool loading = false;
+  LONGLONG size = 0;
+};
+
+Progress progress_of(const std::wstring& answers) {
+  HANDLE in = CreateFileW(answers.c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, 0, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return {};
+  Progress p;
+  LARGE_INTEGER size{};
+  char tail[16];
+  DWORD n = 0;
+  const std::string_view loading = LOADING_LINE;
+  if (GetFileSizeEx(in, &size) && size.QuadPart >= static_cast<LONGLONG>(loading.size())) {
+    LARGE_INTEGER at{};
+    at.QuadPart = size.QuadPart - static_cast<LONGLONG>(loading.size());
+    if (SetFilePointerEx(in, at, nullptr, FILE_BEGIN) &&
+        ReadFile(in, tail, static_cast<DWORD>(loading.size()), &n, nullptr)) {
+      p.loading = std::string_view(tail, n) == loading;
+    }
+    p.size = size.QuadPart;
+  }
+  CloseHandle(in);
+  return p;
+}
+
+// Waits for the process at most `wait_seconds` in all, and, with `load_seconds`, as long in one
+// loading of the module that `answers` shows; true when it ended by itself.
+bool wait_for(HANDLE process, unsigned wait_seconds, unsigned load_seconds,
+              const std::wstring& answers, PlantedRun& run) {
+  const ULONGLONG start = GetTickCount64();
+  const ULONGLONG end = start + wait_seconds * 1000ull;
+  Progress stuck;  // the loading last seen, and when
+  ULONGLONG stuck_since = 0;
+  for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) {
+      run.timed_out = true;
+      return false;
+    }
+    const DWORD slice = load_seconds == 0 ? static_cast<DWORD>(end - now)
+                                          : static_cast<DWORD>(std::min<ULONGLONG>(100, end - now));
+    if (WaitForSingleObject(process, slice) == WAIT_OBJECT_0) return true;
+    if (load_seconds == 0) continue;
+    const Progress p = progress_of(answers);
+    if (!p.loading) {
+      stuck = {};
+    } else if (!stuck.loading || p.size != stuck.size) {
+      stuck = p;
+      stuck_since = GetTickCount64();
+    } else if (GetTickCount64() - stuck_since >= load_seconds * 1000ull) {
+      run.load_timed_out = true;
+      return false;
+    }
+  }
+}
+
 // Runs the command line in `folder`, its output and errors thrown away: what the module prints
-// reaches no one. Waits at most `wait_seconds`, then ends it.
-PlantedRun spawn(std::wstring command_line, const std::wstring& folder, unsigned wait_seconds) {
+// reaches no one. Waits at most `wait_seconds` (and `load_seconds` in one loading of the module,
+// as the `answers` file shows), then ends it.
+PlantedRun spawn(std::wstring command_line, const std::wstring& folder, unsigned wait_seconds,
+                 unsigned load_seconds, const std::wstring& answers) {
   PlantedRun run;
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE nothing =
@@ -74,8 +140,7 @@ PlantedRun spawn(std::wstring command_line, const std::wstring& folder, unsigned
   // check itself, however check ends. Where a job cannot be had the child still runs.
   const ChildJob job(process.hProcess);
   ResumeThread(process.hThread);
-  if (WaitForSingleObject(process.hProcess, wait_seconds * 1000) != WAIT_OBJECT_0) {
-    run.timed_out = true;
+  if (!wait_for(process.hProcess, wait_seconds, load_seconds, answers, run)) {
     TerminateProcess(process.hProcess, 1);
     WaitForSingleObject(process.hProcess, 10000);
   }
@@ -200,7 +265,7 @@ PlantedRun run_child(const ChildRequest& request) {
                       quoted(full_path(widen(request.module))) + L" --answers " + quoted(answers);
   for (const std::string& option : request.options) line += L" " + quoted(widen(option));
   const PathWith path(request.place == TonePlace::current_directory ? &current : nullptr);
-  PlantedRun run = spawn(line, current, request.wait_seconds);
+  PlantedRun run = spawn(line, current, request.wait_seconds, request.load_seconds, answers);
   if (run.ran) run.output = read_answers(answers);
   return run;
 }

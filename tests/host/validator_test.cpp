@@ -457,7 +457,14 @@ TEST(ProbeLines, ReadBackWhatWasWritten) {
   ASSERT_EQ(read.report.results.size(), 1u);
   EXPECT_EQ(read.report.results[0].verdict, Verdict::fail);
   EXPECT_EQ(read.report.results[0].detail, "20 then 40");
+  EXPECT_EQ(read.unreadable, 0);
   EXPECT_FALSE(host::read_probe("panel_host: something went wrong\n").read);
+  // The loading marks are no answers, and no unreadable lines either; anything else is.
+  const host::ProbeReport marked = host::read_probe(
+      std::string(host::LOADING_LINE) + host::LOADED_LINE + "loading twice\n" + host::END_LINE);
+  EXPECT_TRUE(marked.ended);
+  EXPECT_TRUE(marked.report.results.empty());
+  EXPECT_EQ(marked.unreadable, 1);
 }
 
 TEST(Report, JsonEscapesAndSummarises) {
