@@ -43,6 +43,7 @@ int check_part(const Options& options, const Platform& platform, std::ostream& o
   const BehaviourOptions b = behaviour(options, platform);
   CheckReport report;
   report.on_add = [&answers](const CheckResult& r) { answers << answer_line(r) << std::flush; };
+  // Each loading marked in the answers, so that the parent can end a run stuck in one.
   Platform watched = platform;
   if (platform.open) {
     watched.open = [&answers, open = platform.open](const std::string& path) {
