@@ -219,11 +219,7 @@ struct ScaledRows {
       return;
     }
     few = opaque_spans(row_pixels, count, spans);
-    if (times == 1) {
-      for (Span& s : spans) s = {at + s.start, at + s.end};
-      return;
-    }
-    const auto skipped = static_cast<std::int32_t>(left % 2);
+    const auto skipped = times == 1 ? 0 : static_cast<std::int32_t>(left % 2);
     for (Span& s : spans) {
       s = {at + std::max(0, s.start * times - skipped), at + std::min(n, s.end * times - skipped)};
     }

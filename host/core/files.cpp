@@ -88,8 +88,11 @@ fs::path temporary_beside(const fs::path& target) {
 
 std::vector<std::uint8_t> read_file(const std::string& path, std::uint64_t most_bytes,
                                     const std::string& what) {
+  const auto cannot = [&] {
+    return HostError(path + ": cannot read it; check that the file exists");
+  };
   std::ifstream in(utf8_path(path), std::ios::binary);
-  if (!in) throw HostError(path + ": cannot read it; check that the file exists");
+  if (!in) throw cannot();
   constexpr std::size_t CHUNK = 1u << 16;
   std::vector<std::uint8_t> bytes;
   // A chunk at a time, whatever size the file claims (a device or a pipe claims none), and one
@@ -103,7 +106,7 @@ std::vector<std::uint8_t> read_file(const std::string& path, std::uint64_t most_
     bytes.resize(had + static_cast<std::size_t>(in.gcount()));
   }
   if (bytes.size() > most_bytes) throw HostError(too_long(path, most_bytes, what));
-  if (!in.eof()) throw HostError(path + ": cannot read it; check that the file exists");
+  if (!in.eof()) throw cannot();
   return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/check/check_answers.h"
@@ -116,24 +117,9 @@ bool wait_for(HANDLE process, unsigned wait_seconds, unsigned load_seconds,
 PlantedRun spawn(std::wstring command_line, const std::wstring& folder, unsigned wait_seconds,
                  unsigned load_seconds, const std::wstring& answers) {
   PlantedRun run;
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE nothing =
-      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  &inherit, OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = nothing;
-  startup.hStdOutput = nothing;
-  startup.hStdError = nothing;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, folder.c_str(),
-                                      &startup, &process);
-  const DWORD start_error = GetLastError();
-  if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
-  if (!started) {
-    run.error = "CreateProcess failed (error " + std::to_string(start_error) + ")";
+  if (!start_suspended(std::move(command_line), folder.c_str(), process)) {
+    run.error = "CreateProcess failed (error " + std::to_string(GetLastError()) + ")";
     return run;
   }
   // The child, and whatever the module under test starts from it, ends with this run or with
@@ -238,7 +224,6 @@ PlantedRun run_child(const ChildRequest& request) {
   PlantedRun failed;
   ScratchFolder scratch;
   const ScratchLayout& where = scratch.where();
-  const std::wstring app = where.app();
   const std::wstring current = where.current();
   if (!scratch.make()) {
     failed.error = last_error("making a temporary folder");
@@ -246,15 +231,16 @@ PlantedRun run_child(const ChildRequest& request) {
   }
   wchar_t self[MAX_PATH + 1];
   const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH + 1);
-  const std::wstring copy = app + L"\\" + ScratchLayout::HOST_COPY;
+  const std::wstring copy = where.host_copy();
   if (!CopyFileW(std::wstring(self, n).c_str(), copy.c_str(), TRUE)) {
     failed.error = last_error("copying panel_host.exe");
     return failed;
   }
   scratch.made(copy);
   if (request.place != TonePlace::none) {
-    const std::wstring tone = (request.place == TonePlace::application_directory ? app : current) +
-                              L"\\" + ScratchLayout::SOUND_LIBRARY;
+    const std::wstring tone = request.place == TonePlace::application_directory
+                                  ? where.tone_beside_host()
+                                  : where.tone_in_current();
     scratch.made(tone);
     if (!write_panel_tone(tone, &failed.error)) return failed;
   }

@@ -4,7 +4,15 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace host::windows {
+
+// Starts `command_line` suspended, in `folder` (null: this process's own), its standard input,
+// output and error leading nowhere, ready to be put in a ChildJob and resumed. False, with
+// GetLastError set, when it cannot be started.
+bool start_suspended(std::wstring command_line, const wchar_t* folder,
+                     PROCESS_INFORMATION& process);
 
 class ChildJob {
  public:

@@ -13,17 +13,17 @@ namespace host::windows {
 // perhaps a PanelTone beside it; ROOT\current is the child's current folder, perhaps with a
 // PanelTone; ROOT\answers.txt is what the child answers.
 struct ScratchLayout {
-  static constexpr const wchar_t* HOST_COPY = L"panel_host.exe";
-  static constexpr const wchar_t* SOUND_LIBRARY = L"PanelTone.dll";
-
   std::wstring root;
   std::wstring app() const { return root + L"\\app"; }
   std::wstring current() const { return root + L"\\current"; }
+  std::wstring host_copy() const { return app() + L"\\panel_host.exe"; }
+  // The PanelTone beside the copy, or in its current folder.
+  std::wstring tone_beside_host() const { return app() + L"\\PanelTone.dll"; }
+  std::wstring tone_in_current() const { return current() + L"\\PanelTone.dll"; }
   std::wstring answers() const { return root + L"\\answers.txt"; }
   // Every file a run may put there: all that is ever removed of an abandoned folder.
   std::vector<std::wstring> files() const {
-    return {app() + L"\\" + HOST_COPY, app() + L"\\" + SOUND_LIBRARY,
-            current() + L"\\" + SOUND_LIBRARY, answers()};
+    return {host_copy(), tone_beside_host(), tone_in_current(), answers()};
   }
 };
 

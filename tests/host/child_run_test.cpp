@@ -32,22 +32,13 @@ std::wstring own_program() {
   return {path, GetModuleFileNameW(nullptr, path, MAX_PATH + 1)};
 }
 
-// This test program started with `arguments`, suspended when asked, writing nowhere.
-PROCESS_INFORMATION start(const std::wstring& arguments, DWORD flags = 0) {
-  std::wstring line = L"\"" + own_program() + L"\" " + arguments;
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE nothing =
-      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  &inherit, OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = startup.hStdOutput = startup.hStdError = nothing;
+// This test program started with `arguments`, writing nowhere, left suspended when asked.
+PROCESS_INFORMATION start(const std::wstring& arguments, bool suspended = false) {
   PROCESS_INFORMATION process{};
-  EXPECT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags | CREATE_NO_WINDOW,
-                             nullptr, nullptr, &startup, &process))
+  EXPECT_TRUE(
+      host::windows::start_suspended(L"\"" + own_program() + L"\" " + arguments, nullptr, process))
       << GetLastError();
-  CloseHandle(nothing);
+  if (!suspended) ResumeThread(process.hThread);
   return process;
 }
 
@@ -140,8 +131,7 @@ TEST_F(ChildRunTest, OnlyTheFoldersOfChecksThatNoLongerRunAreCleared) {
 
 TEST_F(ChildRunTest, AChildEndsWithItsJob) {
   // Repeating no test for ever: a child that never ends by itself.
-  PROCESS_INFORMATION child =
-      start(L"--gtest_filter=NoSuchTest --gtest_repeat=-1", CREATE_SUSPENDED);
+  PROCESS_INFORMATION child = start(L"--gtest_filter=NoSuchTest --gtest_repeat=-1", true);
   {
     const ChildJob job(child.hProcess);
     ASSERT_TRUE(job.holds());

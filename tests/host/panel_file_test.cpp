@@ -94,36 +94,35 @@ TEST(PanelFile, NamesTheLineAndTheProblemOfWhatDoesNotParse) {
 }
 
 TEST(PanelFile, RefusesModulesAndBackgroundsOutsideThePanelsFolders) {
-  const BadPanel cases[] = {
-      {"gauge00=../elsewhere/x!x, 1, 2",
-       "module '../elsewhere/x' climbs out of the panel's folder"},
-      {"gauge00=sub\\..\\..\\x!x, 1, 2", "module 'sub\\..\\..\\x' climbs out"},
-      {"gauge00=..!x, 1, 2", "module '..' climbs out"},
-      {"gauge00=/opt/x!x, 1, 2", "module '/opt/x' is an absolute path"},
-      {"gauge00=\\x!x, 1, 2", "module '\\x' is an absolute path"},
-      {"gauge00=C:\\gauges\\x!x, 1, 2", "module 'C:\\gauges\\x' names a drive"},
-      {"gauge00=c:x!x, 1, 2", "module 'c:x' names a drive"},
-      {"gauge00=\\\\server\\share\\x!x, 1, 2", "module '\\\\server\\share\\x' is a UNC path"},
-      {"gauge00=\\\\?\\C:\\x!x, 1, 2", "is a UNC path"},
+  const char* module = "name a module beside the panel file or in a --gauges folder";
+  const char* bitmap = "name a bitmap beside the panel file";
+  struct Outside {
+    const char* line;
+    const char* message;
+    const char* instead;
   };
-  for (const BadPanel& c : cases) {
+  const Outside cases[] = {
+      {"gauge00=../elsewhere/x!x, 1, 2", "module '../elsewhere/x' climbs out of the panel's folder",
+       module},
+      {"gauge00=sub\\..\\..\\x!x, 1, 2", "module 'sub\\..\\..\\x' climbs out", module},
+      {"gauge00=..!x, 1, 2", "module '..' climbs out", module},
+      {"gauge00=/opt/x!x, 1, 2", "module '/opt/x' is an absolute path", module},
+      {"gauge00=\\x!x, 1, 2", "module '\\x' is an absolute path", module},
+      {"gauge00=C:\\gauges\\x!x, 1, 2", "module 'C:\\gauges\\x' names a drive", module},
+      {"gauge00=c:x!x, 1, 2", "module 'c:x' names a drive", module},
+      {"gauge00=\\\\server\\share\\x!x, 1, 2", "module '\\\\server\\share\\x' is a UNC path",
+       module},
+      {"gauge00=\\\\?\\C:\\x!x, 1, 2", "is a UNC path", module},
+      {"file=../../photos/secret.bmp", "background '../../photos/secret.bmp' climbs out", bitmap},
+      {"file=/etc/passwd", "background '/etc/passwd' is an absolute path", bitmap},
+      {"file=D:\\panel.bmp", "background 'D:\\panel.bmp' names a drive", bitmap},
+      {"file=\\\\server\\b.bmp", "background '\\\\server\\b.bmp' is a UNC path", bitmap},
+  };
+  for (const Outside& c : cases) {
     const std::string message = refusal(c.line);
     EXPECT_TRUE(message.starts_with("p.cfg:2: ")) << message;
     EXPECT_NE(message.find(c.message), std::string::npos) << c.line << " -> " << message;
-    EXPECT_NE(message.find("name a module beside the panel file or in a --gauges folder"),
-              std::string::npos)
-        << message;
-  }
-  const BadPanel backgrounds[] = {
-      {"file=../../photos/secret.bmp", "background '../../photos/secret.bmp' climbs out"},
-      {"file=/etc/passwd", "background '/etc/passwd' is an absolute path"},
-      {"file=D:\\panel.bmp", "background 'D:\\panel.bmp' names a drive"},
-      {"file=\\\\server\\b.bmp", "background '\\\\server\\b.bmp' is a UNC path"},
-  };
-  for (const BadPanel& c : backgrounds) {
-    const std::string message = refusal(c.line);
-    EXPECT_NE(message.find(c.message), std::string::npos) << c.line << " -> " << message;
-    EXPECT_NE(message.find("name a bitmap beside the panel file"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.instead), std::string::npos) << message;
   }
   // Inside: a subfolder, and names that only look like climbing.
   const auto windows = host::parse_panel_file(
