@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/check/check_answers.h"
-#include "host/check/check_platform.h"
+#include "host/core/platform.h"
 #include "host/check/check_report.h"
 #include "host/core/module.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/check/check_report.h"
+#include "host/core/platform.h"
 
 namespace host {
 
@@ -17,10 +18,6 @@ std::string figure_line(const Figure& figure);
 std::string tone_line(std::uint64_t tone_rounds, const std::string& tone_path);
 std::string gauge_line(const std::string& gauge_name);
 inline constexpr const char* END_LINE = "end\n";
-// Written before and after each loading of the module, so that the parent can tell a run stuck
-// in the module's DllMain (the loader calls it, and no shield reaches it) from one at work.
-inline constexpr const char* LOADING_LINE = "loading\n";
-inline constexpr const char* LOADED_LINE = "loaded\n";
 
 // What a child run answered.
 struct ProbeReport {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/check/check_names.h"
-#include "host/check/check_platform.h"
+#include "host/core/platform.h"
 #include "host/check/check_report.h"
 #include "host/core/gauge_under_test.h"
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "host/core/load_gate.h"
 #include "host/core/numbers.h"
 #include "host/core/start_up_rule.h"
 #include "host/core/text.h"
@@ -11,47 +12,14 @@
 namespace host {
 namespace {
 
-constexpr std::uint16_t MACHINE_X86 = 0x14C;
 constexpr std::uint32_t RT_VERSION_TYPE = 16;
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 std::string dotted(std::uint32_t ms, std::uint32_t ls) {
   return std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." +
          std::to_string(ls >> 16) + "." + std::to_string(ls & 0xFFFF);
 }
 
-std::string machine_problem(const pe::Image& image) {
-  if (image.machine != MACHINE_X86) {
-    return "machine " + hex_text(image.machine, 4) + "; build the gauge for 32-bit x86";
-  }
-  return image.is_dll() ? "" : "the image is not a DLL";
-}
-
 }  // namespace
-
-std::optional<std::string> load_refusal(const pe::ReadResult& read) {
-  if (!read.image && read.is_image) return read.error + "; the module is not loaded";
-  if (!read.image) return "is not a 32-bit x86 Windows module (" + read.error + ")";
-  const std::string machine = machine_problem(*read.image);
-  if (!machine.empty()) return "is not a 32-bit x86 Windows DLL (" + machine + ")";
-  return std::nullopt;
-}
-
-bool is_system_dll(const std::string& name) {
-  static const std::set<std::string> system = {
-      "kernel32.dll", "user32.dll",   "gdi32.dll",    "advapi32.dll", "msvcrt.dll",
-      "ntdll.dll",    "shell32.dll",  "ole32.dll",    "oleaut32.dll", "winmm.dll",
-      "comctl32.dll", "comdlg32.dll", "version.dll",  "ws2_32.dll",   "msimg32.dll",
-      "imm32.dll",    "shlwapi.dll",  "ucrtbase.dll", "dsound.dll",   "ddraw.dll",
-      "d3d9.dll",     "opengl32.dll", "uxtheme.dll",  "psapi.dll",    "setupapi.dll"};
-  const std::string n = lower(name);
-  return system.contains(n) || n.starts_with("api-ms-win-");
-}
 
 void structure_checks(const StructureInput& in, CheckReport& report) {
   const pe::ReadResult& read = *in.read;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/check/check_platform.h"
+#include "host/core/platform.h"
 
 namespace host::cli {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/check/check_platform.h"
+#include "host/core/platform.h"
 #include "host/cli/options.h"
 #include "host/core/image.h"
 #include "host/core/module.h"

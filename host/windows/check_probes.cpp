@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/check/check_answers.h"
+#include "host/core/platform.h"
 #include "host/windows/child_job.h"
 #include "host/windows/platform.h"
 #include "host/windows/scratch_folder.h"

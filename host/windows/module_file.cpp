@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "host/check/structure_checks.h"
 #include "host/core/error.h"
-#include "host/core/pe_mapping.h"
+#include "host/core/load_gate.h"
+#include "host/core/module_image.h"
 #include "host/windows/platform.h"
 #include "host/windows/text_and_paths.h"
 
@@ -36,13 +36,6 @@ void require_file(const std::string& path) {
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     throw HostError(path + ": is a folder; name the module's .gau file");
   }
-}
-
-// A bitmap not found in language 1033; `elsewhere` when it is there in another one.
-BitmapBytes not_found(bool elsewhere) {
-  return {std::nullopt, elsewhere ? "present only in another language than 1033; mark it "
-                                    "LANGUAGE 0x09, 0x01 in the .rc"
-                                  : "not in the module's resources"};
 }
 
 HMODULE load(const std::string& path) {
@@ -79,7 +72,7 @@ BitmapBytes bitmap(HMODULE module, std::uint32_t id) {
   if (found == nullptr) {
     const bool elsewhere =
         FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(2)) != nullptr;
-    return not_found(elsewhere);
+    return bitmap_not_found(elsewhere);
   }
   HGLOBAL loaded = LoadResource(module, found);
   const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
@@ -115,63 +108,11 @@ std::vector<MemorySpan> writable_sections(HMODULE module) {
   return spans;
 }
 
-// The bitmap resources as the PE reader found them, looked up as FindResourceEx would.
-BitmapBytes bitmap_in(const std::vector<pe::Resource>& resources, std::uint32_t id) {
-  bool elsewhere = false;
-  for (const pe::Resource& r : resources) {
-    if (r.type != 2 || r.id != id) continue;
-    if (r.language == 1033) return {r.data, {}};
-    elsewhere = true;
-  }
-  return not_found(elsewhere);
-}
-
-template <typename Record>
-Record* exported(const pe::Image& image, pe::MappedImage& mapped, const char* name) {
-  for (const pe::Export& e : image.exports) {
-    if (e.name == name && std::uint64_t{e.rva} + sizeof(Record) <= mapped.memory.size()) {
-      return reinterpret_cast<Record*>(mapped.memory.data() + e.rva);
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 ModuleFile read_module(const std::string& path) {
   require_file(path);
-  pe::FileBytes file_bytes = pe::read_bytes(path);
-  if (!file_bytes.bytes) throw HostError(path + ": " + file_bytes.error);
-  const std::vector<std::uint8_t>& bytes = *file_bytes.bytes;
-  const pe::ReadResult read = pe::parse(bytes);
-  // What the loader would not be given is not laid out here either.
-  if (const std::optional<std::string> why = load_refusal(read)) {
-    throw HostError(path + ": " + *why);
-  }
-  const pe::Image& image = *read.image;
-  auto mapped = std::make_shared<pe::MappedImage>(pe::map_image(bytes, image));
-  if (!mapped->ok()) throw HostError(path + ": cannot be read: " + mapped->error);
-  const std::string relocated = pe::relocate(
-      *mapped, image,
-      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(mapped->memory.data())));
-  if (!relocated.empty()) throw HostError(path + ": cannot be read: " + relocated);
-  ModuleFile file;
-  file.library = mapped;
-  file.linkage = exported<GAUGESLINKAGE>(image, *mapped, "Linkage");
-  file.imports = exported<IMPORT_TABLE>(image, *mapped, "ImportTable");
-  if (file.linkage == nullptr) {
-    throw HostError(path + ": exports no Linkage record; it is a DLL but not a gauge module");
-  }
-  auto resources = std::make_shared<const std::vector<pe::Resource>>(image.resources);
-  file.bitmap = [resources](std::uint32_t id) { return bitmap_in(*resources, id); };
-  file.bitmap_ids = [resources] {
-    std::vector<std::uint32_t> ids;
-    for (const pe::Resource& r : *resources) {
-      if (r.type == 2 && std::find(ids.begin(), ids.end(), r.id) == ids.end()) ids.push_back(r.id);
-    }
-    return ids;
-  };
-  return file;
+  return read_module_image(path);
 }
 
 ModuleFile open_module(const std::string& path) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/check/check_platform.h"
+#include "host/core/platform.h"
 #include "host/core/module.h"
 
 namespace host::windows {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/check/check_platform.h"
+#include "host/core/platform.h"
 #include "host/core/host_session.h"
 #include "host/core/image.h"
 #include "host/core/module.h"

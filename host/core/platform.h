@@ -1,6 +1,7 @@
-// What `check` needs of the platform beyond loading a module: the file as a PE image, which
-// PanelTone is loaded, the process's handles and memory, child runs of panel_host and the time
-// limit of calls. The subcommands all take this Platform; drawing needs only its Loader.
+// What the host needs of the platform it runs on beyond loading a module: which PanelTone is
+// loaded, the process's handles and memory, child runs of panel_host and the time limit of calls.
+// The subcommands all take this Platform; drawing needs only its Loader. Each platform (Windows,
+// our own loader on Linux) fills every member.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,12 @@ struct ChildRequest {
   // the run is ended; 0: no limit but wait_seconds.
   unsigned load_seconds = 0;
 };
+
+// Written by a child run before and after each loading of the module, so that the parent can tell
+// a run stuck in the module's DllMain (the loader calls it, and no shield reaches it) from one at
+// work.
+inline constexpr const char* LOADING_LINE = "loading\n";
+inline constexpr const char* LOADED_LINE = "loaded\n";
 
 // What became of a child run.
 struct PlantedRun {

@@ -1,0 +1,77 @@
+#include "host/core/module_image.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "host/core/error.h"
+#include "host/core/load_gate.h"
+
+namespace host {
+
+BitmapBytes bitmap_not_found(bool elsewhere) {
+  return {std::nullopt, elsewhere ? "present only in another language than 1033; mark it "
+                                    "LANGUAGE 0x09, 0x01 in the .rc"
+                                  : "not in the module's resources"};
+}
+
+BitmapBytes bitmap_in(const std::vector<pe::Resource>& resources, std::uint32_t id) {
+  bool elsewhere = false;
+  for (const pe::Resource& r : resources) {
+    if (r.type != 2 || r.id != id) continue;
+    if (r.language == 1033) return {r.data, {}};
+    elsewhere = true;
+  }
+  return bitmap_not_found(elsewhere);
+}
+
+std::vector<std::uint32_t> bitmap_ids_in(const std::vector<pe::Resource>& resources) {
+  std::vector<std::uint32_t> ids;
+  for (const pe::Resource& r : resources) {
+    if (r.type == 2 && std::find(ids.begin(), ids.end(), r.id) == ids.end()) ids.push_back(r.id);
+  }
+  return ids;
+}
+
+void* exported_record(const pe::Image& image, std::uint8_t* base, std::size_t size,
+                      const char* name, std::size_t record_size) {
+  for (const pe::Export& e : image.exports) {
+    if (e.name == name && std::uint64_t{e.rva} + record_size <= size) return base + e.rva;
+  }
+  return nullptr;
+}
+
+ModuleFile read_module_image(const std::string& path) {
+  pe::FileBytes file_bytes = pe::read_bytes(path);
+  if (!file_bytes.bytes) throw HostError(path + ": " + file_bytes.error);
+  const std::vector<std::uint8_t>& bytes = *file_bytes.bytes;
+  const pe::ReadResult read = pe::parse(bytes);
+  // What the loader would not be given is not laid out here either.
+  if (const std::optional<std::string> why = load_refusal(read)) {
+    throw HostError(path + ": " + *why);
+  }
+  const pe::Image& image = *read.image;
+  auto mapped = std::make_shared<pe::MappedImage>(pe::map_image(bytes, image));
+  if (!mapped->ok()) throw HostError(path + ": cannot be read: " + mapped->error);
+  const std::string relocated = pe::relocate(
+      *mapped, image,
+      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(mapped->memory.data())));
+  if (!relocated.empty()) throw HostError(path + ": cannot be read: " + relocated);
+  ModuleFile file;
+  file.library = mapped;
+  std::uint8_t* base = mapped->memory.data();
+  const std::size_t size = mapped->memory.size();
+  file.linkage = static_cast<GAUGESLINKAGE*>(
+      exported_record(image, base, size, "Linkage", sizeof(GAUGESLINKAGE)));
+  file.imports = static_cast<IMPORT_TABLE*>(
+      exported_record(image, base, size, "ImportTable", sizeof(IMPORT_TABLE)));
+  if (file.linkage == nullptr) {
+    throw HostError(path + ": exports no Linkage record; it is a DLL but not a gauge module");
+  }
+  auto resources = std::make_shared<const std::vector<pe::Resource>>(image.resources);
+  file.bitmap = [resources](std::uint32_t id) { return bitmap_in(*resources, id); };
+  file.bitmap_ids = [resources] { return bitmap_ids_in(*resources); };
+  return file;
+}
+
+}  // namespace host

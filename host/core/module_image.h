@@ -1,0 +1,31 @@
+// A module's file as the PE reader finds it, for every platform: the records laid out and
+// relocated without running any of it, and the bitmap resources looked up as FindResourceEx would.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/core/module.h"
+#include "host/core/pe_image.h"
+#include "host/core/pe_mapping.h"
+
+namespace host {
+
+// RT_BITMAP `id` in language 1033 among the resources the reader found.
+BitmapBytes bitmap_in(const std::vector<pe::Resource>& resources, std::uint32_t id);
+// Why a bitmap was not found; `elsewhere` when it is there in another language.
+BitmapBytes bitmap_not_found(bool elsewhere);
+// The ids of every bitmap resource, each once.
+std::vector<std::uint32_t> bitmap_ids_in(const std::vector<pe::Resource>& resources);
+
+// The exported record `name` in memory laid out as `image` at `base`, or null.
+void* exported_record(const pe::Image& image, std::uint8_t* base, std::size_t size,
+                      const char* name, std::size_t record_size);
+
+// Reads the module from its file and lays it out in host memory, relocated for where it lies;
+// never loaded, so nothing of it runs and nothing can be called. Throws HostError when the file
+// is refused by the load gate, cannot be laid out or exports no Linkage.
+ModuleFile read_module_image(const std::string& path);
+
+}  // namespace host
