@@ -15,7 +15,7 @@ else()
 endif()
 
 # Wine runs every Windows test; one persistent wineserver serves the whole run.
-if(CMAKE_CROSSCOMPILING)
+if(WIN32)
   add_test(NAME wine.start COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --start-server)
   set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
   add_test(NAME wine.stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop-server)

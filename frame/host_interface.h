@@ -30,6 +30,13 @@
 #endif
 
 using FLOAT64 = double;
+// A record's doubles lie on 8 bytes, as Windows lays them out; a 32-bit Linux compiler puts them
+// on 4 unless told, and a host there reads the modules' own records.
+#if defined(__i386__) && !defined(_WIN32)
+#define RECORD_FLOAT64 alignas(8) FLOAT64
+#else
+#define RECORD_FLOAT64 FLOAT64
+#endif
 
 struct GAUGEHDR;
 struct ELEMENT_HEADER;
@@ -119,8 +126,8 @@ struct MODULE_VAR {
   std::uint32_t id{};  // simulator token; 0 names none
   void* host_variable{};
   std::uint32_t host_type{};
-  FLOAT64 value{};
-  FLOAT64 previous_value{};
+  RECORD_FLOAT64 value{};
+  RECORD_FLOAT64 previous_value{};
 };
 
 // Failure lists -----------------------------------------------------------------------------------
@@ -171,9 +178,9 @@ struct ELEMENT_ICON {
 struct ELEMENT_SLIDER {
   ELEMENT_HEADER header{};
   MODULE_VAR source_var_x{};
-  FLOAT64 scale_x{};
+  RECORD_FLOAT64 scale_x{};
   MODULE_VAR source_var_y{};
-  FLOAT64 scale_y{};
+  RECORD_FLOAT64 scale_y{};
   PELEMENT_VALUE_CALLBACK value_callback_x{};
   PELEMENT_VALUE_CALLBACK value_callback_y{};
   std::uint32_t reserved[2]{};
@@ -263,4 +270,6 @@ static_assert(offsetof(ELEMENT_HEADER, resource_id) == 4 &&
               offsetof(ELEMENT_HEADER, position) == 8);
 static_assert(offsetof(GAUGEHDR, gauge_name) == 4 && offsetof(GAUGEHDR, elements_list) == 8);
 static_assert(offsetof(PANELS, lookup_var) == 4);
+static_assert(offsetof(MODULE_VAR, value) == 16 && sizeof(MODULE_VAR) == 32,
+              "a variable's value lies on 8 bytes after three 32-bit words");
 #endif

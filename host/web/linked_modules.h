@@ -3,7 +3,7 @@
 #pragma once
 
 // The commands take the whole platform; the page fills only its loader.
-#include "host/check/check_platform.h"
+#include "host/core/platform.h"
 
 namespace host::web {
 

@@ -1,0 +1,289 @@
+#include "host/linux/kernel32.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "host/linux/pe_loader.h"
+
+namespace host::linux_x86 {
+namespace {
+
+// Called by module code: its stack is aligned only to 4 bytes, as on Windows.
+#define KERNEL32_API __attribute__((stdcall, force_align_arg_pointer))
+
+constexpr std::uint32_t LOAD_WITH_ALTERED_SEARCH_PATH = 0x00000008;
+constexpr std::uint32_t SEARCH_DLL_LOAD_DIR = 0x00000100;
+constexpr std::uint32_t SEARCH_APPLICATION_DIR = 0x00000200;
+constexpr std::uint32_t SEARCH_USER_DIRS = 0x00000400;
+constexpr std::uint32_t SEARCH_SYSTEM32 = 0x00000800;
+constexpr std::uint32_t SEARCH_DEFAULT_DIRS = 0x00001000;
+constexpr std::uint32_t SEARCH_FLAGS = SEARCH_DLL_LOAD_DIR | SEARCH_APPLICATION_DIR |
+                                       SEARCH_USER_DIRS | SEARCH_SYSTEM32 | SEARCH_DEFAULT_DIRS;
+// The longest path Windows takes, in UTF-16 units; a name is never read further.
+constexpr std::size_t MAX_NAME = 32767;
+
+thread_local std::uint32_t last_error = 0;
+
+std::string utf8_of(const char16_t* text) {
+  std::string out;
+  for (std::size_t i = 0; i < MAX_NAME && text[i] != 0; ++i) {
+    std::uint32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (c == u'\\') c = '/';
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::u16string utf16_of(std::string_view text) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const int length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    std::uint32_t c = length == 1 ? b : b & (0x7F >> length);
+    for (int k = 1; k < length && i + k < text.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    i += static_cast<std::size_t>(length);
+    if (c >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+  }
+  return out;
+}
+
+// As GetModuleFileNameW and GetSystemDirectoryW write it: the characters written, the buffer's
+// size when it was too short (its last character then the terminator).
+std::uint32_t copy_out(const std::u16string& text, char16_t* buffer, std::uint32_t size) {
+  if (size == 0) {
+    last_error = ERROR_INSUFFICIENT_BUFFER;
+    return 0;
+  }
+  if (text.size() >= size) {
+    std::memcpy(buffer, text.data(), (size - 1) * sizeof(char16_t));
+    buffer[size - 1] = 0;
+    last_error = ERROR_INSUFFICIENT_BUFFER;
+    return size;
+  }
+  std::memcpy(buffer, text.data(), text.size() * sizeof(char16_t));
+  buffer[text.size()] = 0;
+  last_error = 0;
+  return static_cast<std::uint32_t>(text.size());
+}
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool is_file(const std::string& path) {
+  struct stat s {};
+  return stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
+}
+
+// `name` in `folder`, its case ignored as Windows ignores it; empty when it is not there.
+std::string find_in(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return {};
+  const std::string exact = folder + "/" + name;
+  if (is_file(exact)) return exact;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  for (int seen = 0; seen < 100000; ++seen) {
+    const dirent* e = readdir(dir);
+    if (e == nullptr) break;
+    if (strcasecmp(e->d_name, name.c_str()) == 0 && is_file(folder + "/" + e->d_name)) {
+      found = folder + "/" + e->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+std::string absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char here[4096];
+  if (getcwd(here, sizeof here) == nullptr) return path;
+  return std::string(here) + "/" + path;
+}
+
+// Windows adds ".dll" to a name without an extension; a trailing dot says it has none.
+std::string with_extension(std::string name) {
+  const std::size_t slash = name.find_last_of('/');
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    if (dot + 1 == name.size()) name.pop_back();
+    return name;
+  }
+  return name + ".dll";
+}
+
+std::vector<std::string> standard_search() {
+  std::vector<std::string> folders = {folder_of(program_path()), SYSTEM_FOLDER, "."};
+  if (const char* path = std::getenv("PATH")) {
+    std::string_view rest = path;
+    while (!rest.empty()) {
+      const std::size_t colon = rest.find(':');
+      folders.emplace_back(rest.substr(0, colon));
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  return folders;
+}
+
+void* load(const std::string& path) {
+  LoadFailure failure;
+  Library* l = load_file(absolute(path), &failure);
+  if (l == nullptr) {
+    last_error = failure.code;
+    return nullptr;
+  }
+  last_error = 0;
+  return l->base;
+}
+
+void* KERNEL32_API load_library_ex_w(const char16_t* name, void* file, std::uint32_t flags) {
+  const std::uint32_t known = LOAD_WITH_ALTERED_SEARCH_PATH | SEARCH_FLAGS;
+  if (name == nullptr || file != nullptr || (flags & ~known) != 0 ||
+      ((flags & LOAD_WITH_ALTERED_SEARCH_PATH) != 0 && (flags & SEARCH_FLAGS) != 0)) {
+    last_error = ERROR_INVALID_PARAMETER;
+    return nullptr;
+  }
+  const std::string wanted = with_extension(utf8_of(name));
+  const bool is_path = wanted.find('/') != std::string::npos;
+  if (is_path) {
+    if ((flags & SEARCH_DLL_LOAD_DIR) != 0 && wanted[0] != '/') {
+      last_error = ERROR_INVALID_PARAMETER;
+      return nullptr;
+    }
+    if (!is_file(wanted)) {
+      last_error = ERROR_MOD_NOT_FOUND;
+      return nullptr;
+    }
+    return load(wanted);
+  }
+  // A name loaded already is that library, wherever it came from.
+  if (Library* l = loaded_named(wanted)) {
+    ++l->references;
+    last_error = 0;
+    return l->base;
+  }
+  std::vector<std::string> folders;
+  if ((flags & SEARCH_FLAGS) == 0) {
+    folders = standard_search();
+  } else {
+    if ((flags & (SEARCH_APPLICATION_DIR | SEARCH_DEFAULT_DIRS)) != 0) {
+      folders.push_back(folder_of(program_path()));
+    }
+    if ((flags & (SEARCH_SYSTEM32 | SEARCH_DEFAULT_DIRS)) != 0) folders.push_back(SYSTEM_FOLDER);
+  }
+  for (const std::string& folder : folders) {
+    const std::string found = find_in(folder, wanted);
+    if (!found.empty()) return load(found);
+  }
+  last_error = ERROR_MOD_NOT_FOUND;
+  return nullptr;
+}
+
+int KERNEL32_API free_library(void* module) {
+  if (!release(module)) {
+    last_error = ERROR_INVALID_HANDLE;
+    return 0;
+  }
+  last_error = 0;
+  return 1;
+}
+
+std::uint32_t KERNEL32_API get_last_error() {
+  return last_error;
+}
+
+std::uint32_t KERNEL32_API get_module_file_name_w(void* module, char16_t* buffer,
+                                                  std::uint32_t size) {
+  if (module == nullptr) return copy_out(utf16_of(program_path()), buffer, size);
+  const Library* l = library_of(module);
+  if (l == nullptr) {
+    last_error = ERROR_INVALID_HANDLE;
+    return 0;
+  }
+  return copy_out(utf16_of(l->path), buffer, size);
+}
+
+// The length without the terminator when it fits; the size it needs, terminator included, when
+// it does not, and then nothing is written.
+std::uint32_t KERNEL32_API get_system_directory_w(char16_t* buffer, std::uint32_t size) {
+  const std::u16string folder = utf16_of(SYSTEM_FOLDER);
+  if (buffer == nullptr || folder.size() >= size) {
+    return static_cast<std::uint32_t>(folder.size() + 1);
+  }
+  std::memcpy(buffer, folder.data(), (folder.size() + 1) * sizeof(char16_t));
+  return static_cast<std::uint32_t>(folder.size());
+}
+
+struct Function {
+  const char* name;
+  void* address;
+};
+const Function FUNCTIONS[] = {
+    {"LoadLibraryExW", reinterpret_cast<void*>(load_library_ex_w)},
+    {"FreeLibrary", reinterpret_cast<void*>(free_library)},
+    {"GetLastError", reinterpret_cast<void*>(get_last_error)},
+    {"GetModuleFileNameW", reinterpret_cast<void*>(get_module_file_name_w)},
+    {"GetSystemDirectoryW", reinterpret_cast<void*>(get_system_directory_w)},
+};
+
+}  // namespace
+
+void* kernel32_function(const char* name) {
+  for (const Function& f : FUNCTIONS) {
+    if (std::strcmp(f.name, name) == 0) return f.address;
+  }
+  return nullptr;
+}
+
+std::string kernel32_function_names() {
+  std::string names;
+  for (const Function& f : FUNCTIONS) names += (names.empty() ? "" : ", ") + std::string(f.name);
+  return names;
+}
+
+std::string program_path() {
+  static const std::string path = [] {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  }();
+  return path;
+}
+
+}  // namespace host::linux_x86

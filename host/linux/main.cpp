@@ -1,0 +1,12 @@
+// panel_host for 32-bit x86 Linux: the command line over our own loader of the shipped modules.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/cli/cli.h"
+#include "host/linux/platform.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return host::cli::run(args, host::linux_x86::platform(), std::cout, std::cerr);
+}

@@ -1,0 +1,77 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "host/core/error.h"
+#include "host/core/module_image.h"
+#include "host/linux/pe_loader.h"
+#include "host/linux/platform.h"
+
+namespace host::linux_x86 {
+namespace {
+
+void require_file(const std::string& path) {
+  struct stat s {};
+  if (stat(path.c_str(), &s) != 0) throw HostError(path + ": no such file; check the path");
+  if (S_ISDIR(s.st_mode)) throw HostError(path + ": is a folder; name the module's .gau file");
+}
+
+std::string absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char here[4096];
+  return getcwd(here, sizeof here) != nullptr ? std::string(here) + "/" + path : path;
+}
+
+}  // namespace
+
+ModuleFile read_module(const std::string& path) {
+  require_file(path);
+  return read_module_image(path);
+}
+
+ModuleFile open_module(const std::string& path) {
+  require_file(path);
+  LoadFailure failure;
+  Library* library = load_file(absolute(path), &failure);
+  if (library == nullptr) {
+    if (failure.code == ERROR_BAD_EXE_FORMAT || failure.code == ERROR_MOD_NOT_FOUND ||
+        failure.code == ERROR_PROC_NOT_FOUND) {
+      throw HostError(path + ": " + failure.why + "; the module is not loaded");
+    }
+    throw HostError(path + ": cannot be loaded (" + failure.why + ")");
+  }
+  ModuleFile file;
+  void* handle = library->base;
+  file.library = std::shared_ptr<void>(handle, [](void* h) { release(h); });
+  const pe::Image& image = library->image;
+  file.linkage = static_cast<GAUGESLINKAGE*>(
+      exported_record(image, library->base, library->size, "Linkage", sizeof(GAUGESLINKAGE)));
+  file.imports = static_cast<IMPORT_TABLE*>(
+      exported_record(image, library->base, library->size, "ImportTable", sizeof(IMPORT_TABLE)));
+  if (file.linkage == nullptr) {
+    throw HostError(path + ": exports no Linkage record; it is a DLL but not a gauge module");
+  }
+  auto resources = std::make_shared<const std::vector<pe::Resource>>(image.resources);
+  file.bitmap = [resources](std::uint32_t id) { return bitmap_in(*resources, id); };
+  file.bitmap_ids = [resources] { return bitmap_ids_in(*resources); };
+  file.writable_memory = [handle] {
+    const Library* l = library_of(handle);
+    return l != nullptr ? writable_sections(*l) : std::vector<MemorySpan>{};
+  };
+  return file;
+}
+
+Platform platform() {
+  Platform p;
+  p.open = open_module;
+  p.read = read_module;
+  p.shield = {run_shielded};
+  p.sound_library = loaded_sound_library;
+  p.resource_use = resource_use;
+  p.run_child = run_child;
+  p.limit_calls = limit_calls;
+  return p;
+}
+
+}  // namespace host::linux_x86

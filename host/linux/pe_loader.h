@@ -1,0 +1,56 @@
+// Our own loader of 32-bit PE DLLs in a Linux process: each file mapped once, reference counted,
+// its sections protected as they ask, its base relocations applied, its imports bound to the
+// KERNEL32 functions of kernel32.h and nothing else, its entry point called on the first load
+// and the last release, as the Windows loader does.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/core/module.h"
+#include "host/core/pe_image.h"
+
+namespace host::linux_x86 {
+
+// Windows error codes that LoadLibraryExW and friends leave for GetLastError.
+inline constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
+inline constexpr std::uint32_t ERROR_INVALID_HANDLE = 6;
+inline constexpr std::uint32_t ERROR_INVALID_PARAMETER = 87;
+inline constexpr std::uint32_t ERROR_INSUFFICIENT_BUFFER = 122;
+inline constexpr std::uint32_t ERROR_MOD_NOT_FOUND = 126;
+inline constexpr std::uint32_t ERROR_PROC_NOT_FOUND = 127;
+inline constexpr std::uint32_t ERROR_BAD_EXE_FORMAT = 193;
+inline constexpr std::uint32_t ERROR_DLL_INIT_FAILED = 1114;
+
+struct Library {
+  std::uint8_t* base = nullptr;  // also its handle, as on Windows
+  std::uint32_t size = 0;
+  std::string path;  // absolute, as it was found
+  pe::Image image;
+  std::uint32_t references = 0;
+  std::uint32_t entry_rva = 0;  // 0: no entry point
+};
+
+// What a failed load leaves: the code for GetLastError and a line for a person.
+struct LoadFailure {
+  std::uint32_t code = 0;
+  std::string why;
+};
+
+// Maps the file at `path` (absolute), or takes one more reference to it when it is mapped
+// already. Null, with `failure` filled, when it cannot.
+Library* load_file(const std::string& path, LoadFailure* failure);
+// One reference fewer; the last calls its entry point with DLL_PROCESS_DETACH and unmaps it.
+// False when `handle` is no library of ours.
+bool release(void* handle);
+// The library whose handle this is, or null.
+Library* library_of(void* handle);
+// The first loaded library whose file name (without folder) is `name`, case ignored.
+Library* loaded_named(const std::string& name);
+
+// The writable sections of a library other than its resources: its static data.
+std::vector<MemorySpan> writable_sections(const Library& library);
+
+}  // namespace host::linux_x86
