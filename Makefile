@@ -1,7 +1,9 @@
 # The two commands of the README. Everything else is CMake (CMakePresets.json).
-#   make       builds the six modules and the panel host into dist/, renders their previews into
-#              dist/preview/ and writes the panel page, dist/panel.html; no test program
-#   make test  builds and runs every test: native (ASan, UBSan), Windows (under Wine), the page's
+#   make       builds the six modules and the panel host (Windows, and 32-bit Linux over our own
+#              loader) into dist/, renders their previews into dist/preview/ and writes the panel
+#              page, dist/panel.html; no test program
+#   make test  builds and runs every test: native (ASan, UBSan), Windows (under Wine), the Linux
+#              host on the shipped modules (our loader), the page's
 #              (Node, headless Chromium), bounded fuzz runs, then the release check of dist/ (so it
 #              makes dist/ first)
 #   make bench prints the figures: instructions per gauge update, the host's frame, compositor,
@@ -15,16 +17,22 @@ CORES := $(shell nproc 2>/dev/null || echo 2)
 PAGE_JOBS ?= $(shell echo $$(( ($(CORES) + 2) / 3 )))
 MODULE_JOBS ?= $(shell echo $$(( $(CORES) - $(PAGE_JOBS) + 1 )))
 
+# Whether this machine runs 32-bit programs decides who draws the previews: the Windows host under
+# Wine, or, where Wine cannot start, the 32-bit Linux host (through qemu-i386-static there).
 all: prerequisites
 	@mkdir -p build/wasm
 	@{ scripts/configure wasm && cmake --build --preset wasm --target panel_page -j $(PAGE_JOBS); } \
 	  >build/wasm/build.log 2>&1 & page=$$!; \
-	  scripts/configure windows-x86 && \
-	  cmake --build --preset windows-x86 --target previews -j $(MODULE_JOBS); modules=$$?; \
+	  if why=$$(scripts/runs-i386); then windows=previews; drawn=build/windows-x86/previews; else \
+	    echo "make: $${why#no: }: Wine cannot start, so the previews are drawn by the 32-bit Linux host under qemu-i386-static" >&2; \
+	    windows=shipped; drawn=build/linux-x86/previews; fi; \
+	  scripts/configure windows-x86 linux-x86 && \
+	  cmake --build --preset windows-x86 --target $$windows -j $(MODULE_JOBS) && \
+	  cmake --build --preset linux-x86 --target previews -j $(MODULE_JOBS); modules=$$?; \
 	  wait $$page; built=$$?; \
 	  [ $$built -eq 0 ] || { cat build/wasm/build.log; echo "make: the panel page did not build" >&2; }; \
-	  [ $$modules -eq 0 ] && [ $$built -eq 0 ]
-	scripts/make-dist build/windows-x86 dist build/wasm/host/web/panel.html
+	  [ $$modules -eq 0 ] && [ $$built -eq 0 ] && \
+	  scripts/make-dist build/windows-x86 build/linux-x86 $$drawn dist build/wasm/host/web/panel.html
 
 test: all
 	@scripts/install-prerequisites --page-driver

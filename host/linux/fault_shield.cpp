@@ -31,7 +31,7 @@ struct Guard {
 Guard* volatile current = nullptr;
 volatile unsigned time_limit = 0;  // milliseconds; 0: none
 
-// Faults this close below the stack pointer are the stack running out.
+// Faults this close to the stack pointer are the stack running out.
 constexpr std::uintptr_t OVERFLOW_REACH = 64 * 1024;
 // The x86 page fault's error code: bit 1 set for a write.
 constexpr unsigned long PAGE_FAULT_WRITE = 2;
@@ -65,8 +65,8 @@ void on_signal(int signal, siginfo_t* info, void* context) {
   const std::uintptr_t sp = 0;
 #endif
   guard->target = reinterpret_cast<std::uintptr_t>(info->si_addr);
-  guard->overflow = signal == SIGSEGV && sp != 0 && guard->target < sp + OVERFLOW_REACH &&
-                    sp - guard->target < OVERFLOW_REACH;
+  const std::uintptr_t distance = guard->target > sp ? guard->target - sp : sp - guard->target;
+  guard->overflow = signal == SIGSEGV && sp != 0 && distance < OVERFLOW_REACH;
   siglongjmp(guard->jump, 1);
 }
 

@@ -1,14 +1,14 @@
 // The fault shield on the real thing: faults of several kinds in a row, each reported, then calls
 // that work as before; shields inside shields; an exception carried across.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <array>
+#include <chrono>
 #include <stdexcept>
 #include <utility>
 
 #include "host/core/module_call.h"
-#include "host/windows/platform.h"
+#include "tests/support/this_platform.h"
 
 namespace {
 
@@ -60,10 +60,10 @@ TEST(FaultShield, ReportsEachFaultAndKeepsWorkingAfterIt) {
   for (const FaultCase& c : cases) {
     int result = 0;
     std::string fault;
-    EXPECT_FALSE(host::windows::run_shielded(c.fn, &result, &fault)) << c.name;
+    EXPECT_FALSE(this_platform::run_shielded(c.fn, &result, &fault)) << c.name;
     EXPECT_NE(fault.find(c.description), std::string::npos) << c.name << ": " << fault;
     int n = 0;
-    EXPECT_TRUE(host::windows::run_shielded(add_one, &n, &fault)) << "after " << c.name;
+    EXPECT_TRUE(this_platform::run_shielded(add_one, &n, &fault)) << "after " << c.name;
     EXPECT_EQ(n, 1);
   }
 }
@@ -89,13 +89,13 @@ TEST(FaultShield, ReportsAnOverflowWhereverItLands) {
   for (auto* overflow_in_frames : overflows_in(std::make_integer_sequence<int, 32>())) {
     for (int i = 0; i < 3; ++i) {
       std::string fault;
-      EXPECT_FALSE(host::windows::run_shielded(overflow_in_frames, nullptr, &fault));
+      EXPECT_FALSE(this_platform::run_shielded(overflow_in_frames, nullptr, &fault));
       EXPECT_NE(fault.find("stack overflow"), std::string::npos) << fault;
     }
   }
   int n = 0;
   std::string fault;
-  EXPECT_TRUE(host::windows::run_shielded(add_one, &n, &fault)) << fault;
+  EXPECT_TRUE(this_platform::run_shielded(add_one, &n, &fault)) << fault;
   EXPECT_EQ(n, 1);
 }
 
@@ -106,18 +106,18 @@ void spin(void*) {
 }
 
 TEST(FaultShield, StopsACallThatOutlivesTheTimeLimit) {
-  host::windows::limit_calls(300);
+  this_platform::limit_calls(300);
   for (int i = 0; i < 2; ++i) {
     std::string fault;
-    const DWORD start = GetTickCount();
-    EXPECT_FALSE(host::windows::run_shielded(spin, nullptr, &fault));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(this_platform::run_shielded(spin, nullptr, &fault));
     EXPECT_NE(fault.find("did not return within 300 ms"), std::string::npos) << fault;
-    EXPECT_LT(GetTickCount() - start, 5000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     int n = 0;
-    EXPECT_TRUE(host::windows::run_shielded(add_one, &n, &fault)) << fault;
+    EXPECT_TRUE(this_platform::run_shielded(add_one, &n, &fault)) << fault;
     EXPECT_EQ(n, 1);
   }
-  host::windows::limit_calls(0);
+  this_platform::limit_calls(0);
 }
 
 TEST(FaultShield, AnInnerFaultReturnsToTheInnerShield) {
@@ -126,10 +126,10 @@ TEST(FaultShield, AnInnerFaultReturnsToTheInnerShield) {
     std::string inner_fault;
   } outer;
   std::string fault;
-  const bool ok = host::windows::run_shielded(
+  const bool ok = this_platform::run_shielded(
       [](void* arg) {
         auto* o = static_cast<Outer*>(arg);
-        o->inner_ok = host::windows::run_shielded(write_null, nullptr, &o->inner_fault);
+        o->inner_ok = this_platform::run_shielded(write_null, nullptr, &o->inner_fault);
       },
       &outer, &fault);
   EXPECT_TRUE(ok) << fault;
@@ -138,7 +138,7 @@ TEST(FaultShield, AnInnerFaultReturnsToTheInnerShield) {
 }
 
 TEST(FaultShield, NamesTheModuleAndCallbackAndCarriesExceptionsAcross) {
-  const host::CallShield shield{host::windows::run_shielded};
+  const host::CallShield shield{this_platform::run_shielded};
   try {
     host::call_module(shield, "x.gau", "value callback of element 2", [] { read_null(nullptr); });
     ADD_FAILURE() << "no error";

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "host/windows/platform.h"
+#include "tests/support/this_platform.h"
 
 namespace hosted {
 
-Panel::Panel() : platform_(host::windows::platform()), active_(session) {}
+Panel::Panel() : platform_(this_platform::platform()), active_(session) {}
 
 Panel::~Panel() {
   for (host::Placement& p : placements_) host::end_life(p);

@@ -1,11 +1,11 @@
 // Which shipped gauges hold the sound library, and for how long: a PanelTone.dll stands beside
 // this test program, where the modules look for it.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <string>
 
 #include "tests/gauges/hosted/hosted_gauge.h"
+#include "tests/support/this_platform.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const Binding bindings[] = {
 };
 
 bool panel_tone_loaded() {
-  return GetModuleHandleW(L"PanelTone.dll") != nullptr;
+  return this_platform::loaded_sound_library().has_value();
 }
 
 class SoundLibrary : public ::testing::TestWithParam<Binding> {};

@@ -1,0 +1,26 @@
+# Every preview picture in DRAWN is the same file as in WINE, the Wine host's; says "skipped" when
+# Wine drew none here, as where it cannot run.
+#   cmake -DDRAWN=folder -DWINE=folder -P same_as_wine.cmake
+file(GLOB drawn RELATIVE ${DRAWN} ${DRAWN}/*.png)
+file(GLOB wine RELATIVE ${WINE} ${WINE}/*.png)
+if(NOT wine)
+  message("no previews drawn under Wine in ${WINE} to compare with; skipped")
+  return()
+endif()
+if(NOT drawn)
+  message(FATAL_ERROR "no previews drawn in ${DRAWN}")
+endif()
+list(SORT drawn)
+list(SORT wine)
+if(NOT drawn STREQUAL wine)
+  message(FATAL_ERROR "the two hosts drew different pictures: ${drawn} against ${wine}")
+endif()
+foreach(picture IN LISTS drawn)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${DRAWN}/${picture} ${WINE}/${picture}
+                  RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${picture} differs from the one drawn under Wine")
+  endif()
+endforeach()
+list(LENGTH drawn count)
+message("${count} pictures, each the same bytes as under Wine")

@@ -1,0 +1,118 @@
+# The panel host's command-line cases, for every build of panel_host that runs the Windows build's
+# modules: set m (the test modules' folder), out (this build's output folder), scenarios and
+# emulator ('|'-separated, perhaps empty) before including it; then add_cli_cases(OFF ${cases})
+# and add_cli_cases(ON ${error_cases}).
+# Each case: name, expected exit (0, 1, 2 or failure), a regular expression the output must
+# match, then panel_host's arguments. Errors must be a single line on stderr.
+file(MAKE_DIRECTORY ${out})
+file(WRITE ${out}/old.png "an old picture, replaced by render")
+# Panels away from the modules: one that finds them through --gauges, and some that reach out.
+set(panel_head "[Window00]\nsize_mm=48,32\n")
+file(WRITE ${out}/elsewhere/one.cfg "${panel_head}gauge00=host_fixture!host_fixture, 0, 0\n")
+file(WRITE ${out}/elsewhere/climbing.cfg "${panel_head}gauge00=../../modules/host_fixture!host_fixture, 0, 0\n")
+file(WRITE ${out}/elsewhere/absolute.cfg "${panel_head}gauge00=${m}/host_fixture!host_fixture, 0, 0\n")
+file(WRITE ${out}/elsewhere/drive.cfg "${panel_head}gauge00=Z:${m}/host_fixture!host_fixture, 0, 0\n")
+set(cases
+  "help|0|info.*render.*run.*panel.*check|--help"
+  "run_help|0|expect pixel X Y RRGGBB|run|--help"
+  "info|0|linkage  module id 0x13, link version 0x800.*gauge \"host_fixture\".*size 48 x 32.*1  static image +resource 100  at \\(0, 0\\).*2  icon +resource 200  at \\(-1, 2\\)  flags 0x4083  token 11  frames 3.*3  slider.*x token 13 scale 0.25  y token 12 scale -0.01312255859375.*4  icon +resource 400.*token none.*2  child  box \\(2, 20\\) 10 x 8  cursor hand  flags 0x20000000.*3  child.*cursor uparrow  flags 0x20200000 \\(repeats while held\\).*5  end of list.*100  found  48 x 32, 24 bpp.*200  found  8 x 8, 8 bpp.*202  missing  not in the module's resources. draws nothing|info|${m}/host_fixture.gau"
+  "render|0|wrote .*render.png \\(48 x 32\\)|render|${m}/host_fixture.gau|--set|11=1|--set|12=1000|-o|${out}/render.png"
+  "render_over_old|0|wrote .*old.png \\(48 x 32\\)|render|${m}/host_fixture.gau|-o|${out}/old.png"
+  "render_zoomed|0|\\(192 x 128\\)|render|${m}/host_fixture.gau|--zoom|4|-o|${out}/zoomed.png"
+  "run_drawing|0|drawing.txt: 23 of 23 expectations held|run|${m}/host_fixture.gau|${scenarios}/drawing.txt"
+  "run_clicks|0|clicks.txt: 20 of 20 expectations held|run|${m}/host_fixture.gau|${scenarios}/clicks.txt"
+  "run_render_match|0|0 of 0 expectations held|run|${m}/host_fixture.gau|${scenarios}/render_match.txt"
+  "run_failing|1|failing.txt:3: expect pixel 5 10 ff0000: found 808080.*failing.txt:4: expect events 70001=1: found no events.*1 of 3 expectations held|run|${m}/host_fixture.gau|${scenarios}/failing.txt"
+  "panel_one|0|1 gauge on \\[Window00\\], 48 x 32|panel|${m}/one_fixture.cfg|--set|11=1|--set|12=1000|-o|${out}/panel_one.png"
+  "panel_gauges_folder|0|1 gauge on \\[Window00\\], 48 x 32|panel|${out}/elsewhere/one.cfg|--gauges|${out}/no_modules_here|--gauges|${m}|-o|${out}/elsewhere.png"
+  "panel_two|0|2 gauges on \\[Window00\\], 160 x 80|panel|${m}/two_fixtures.cfg|-o|${out}/panel_two.png"
+  "wide_info|0|module .*/ā/host_fixture.gau.*gauge \"host_fixture\"|info|${m}/ā/host_fixture.gau"
+  "wide_render|0|wrote .*/日本/wide.png \\(48 x 32\\)|render|${m}/日本/host_fixture.gau|-o|${out}/日本/wide.png"
+  "wide_run|0|drawing.txt: 23 of 23 expectations held|run|${m}/日本/host_fixture.gau|${m}/ā/drawing.txt"
+  "wide_panel|0|1 gauge on \\[Window00\\], 48 x 32|panel|${m}/ā/one_fixture.cfg|-o|${out}/ā/panel.png"
+  "wide_check|0|checking .*/日本/host_fixture.gau.*summary  34 checks: pass 31, info 3, warn 0, fail 0|check|${m}/日本/host_fixture.gau|--rounds|5"
+  "check|0|checking .*host_fixture.gau \\(seed 42. replay with --seed 42\\).*pass  structure.exports.*pass  header.name.*info  bitmaps.icon-frames.*icon, resource 200\\) frame 2 \\(bitmap 202\\).*pass  values.no-fault.*pass  values.repeatable.*judged: .*pass  clicks.no-fault.*2 of 2 areas called.*pass  clicks.return-zero.*pass  lifecycle.rounds.*40 rounds.*info  lifecycle.sound-library.*never loaded.*pass  lifecycle.handles.*pass  lifecycle.memory.*pass  loading.current-directory.*info  loading.application-directory.*not applicable.*summary  34 checks: pass 31, info 3, warn 0, fail 0, skip 0|check|${m}/host_fixture.gau|--seed|42|--rounds|40"
+  "check_json|0|\"module\": \".*host_fixture.gau\", \"seed\": 5,.*\"name\": \"values.no-fault\", \"verdict\": \"pass\".*\"figures\": {.*\"lifecycle.rounds\": 20.*\"summary\": {\"checks\": 34, \"pass\": 31, \"info\": 3, \"warn\": 0, \"fail\": 0, \"skip\": 0, \"failed\": false}}|check|${m}/host_fixture.gau|--json|--seed|5|--rounds|20"
+  "check_truncated|1|fail  structure.file +the file is a 32-bit PE image: truncated.*skip  load.module.*not given to the loader: truncated export directory. the module is not loaded.*skip  values.*summary  12 checks|check|${m}/truncated.gau"
+  "check_not_pe|1|fail  structure.file +the file is a 32-bit PE image: no MZ header.*skip  load.module.*skip  lifecycle.*the module did not load|check|${m}/not_a_module.gau"
+  "check_no_exports|1|fail  structure.exports.*ImportTable @1. export Linkage @1 DATA.*fail  structure.version.*no version resource.*fail  load.module.*exports no Linkage record|check|${m}/no_linkage.gau"
+  "check_amd64|1|fail  structure.machine +PE machine x86 \\(0x014c\\), a DLL: machine 0x8664.*skip  load.module.*not given to the loader: is not a 32-bit x86 Windows DLL \\(machine 0x8664|check|${m}/amd64_machine.gau"
+  "render_amd64|1|amd64_machine.gau: is not a 32-bit x86 Windows DLL \\(machine 0x8664|render|${m}/amd64_machine.gau|-o|${out}/x.png"
+  "check_foreign_import|1|fail  structure.imports.*gauge_helper.dll \\(not a system DLL\\).*summary  34 checks: pass 29, info 3, warn 0, fail 2|check|${m}/foreign_import.gau|--rounds|10"
+  "check_crashing|1|fail  values.no-fault.*crashed in value callback of element 2 \\(icon, resource 200\\) \\(access violation reading 0x00000000.*at 11=1, .*replay with --seed 3.*fail  clicks.no-fault.*crashed in click function of mouse rectangle 2.*pass  lifecycle.rounds|check|${m}/crashing_gauge.gau|--seed|3|--rounds|10"
+  "check_unsteady|1|fail  values.repeatable.*value callback of element 2 \\(icon, resource 200\\) at 11=.*answered 0 \\(no events\\), then 1.*element 3 \\(icon, resource 200\\): writes module state on its calls, repeats not compared.*fail  clicks.return-zero.*mouse rectangle 2 returned 1|check|${m}/unsteady_gauge.gau|--rounds|10"
+  "check_leaky_tone|1|fail  lifecycle.sound-library.*PanelTone still loaded after the last pre-kill in 40 of 40 rounds.*fail  lifecycle.handles.*fail  lifecycle.memory|check|${m}/leaky_tone.gau|--rounds|40"
+  "check_unsafe_tone|1|fail  loading.current-directory.*loaded the planted .*PanelTone.dll in 3 of 3 rounds.*fail  loading.application-directory.*from the current directory but not from beside the program|check|${m}/unsafe_tone.gau|--rounds|10"
+  "check_wild_header|1|fail  records.walk.*wild_header.gau: crashed in the walk of its records.*fail  lifecycle.rounds.*round 1|check|${m}/wild_header.gau|--rounds|10"
+  "check_looping_resources|1|fail  structure.file +the file is a 32-bit PE image: bitmap 0x0064: its directory is reached twice.*skip  load.module.*not given to the loader|check|${m}/looping_resources.gau"
+  "check_multiplying_resources|1|fail  structure.file .*resource of type 1 0x0002: its directory is reached twice.*skip  load.module|check|${m}/multiplying_resources.gau"
+  "check_oversized_bitmap|1|fail  structure.file .*bitmap 0x1200: its data lies outside the module.*skip  load.module|check|${m}/oversized_bitmap.gau"
+  "check_imports_outside|1|fail  structure.file .*import directory outside the file.*skip  load.module.*summary  12 checks|check|${m}/imports_outside.gau"
+  "check_chatty|1|pass  load.module.*fail  lifecycle.rounds +load, place twice.*round 1: .*chatty_gauge.gau: crashed in service callback at pre-kill \\(12\\).*skip  lifecycle.memory.*summary  34 checks: pass 25, info 1, warn 0, fail 3, skip 5|check|${m}/chatty_gauge.gau|--rounds|10"
+  "check_overflowing|1|fail  values.no-fault.*value callback of element 2 \\(icon, resource 200\\) \\(stack overflow.*fail  clicks.no-fault.*click function of mouse rectangle 2 \\(stack overflow.*pass  lifecycle.rounds.*summary  34 checks|check|${m}/overflowing_gauge.gau|--rounds|10"
+  "check_hanging|1|fail  values.no-fault.*hung in value callback of element 2 \\(icon, resource 200\\) \\(did not return within 5 s.*fail  lifecycle.rounds.*hung in value callback.*summary  34 checks|check|${m}/hanging_gauge.gau|--rounds|10"
+  "check_stuck_at_load|1|fail  load.module .*the module's loading did not end within 5 s \\(its DllMain did not return\\) and the run was ended.*skip  values.*summary|check|${m}/stuck_at_load_gauge.gau|--rounds|10"
+  "check_thread_ending|1|fail  values.no-fault.*the run ended before this check: a call into the module did not return.*pass  clicks.no-fault.*summary  34 checks|check|${m}/thread_ending_gauge.gau|--rounds|10"
+  "check_killing|1|fail  values.no-fault.*the run ended before this check \\(exit code 3\\).*fail  values.repeatable.*the run ended before this check.*pass  clicks.no-fault.*summary  34 checks|check|${m}/killing_gauge.gau|--rounds|10"
+  "check_renamed|1|fail  header.name +the gauge name equals the module's file name: the gauge is named \"host_fixture\", the file \"renamed_gauge\"|check|${m}/renamed_gauge.gau"
+  "check_wrong_id|1|fail  linkage.module-id.*module id 0x12|check|${m}/wrong_module_id.gau"
+  "check_missing_bitmap|1|fail  bitmaps.elements.*element 1 \\(static image, resource 100\\) has no bitmap|check|${m}/missing_bitmap.gau")
+set(error_cases
+  "no_such_file|1|panel_host: .*nowhere.gau: no such file. check the path|info|${m}/nowhere.gau"
+  "folder|1|: is a folder. name the module's .gau file|info|${m}"
+  "not_pe|1|not_a_module.gau: is not a 32-bit x86 Windows module \\(no MZ header|render|${m}/not_a_module.gau|-o|${out}/x.png"
+  "no_linkage|1|no_linkage.gau: exports no Linkage record. it is a DLL but not a gauge module|info|${m}/no_linkage.gau"
+  "wrong_module_id|1|wrong_module_id.gau: Linkage names module id 0x12, not 0x13|render|${m}/wrong_module_id.gau|-o|${out}/x.png"
+  "old_link_version|1|old_link_version.gau: Linkage names link version 0x700, not 0x800|info|${m}/old_link_version.gau"
+  "empty_header_table|1|empty_header_table.gau: the gauge header table is empty|info|${m}/empty_header_table.gau"
+  "oversized_bitmap|1|oversized_bitmap.gau: bitmap 0x1200: its data lies outside the module. the module is not loaded|render|${m}/oversized_bitmap.gau|-o|${out}/x.png"
+  "imports_outside|1|imports_outside.gau: import directory outside the file. the module is not loaded|info|${m}/imports_outside.gau"
+  "wild_header|1|wild_header.gau: crashed in the walk of its records \\(access violation reading 0x00000014|render|${m}/wild_header.gau|-o|${out}/x.png"
+  "missing_bitmap|1|missing_bitmap.gau: bitmap 100 of element 1 \\(static image, resource 100\\) is missing \\(not in the module's resources\\). add it|render|${m}/missing_bitmap.gau|-o|${out}/x.png"
+  "german_bitmap|1|german_bitmap.gau: bitmap 100 .* is missing \\(present only in another language than 1033|render|${m}/german_bitmap.gau|-o|${out}/x.png"
+  "unreadable_bitmap|1|unreadable_bitmap.gau: bitmap 100 of element 1 \\(static image, resource 100\\) cannot be decoded: bitmap header size|run|${m}/unreadable_bitmap.gau|${scenarios}/drawing.txt"
+  "scenario_syntax|1|syntax_error.txt:2: unknown command 'stpe'|run|${m}/host_fixture.gau|${scenarios}/syntax_error.txt"
+  "scenario_missing|1|nowhere.txt: cannot read it|run|${m}/host_fixture.gau|${scenarios}/nowhere.txt"
+  "scenario_no_frame|1|no_frame_yet.txt:1: nothing drawn yet|run|${m}/host_fixture.gau|${scenarios}/no_frame_yet.txt"
+  "set_not_a_number|2|--set '11=fast' is not TOKEN=VALUE|render|${m}/host_fixture.gau|--set|11=fast|-o|${out}/x.png"
+  "set_token_not_a_number|2|--set 'eleven=1' is not TOKEN=VALUE|render|${m}/host_fixture.gau|--set|eleven=1|-o|${out}/x.png"
+  "zoom_not_a_number|2|--zoom 'big' must be a whole number|render|${m}/host_fixture.gau|--zoom|big|-o|${out}/x.png"
+  "unknown_option|2|render: unknown option '--colour'|render|${m}/host_fixture.gau|--colour|red"
+  "seed_not_a_number|2|check: --seed 'soon' must be a whole number|check|${m}/host_fixture.gau|--seed|soon"
+  "level_unknown|2|check: --level 'thorough' is none of quick, standard, deep|check|${m}/host_fixture.gau|--level|thorough"
+  "unknown_command|2|unknown command 'draw'|draw|${m}/host_fixture.gau"
+  "no_output|2|render: name the picture with -o FILE.png|render|${m}/host_fixture.gau"
+  "unwritable_output|1|x.png: cannot write the PNG: the folder does not exist|render|${m}/host_fixture.gau|-o|${out}/no/such/folder/x.png"
+  "disk_full|1|Z:.dev.full: cannot write the PNG: the disk is full|render|${m}/host_fixture.gau|-o|Z:\\dev\\full"
+  "panel_too_large|1|a picture of 16000 x 16000 pixels is too large|panel|${m}/huge.cfg|-o|${out}/x.png"
+  "value_callback_crash|1|crashing_gauge.gau: crashed in value callback of element 2 \\(icon, resource 200\\) \\(access violation reading 0x00000000 at 0x[0-9a-f]+\\)|run|${m}/crashing_gauge.gau|${scenarios}/value_crash.txt"
+  "divide_crash|1|crashed in value callback of element 2 \\(icon, resource 200\\) \\(integer division by zero|run|${m}/crashing_gauge.gau|${scenarios}/divide_crash.txt"
+  "click_crash|1|crashing_gauge.gau: crashed in click function of mouse rectangle 2 \\(access violation writing 0x00000000|run|${m}/crashing_gauge.gau|${scenarios}/click_crash.txt"
+  "render_crash|1|crashed in value callback|render|${m}/crashing_gauge.gau|--set|11=1|-o|${out}/x.png"
+  "panel_wrong_gauge|1|wrong_gauge.cfg:3: .*host_fixture.gau: holds no gauge named \"zep_k_throttle\" \\(it holds \"host_fixture\"\\)|panel|${m}/wrong_gauge.cfg|-o|${out}/x.png"
+  "panel_no_gauges_folder|1|one.cfg:3: .*elsewhere/host_fixture.gau: no such file|panel|${out}/elsewhere/one.cfg|-o|${out}/x.png"
+  "panel_climbing|1|climbing.cfg:3: module '../../modules/host_fixture' climbs out of the panel's folder. name a module beside the panel file or in a --gauges folder|panel|${out}/elsewhere/climbing.cfg|-o|${out}/x.png"
+  "panel_absolute|1|absolute.cfg:3: module '.*' is an absolute path|panel|${out}/elsewhere/absolute.cfg|-o|${out}/x.png"
+  "panel_drive|1|drive.cfg:3: module 'Z:.*' names a drive|panel|${out}/elsewhere/drive.cfg|-o|${out}/x.png"
+  "panel_syntax|1|bad_syntax.cfg:3: expected key=value or \\[section\\]|panel|${m}/bad_syntax.cfg|-o|${out}/x.png")
+
+set(_cli_cases_dir ${CMAKE_CURRENT_LIST_DIR})
+# add_cli_cases(ONE_LINE CASE...): each a test host.cli.NAME of `emulator`|panel_host.
+function(add_cli_cases one_line)
+  foreach(case IN LISTS ARGN)
+    string(REPLACE "|" ";" fields "${case}")
+    list(POP_FRONT fields name exit match)
+    list(JOIN fields "|" args)
+    add_test(NAME host.cli.${name}
+             COMMAND ${CMAKE_COMMAND} "-DCOMMAND=${emulator}|$<TARGET_FILE:panel_host>|${args}"
+                     -DEXIT=${exit} "-DMATCH=${match}" -DONE_LINE=${one_line}
+                     -P ${_cli_cases_dir}/run_expecting.cmake
+             WORKING_DIRECTORY ${out})
+    # Wine reads the command line in the locale's character set.
+    set_tests_properties(host.cli.${name} PROPERTIES FIXTURES_REQUIRED wine
+                         ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8")
+    if(name MATCHES "^check")
+      set_tests_properties(host.cli.${name} PROPERTIES FIXTURES_SETUP check_runs)
+    endif()
+  endforeach()
+endfunction()
