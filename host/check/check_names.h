@@ -10,7 +10,7 @@ struct Name {
 };
 
 inline constexpr Name load_module{"load.module",
-                                  "the Windows loader loads it and it exports Linkage"};
+                                  "the loader (Windows', or ours on Linux) loads it and it exports Linkage"};
 inline constexpr Name records_walk{"records.walk", "the records can be read without a fault"};
 inline constexpr Name values_no_fault{
     "values.no-fault",
