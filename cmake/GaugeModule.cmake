@@ -43,6 +43,25 @@ set(GAUGE_MODULE_DIR ${CMAKE_BINARY_DIR}/modules CACHE INTERNAL "where the built
 set(_gauge_module_templates ${CMAKE_CURRENT_LIST_DIR}/../frame)
 set(_gauge_module_cmake ${CMAKE_CURRENT_LIST_DIR})
 
+# link_as_gauge_module(<target>): a Windows DLL target compiled and linked as the modules are: its
+# own DllMain the entry point, no C run-time, KERNEL32 at most, no timestamp, stripped. What our
+# own loader of modules binds is then all that such a DLL needs.
+function(link_as_gauge_module target)
+  target_link_libraries(${target} PRIVATE project_warnings ${GAUGE_MODULE_LINK_LIBRARIES})
+  target_compile_options(${target} PRIVATE ${GAUGE_MODULE_COMPILE_OPTIONS}
+                                           ${GAUGE_MODULE_WHOLE_PROGRAM})
+  target_link_options(${target} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS})
+endfunction()
+
+# add_panel_tone(<target> <source> <folder>): a PanelTone.dll in <folder>, linked as the modules
+# are; its import library in <folder>/lib, out of the loader's way.
+function(add_panel_tone target source folder)
+  add_library(${target} SHARED ${source})
+  link_as_gauge_module(${target})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME PanelTone
+                        RUNTIME_OUTPUT_DIRECTORY ${folder} ARCHIVE_OUTPUT_DIRECTORY ${folder}/lib)
+endfunction()
+
 function(add_gauge_module name)
   cmake_parse_arguments(ARG "WITH_ART" "OUTPUT_DIRECTORY"
                         "SOURCES;RESOURCES;DEPENDS;COMPILE_DEFINITIONS" ${ARGN})
@@ -93,15 +112,14 @@ function(add_gauge_module name)
   configure_file(${_gauge_module_templates}/version.rc.in ${gen}/version.rc @ONLY)
 
   add_library(${name} SHARED ${ARG_SOURCES} ${gen}/${name}.def ${gen}/version.rc ${ARG_RESOURCES})
-  target_link_libraries(${name} PRIVATE frame_module project_warnings ${GAUGE_MODULE_LINK_LIBRARIES})
+  target_link_libraries(${name} PRIVATE frame_module)
+  link_as_gauge_module(${name})
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${name}
     RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
     LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
-  target_compile_options(${name} PRIVATE ${GAUGE_MODULE_COMPILE_OPTIONS}
-                                         ${GAUGE_MODULE_WHOLE_PROGRAM})
   target_compile_definitions(${name} PRIVATE ${ARG_COMPILE_DEFINITIONS})
-  target_link_options(${name} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS} -Wl,-Map=${gen}/${name}.map)
+  target_link_options(${name} PRIVATE -Wl,-Map=${gen}/${name}.map)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DMAP=${gen}/${name}.map -DMODULE=${name}
             -P ${_gauge_module_cmake}/check_link_map.cmake

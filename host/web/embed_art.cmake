@@ -11,10 +11,19 @@ foreach(module IN LISTS MODULES)
 endforeach()
 get_filename_component(out_dir ${OUT} DIRECTORY)
 set(archive ${out_dir}/art.tar.gz)
+# Packed from copies of one mode, since tar keeps each file's: the builder's umask stays out of
+# the page.
+set(packed ${out_dir}/art_packed)
+file(REMOVE_RECURSE ${packed})
+foreach(file IN LISTS files)
+  get_filename_component(folder ${file} DIRECTORY)
+  file(COPY ${ART_DIR}/${file} DESTINATION ${packed}/${folder}
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endforeach()
 # One fixed time on every entry: the same bitmaps make the same page, byte for byte.
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf ${archive} --format=gnutar
                         "--mtime=2000-01-01 00:00:00 UTC" -- ${files}
-                WORKING_DIRECTORY ${ART_DIR} RESULT_VARIABLE failed)
+                WORKING_DIRECTORY ${packed} RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "embed_art: cannot pack the bitmaps of ${ART_DIR}")
 endif()
