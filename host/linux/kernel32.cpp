@@ -148,7 +148,9 @@ std::string with_extension(std::string name) {
 }
 
 std::vector<std::string> standard_search() {
-  std::vector<std::string> folders = {folder_of(program_path()), SYSTEM_FOLDER, "."};
+  char here[4096];
+  std::vector<std::string> folders = {folder_of(program_path()), SYSTEM_FOLDER};
+  if (getcwd(here, sizeof here) != nullptr) folders.emplace_back(here);
   if (const char* path = std::getenv("PATH")) {
     std::string_view rest = path;
     while (!rest.empty()) {

@@ -1,6 +1,8 @@
 // Our loader's KERNEL32 as a module calls it: the search flags' documented meaning (where a
 // PanelTone is found, and where it never is), reference counts, the error codes, and how the two
 // path functions fill a buffer that is too short. A PanelTone lies beside this test program.
+#include "host/linux/kernel32.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <fstream>
 #include <string>
 
-#include "host/linux/kernel32.h"
 #include "host/linux/pe_loader.h"
 
 namespace {
