@@ -40,9 +40,10 @@ test: all
 
 bench:
 	@scripts/install-prerequisites --page-driver valgrind g++-multilib
-	@scripts/configure native windows-x86 wasm
+	@scripts/configure native windows-x86 linux-x86 wasm
 	cmake --build --preset native --target compositor_bench module_sizes gauge_update_programs
 	cmake --build --preset windows-x86 --target all floor_gauge
+	cmake --build --preset linux-x86 --target gauge_update_shipped
 	cmake --build --preset wasm --target panel_page
 	@scripts/bench
 

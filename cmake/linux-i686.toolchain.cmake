@@ -6,8 +6,10 @@ set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(CMAKE_C_COMPILER gcc)
 set(CMAKE_CXX_COMPILER g++)
-set(CMAKE_C_FLAGS_INIT -m32)
-set(CMAKE_CXX_FLAGS_INIT -m32)
+# The modules keep the stack aligned only to 4 bytes, as Windows code may: whatever of ours they
+# call realigns it where it needs more.
+set(CMAKE_C_FLAGS_INIT "-m32 -mstackrealign")
+set(CMAKE_CXX_FLAGS_INIT "-m32 -mstackrealign")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32 -static")
 
 execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/runs-i386
