@@ -1,7 +1,6 @@
-// The six shipped modules under the real loader: what the host finds in each, and a whole life
-// driven through their own records.
+// The six shipped modules under the platform's loader (Windows', or ours on Linux): what the host
+// finds in each, and a whole life driven through their own records.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <set>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "frame/host_interface.h"
 #include "tests/support/record_walk.h"
+#include "tests/support/this_platform.h"
 
 namespace {
 
@@ -37,37 +37,21 @@ void GAUGE_CALL read_one(MODULE_VAR* var) {
 }
 PANELS panels = {record_event, read_one};
 
-BOOL CALLBACK collect_bitmap(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR ids) {
-  if (IS_INTRESOURCE(name)) {
-    reinterpret_cast<std::set<std::uint32_t>*>(ids)->insert(
-        static_cast<std::uint32_t>(reinterpret_cast<ULONG_PTR>(name)));
-  }
-  return TRUE;
-}
-
-bool has_bitmap(HMODULE module, std::uint32_t id) {
-  return FindResourceExW(module, MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(id),
-                         MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)) != nullptr;
-}
-
 class LoadedModule : public ::testing::TestWithParam<Module> {
  protected:
   void SetUp() override {
     const std::string path = std::string(MODULE_DIRECTORY) + "/" + GetParam().name + ".gau";
-    module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    ASSERT_NE(module, nullptr) << "cannot load " << path << ": error " << GetLastError();
-    linkage = reinterpret_cast<GAUGESLINKAGE*>(GetProcAddress(module, "Linkage"));
-    imports = reinterpret_cast<IMPORT_TABLE*>(GetProcAddress(module, "ImportTable"));
+    module = this_platform::open_module(path);
+    linkage = module.linkage;
+    imports = module.imports;
     ASSERT_NE(linkage, nullptr);
     ASSERT_NE(imports, nullptr);
     header = linkage->gauge_header_table[0];
   }
-  void TearDown() override {
-    if (module != nullptr) FreeLibrary(module);
-  }
   std::vector<ELEMENT_HEADER*> chain() const { return record_walk::chain_of(*header); }
+  bool has_bitmap(std::uint32_t id) const { return module.bitmap(id).bytes.has_value(); }
 
-  HMODULE module = nullptr;
+  host::ModuleFile module;
   GAUGESLINKAGE* linkage = nullptr;
   IMPORT_TABLE* imports = nullptr;
   GAUGEHDR* header = nullptr;
@@ -84,9 +68,8 @@ TEST_P(LoadedModule, NamesOneGaugeAfterItsFile) {
 }
 
 TEST_P(LoadedModule, CarriesABitmapForEveryFrameItDraws) {
-  std::set<std::uint32_t> bitmaps;
-  EnumResourceNamesW(module, MAKEINTRESOURCEW(2), collect_bitmap,
-                     reinterpret_cast<LONG_PTR>(&bitmaps));
+  const std::vector<std::uint32_t> ids = module.bitmap_ids();
+  const std::set<std::uint32_t> bitmaps(ids.begin(), ids.end());
   EXPECT_EQ(bitmaps.size(), GetParam().bitmaps);
   const std::set<std::uint32_t> missing(GetParam().frames_without_bitmap.begin(),
                                         GetParam().frames_without_bitmap.end());
@@ -97,7 +80,7 @@ TEST_P(LoadedModule, CarriesABitmapForEveryFrameItDraws) {
         e->element_type == ELEMENT_TYPE_ICON ? reinterpret_cast<ELEMENT_ICON*>(e)->frame_count : 1;
     for (std::uint32_t i = 0; i < frames; ++i) {
       const std::uint32_t id = e->resource_id + i;
-      EXPECT_EQ(has_bitmap(module, id), missing.count(id) == 0) << "bitmap " << id;
+      EXPECT_EQ(has_bitmap(id), missing.count(id) == 0) << "bitmap " << id;
     }
   }
 }
