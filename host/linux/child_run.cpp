@@ -1,6 +1,7 @@
 // A child run of `check`: a copy of this panel_host in a scratch folder of its own, a PanelTone
 // planted as asked, the run's output thrown away (what the module prints reaches no one), its
 // answers read from a file, and the process group ended with the run or with its parent.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -33,6 +34,13 @@ std::string errno_text(const std::string& what) {
   return what + " failed (" + std::strerror(errno) + ")";
 }
 
+constexpr const char* SCRATCH_PREFIX = "panel_host_check_";
+
+std::string temporary_folder() {
+  const char* temp = std::getenv("TMPDIR");
+  return temp != nullptr && *temp != 0 ? temp : "/tmp";
+}
+
 // ROOT/app holds a copy of panel_host and perhaps a PanelTone beside it; ROOT/current is the
 // child's current folder, perhaps with a PanelTone; ROOT/answers.txt is what the child answers.
 struct Scratch {
@@ -45,9 +53,8 @@ struct Scratch {
   std::string answers() const { return root + "/answers.txt"; }
 
   bool make(std::string* error) {
-    const char* temp = std::getenv("TMPDIR");
-    std::string pattern = std::string(temp != nullptr && *temp != 0 ? temp : "/tmp") +
-                          "/panel_host_check_" + std::to_string(getpid()) + "_XXXXXX";
+    std::string pattern =
+        temporary_folder() + "/" + SCRATCH_PREFIX + std::to_string(getpid()) + "_XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
       *error = errno_text("making a temporary folder");
       return false;
@@ -59,16 +66,50 @@ struct Scratch {
     }
     return true;
   }
-  // Only what a run puts there, and then the folders if they are empty: nothing else is removed.
-  ~Scratch() {
-    if (root.empty()) return;
+  // Only what a run puts there, and then the folders if they are empty: nothing else is removed,
+  // and a link is removed as a link, never followed.
+  void clear() const {
     for (const std::string& file : {host_copy(), tone_beside_host(), tone_in_current(), answers()})
       unlink(file.c_str());
     rmdir(app().c_str());
     rmdir(current().c_str());
     rmdir(root.c_str());
   }
+  ~Scratch() {
+    if (!root.empty()) clear();
+  }
 };
+
+// The scratch folders of checks that no longer run (ended from outside before they could remove
+// their own): of each, what a run puts there. A folder whose check runs, or whose process cannot
+// be told, is left alone.
+void clear_abandoned() {
+  const std::string temp = temporary_folder();
+  DIR* dir = opendir(temp.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> abandoned;
+  for (int seen = 0; seen < 100000; ++seen) {
+    const dirent* e = readdir(dir);
+    if (e == nullptr) break;
+    const std::string_view name = e->d_name;
+    if (!name.starts_with(SCRATCH_PREFIX)) continue;
+    const std::string_view rest = name.substr(std::strlen(SCRATCH_PREFIX));
+    const std::size_t underscore = rest.find('_');
+    if (underscore == std::string_view::npos || underscore == 0) continue;
+    const std::string pid(rest.substr(0, underscore));
+    if (pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9) continue;
+    const std::string root = temp + "/" + std::string(name);
+    struct stat s {};
+    if (lstat(root.c_str(), &s) != 0 || !S_ISDIR(s.st_mode) || s.st_uid != getuid()) continue;
+    if (kill(static_cast<pid_t>(std::stol(pid)), 0) == 0 || errno != ESRCH) continue;
+    abandoned.push_back(root);
+  }
+  closedir(dir);
+  for (const std::string& root : abandoned) {
+    Scratch old;
+    old.root = root;
+  }
+}
 
 bool write_whole(const std::string& path, const void* data, std::size_t size, mode_t mode,
                  std::string* error, const char* what) {
@@ -233,6 +274,9 @@ bool wait_for(pid_t child, const ChildRequest& request, const std::string& answe
 }  // namespace
 
 PlantedRun run_child(const ChildRequest& request) {
+  // Once a process: what checks ended from outside left behind.
+  static const bool cleared = (clear_abandoned(), true);
+  (void)cleared;
   PlantedRun failed;
   Scratch scratch;
   if (!scratch.make(&failed.error)) return failed;

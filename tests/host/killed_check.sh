@@ -1,10 +1,11 @@
 #!/bin/sh
 # A check killed from outside while its child runs a hanging gauge: the child ends with it, and
 # the next check clears the scratch folder it left.
-#   killed_check.sh WINE_PREFIX HANGING_MODULE OTHER_MODULE WORK_DIR HOST_COMMAND...
-# HOST_COMMAND: panel_host.exe as the tests run it (under Wine, in WINE_PREFIX).
+#   killed_check.sh TEMP HANGING_MODULE OTHER_MODULE WORK_DIR HOST_COMMAND...
+# TEMP: a folder under which check's scratch folders lie (Wine's users folder of its prefix, or
+# the Linux host's TMPDIR); HOST_COMMAND: panel_host as the tests run it.
 set -eu
-prefix=$1 hanging=$2 other=$3 work=$4
+temp=$1 hanging=$2 other=$3 work=$4
 shift 4
 
 # The module under a name of this run's own, to tell its processes from those of checks beside it.
@@ -15,9 +16,9 @@ cp "$hanging" "$work/$mark/hanging.gau"
 "$@" check "$work/$mark/hanging.gau" >"$work/out.txt" 2>&1 &
 parent=$!
 
-# Wine shows a Windows process's command line as its own: the child's holds its scratch folder.
-# The child that runs the value callbacks hangs in one for 5 s before it goes on.
-child_line() { pgrep -af "panel_host_check_.*panel_host.exe values .*$mark" | head -n 1; }
+# Wine shows a Windows process's command line as its own, as Linux does: the child's holds its
+# scratch folder. The child that runs the value callbacks hangs in one for 5 s before it goes on.
+child_line() { pgrep -af "panel_host_check_.*panel_host(\.exe)? values .*$mark" | head -n 1; }
 waited=0
 until [ -n "$(child_line)" ]; do
   waited=$((waited + 1))
@@ -36,7 +37,7 @@ while [ -n "$(child_line)" ]; do
 done
 
 left() {
-  find "$prefix/drive_c/users" -maxdepth 5 -type d -name "$folder" 2>/dev/null | head -n 1
+  find "$temp" -maxdepth 5 -type d -name "$folder" 2>/dev/null | head -n 1
 }
 # A check beside this one may clear it first: as good.
 "$@" check "$other" --rounds 1 >"$work/other.txt" 2>&1 || true
