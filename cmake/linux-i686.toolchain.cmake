@@ -7,9 +7,10 @@ set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER gcc)
 set(CMAKE_CXX_COMPILER g++)
 # The modules keep the stack aligned only to 4 bytes, as Windows code may: whatever of ours they
-# call realigns it where it needs more.
-set(CMAKE_C_FLAGS_INIT "-m32 -mstackrealign")
-set(CMAKE_CXX_FLAGS_INIT "-m32 -mstackrealign")
+# call realigns it where it needs more. 64-bit file offsets: under qemu-i386 the kernel hands out
+# the 64-bit directory offsets of a 64-bit process, which the 32-bit readdir refuses (EOVERFLOW).
+set(CMAKE_C_FLAGS_INIT "-m32 -mstackrealign -D_FILE_OFFSET_BITS=64")
+set(CMAKE_CXX_FLAGS_INIT "-m32 -mstackrealign -D_FILE_OFFSET_BITS=64")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32 -static")
 
 execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/runs-i386
