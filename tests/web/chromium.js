@@ -92,8 +92,9 @@ async function openPage(file) {
     await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
     return { page, consoleErrors, networkRequests, close };
   } catch (error) {
-    // Nothing else holds the browser: left open, it would keep this process alive.
-    await close();
+    // Nothing else holds the browser: left open, it would keep this process alive. The error
+    // that brought us here is the one to report, not one of closing.
+    await close().catch(() => {});
     throw error;
   }
 }
