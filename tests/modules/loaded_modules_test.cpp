@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/host_interface.h"
@@ -54,7 +55,12 @@ class LoadedModule : public ::testing::TestWithParam<Module> {
  protected:
   void SetUp() override {
     const std::string path = std::string(MODULE_DIRECTORY) + "/" + GetParam().name + ".gau";
-    module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    // By its wide name: the ANSI code page cannot spell every folder a clone may be in. The
+    // module names are ASCII.
+    const std::string_view name = GetParam().name;
+    const std::wstring wide_path =
+        std::wstring(L"" MODULE_DIRECTORY L"/") + std::wstring(name.begin(), name.end()) + L".gau";
+    module = LoadLibraryExW(wide_path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     ASSERT_NE(module, nullptr) << "cannot load " << path << ": error " << GetLastError();
     linkage = reinterpret_cast<GAUGESLINKAGE*>(GetProcAddress(module, "Linkage"));
     imports = reinterpret_cast<IMPORT_TABLE*>(GetProcAddress(module, "ImportTable"));
