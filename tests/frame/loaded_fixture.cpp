@@ -26,7 +26,8 @@ bool panel_tone_is_loaded() {
 }
 
 LoadedFixture::LoadedFixture() {
-  module = LoadLibraryA(FIXTURE_MODULE);
+  // By its wide name: the ANSI code page cannot spell every folder a clone may be in.
+  module = LoadLibraryW(L"" FIXTURE_MODULE);
   if (module == nullptr) {
     ADD_FAILURE() << "cannot load " << FIXTURE_MODULE << ": error " << GetLastError();
     return;

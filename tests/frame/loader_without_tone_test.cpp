@@ -2,6 +2,7 @@
 // in the current directory and on PATH, where anyone could put it.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "tests/frame/loaded_fixture.h"
@@ -11,11 +12,13 @@ namespace {
 class PlantedPanelTone : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(SetCurrentDirectoryA(PLANTED_DIRECTORY));
-    char path[32768];
-    const DWORD n = GetEnvironmentVariableA("PATH", path, sizeof path);
-    const std::string with_plant = std::string(PLANTED_DIRECTORY) + ";" + std::string(path, n);
-    ASSERT_TRUE(SetEnvironmentVariableA("PATH", with_plant.c_str()));
+    // Wide: the ANSI code page cannot spell every folder a clone may be in.
+    ASSERT_TRUE(SetCurrentDirectoryW(L"" PLANTED_DIRECTORY));
+    wchar_t path[32768];
+    const DWORD n = GetEnvironmentVariableW(L"PATH", path, std::size(path));
+    const std::wstring with_plant =
+        std::wstring(L"" PLANTED_DIRECTORY L";") + std::wstring(path, n);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"PATH", with_plant.c_str()));
   }
 };
 

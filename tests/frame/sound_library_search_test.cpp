@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,12 @@ constexpr frame::LibraryLoaderCalls scripted = {load_from_safe_folders, search_f
 const std::wstring BESIDE_PROGRAM = L"C:\\Sim\\PanelTone.dll";
 const std::wstring IN_SYSTEM = L"C:\\Windows\\system32\\PanelTone.dll";
 const std::wstring LONG_FOLDER = L"C:\\" + std::wstring(5000, L'x');
+// With "\\PanelTone.dll" and its terminator, exactly the 1024 characters of the path buffer.
+const std::wstring FITTING_FOLDER =
+    L"C:\\" + std::wstring(1024 - std::size(L"\\PanelTone.dll") - std::size(L"C:\\") + 1, L'f');
+const std::wstring ONE_TOO_LONG = FITTING_FOLDER + L"f";
+const std::wstring IN_FITTING = FITTING_FOLDER + L"\\PanelTone.dll";
+const std::wstring IN_ONE_TOO_LONG = ONE_TOO_LONG + L"\\PanelTone.dll";
 
 struct Case {
   const char* name;
@@ -97,6 +104,32 @@ const Case cases[] = {
     {"old loader, a system folder with a trailing separator",
      {.has_search_flags = false, .system_folder = L"C:\\Windows\\system32\\", .files = {IN_SYSTEM}},
      {L"PanelTone", BESIDE_PROGRAM, IN_SYSTEM},
+     true},
+    {"old loader, a system folder that just leaves room for the file name",
+     {.has_search_flags = false,
+      .program_file = L"fs.exe",
+      .system_folder = FITTING_FOLDER,
+      .files = {IN_FITTING}},
+     {L"PanelTone", IN_FITTING},
+     true},
+    {"old loader, a system folder one character too long for the file name",
+     {.has_search_flags = false,
+      .program_file = L"fs.exe",
+      .system_folder = ONE_TOO_LONG,
+      .files = {IN_ONE_TOO_LONG}},
+     {L"PanelTone"},
+     false},
+    {"old loader, a program folder that just leaves room for the file name",
+     {.has_search_flags = false,
+      .program_file = FITTING_FOLDER + L"\\fs.exe",
+      .files = {IN_FITTING}},
+     {L"PanelTone", IN_FITTING},
+     true},
+    {"old loader, a program folder one character too long for the file name",
+     {.has_search_flags = false,
+      .program_file = ONE_TOO_LONG + L"\\fs.exe",
+      .files = {IN_ONE_TOO_LONG, IN_SYSTEM}},
+     {L"PanelTone", IN_SYSTEM},
      true},
 };
 

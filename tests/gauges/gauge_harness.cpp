@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "frame/sound_library.h"
 #include "tests/support/record_walk.h"
 
 namespace harness {
@@ -27,6 +28,17 @@ void GAUGE_CALL lookup_var(MODULE_VAR* var) {
 
 PANELS panels = {trigger_key_event, lookup_var};
 
+int panel_tone_library = 0;
+
+void* load_panel_tone() {
+  ++host.sound_loads;
+  return &panel_tone_library;
+}
+
+void release_panel_tone(void* handle) {
+  host.sound_releases.push_back(handle);
+}
+
 void refresh(MODULE_VAR& var) {
   if (var.id != 0) lookup_var(&var);
 }
@@ -39,6 +51,10 @@ Host& connect() {
   host = Host{};
   ImportTable.panels.panels = &panels;
   return host;
+}
+
+void* panel_tone() {
+  return &panel_tone_library;
 }
 
 GAUGEHDR& header() {
@@ -145,3 +161,9 @@ void expect_well_formed_records() {
 }
 
 }  // namespace harness
+
+// The frame's loader natively finds no PanelTone (sound_library_absent.cpp). Defined here, this
+// one keeps that member of the frame's archive out of the test's link, so that the module's own
+// service callback loads and releases through the host in miniature.
+constinit const frame::SoundLibraryLoader frame::system_sound_loader = {
+    harness::load_panel_tone, harness::release_panel_tone};

@@ -20,10 +20,14 @@ struct Host {
   std::vector<Event> events;
   std::vector<std::uint32_t> lookups;  // tokens in the order they were looked up
   std::deque<std::int32_t> results;    // returned by trigger_key_event in turn, then 0
+  int sound_loads = 0;                 // PanelTone loaded by the module, each time panel_tone()
+  std::vector<void*> sound_releases;   // the handles it gave back, in order
 };
 
 // Connects the gauge to a fresh host; the previous one is forgotten.
 Host& connect();
+// The handle that the host's PanelTone loader returns.
+void* panel_tone();
 
 GAUGEHDR& header();
 std::vector<ELEMENT_HEADER*> chain();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "tests/gauges/gauge_harness.h"
@@ -46,6 +48,26 @@ TEST(GearLamp, MapsTheValueToAFrame) {
   }
   host.variables[332] = nan;
   EXPECT_TRUE(std::isnan(harness::icon_value(harness::icon(1))));
+}
+
+// The doubles next to 16383 that share its high word are above 100: in transit, on every lamp. A
+// compare of the high word alone would show them down.
+TEST(GearLamp, IsInTransitWhereOnlyTheLowWordDiffersFromDown) {
+  const std::pair<std::uint64_t, FLOAT64> cases[] = {
+      {0x40CFFF8000000000, 2},  // 16383 itself
+      {0x40CFFF8000000001, 1},
+      {0x40CFFF8080000000, 1},
+      {0x40CFFF80FFFFFFFF, 1},
+  };
+  harness::Host& host = harness::connect();
+  for (const std::uint32_t lamp : {1u, 2u, 3u}) {
+    const std::uint32_t token = 331 + lamp;
+    for (const auto& [pattern, frame] : cases) {
+      host.variables[token] = std::bit_cast<FLOAT64>(pattern);
+      EXPECT_EQ(harness::icon_value(harness::icon(lamp)), frame)
+          << "lamp " << lamp << ", bits " << std::hex << pattern;
+    }
+  }
 }
 
 TEST(GearLamp, EachLampFollowsOnlyItsOwnToken) {

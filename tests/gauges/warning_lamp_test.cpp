@@ -1,6 +1,8 @@
 // Built once per engine; ENGINE_UNDER_TEST (1 or 2) picks the expected values.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 
 #include "tests/gauges/gauge_harness.h"
@@ -45,6 +47,21 @@ TEST(WarningLamp, IsLitOnlyAtExactlyOne) {
   for (const auto& [value, frame] : cases) {
     host.variables[expected.token] = value;
     EXPECT_EQ(harness::icon_value(harness::icon(1)), frame) << "value " << value;
+  }
+}
+
+// The doubles next to 1 that share its high word: a compare of that word alone would light them.
+TEST(WarningLamp, IsDarkWhereOnlyTheLowWordDiffersFromOne) {
+  const std::pair<std::uint64_t, FLOAT64> cases[] = {
+      {0x3FF0000000000000, 0},  // 1 itself
+      {0x3FF0000000000001, 1},
+      {0x3FF0000080000000, 1},
+      {0x3FF00000FFFFFFFF, 1},
+  };
+  harness::Host& host = harness::connect();
+  for (const auto& [pattern, frame] : cases) {
+    host.variables[expected.token] = std::bit_cast<FLOAT64>(pattern);
+    EXPECT_EQ(harness::icon_value(harness::icon(1)), frame) << "bits " << std::hex << pattern;
   }
 }
 

@@ -1,5 +1,5 @@
 // The panel page in headless Chromium, opened from the file system as a designer opens it.
-//   PANEL_PAGE=panel.html WINE_PREVIEWS=dir SCREENSHOT=out.png node --test panel_page_test.js
+//   PANEL_PAGE=panel.html WINE_PREVIEWS=dir SCREENSHOT=out.png node panel_page_test.js
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('fs');
