@@ -31,7 +31,7 @@ test: all
 	@scripts/run-tests
 
 bench:
-	@scripts/install-prerequisites --page-driver valgrind g++-multilib
+	@scripts/install-prerequisites --page-driver valgrind g++-multilib qemu-user-static
 	@scripts/configure native windows-x86 wasm
 	cmake --build --preset native --target compositor_bench module_sizes gauge_update_programs
 	cmake --build --preset windows-x86 --target all floor_gauge
