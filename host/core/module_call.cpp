@@ -1,5 +1,7 @@
 #include "host/core/module_call.h"
 
+#include "host/core/numbers.h"
+
 namespace host {
 namespace {
 
@@ -9,6 +11,13 @@ bool run_directly(void (*fn)(void*), void* arg, std::string*) {
 }
 
 }  // namespace
+
+std::string hung_call_fault(unsigned milliseconds, std::uintptr_t address) {
+  return std::string(HUNG_CALL) + " " +
+         (milliseconds % 1000 == 0 ? std::to_string(milliseconds / 1000) + " s"
+                                   : std::to_string(milliseconds) + " ms") +
+         " (stopped at " + hex_text(static_cast<std::uint32_t>(address), 8) + ")";
+}
 
 CallShield unshielded() {
   return {run_directly};

@@ -3,6 +3,7 @@
 // catches the hardware fault; natively the call is made directly.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <type_traits>
@@ -19,6 +20,10 @@ struct CallShield {
 
 // How a shield's fault text begins when the call outlived its time limit and was stopped.
 inline constexpr const char* HUNG_CALL = "did not return within";
+// A shield's words for a call stopped at `address` after `milliseconds`: "did not return within
+// 5 s (stopped at 0x6c281234)".
+std::string hung_call_fault(unsigned milliseconds, std::uintptr_t address);
+
 // The exit code of a process that had to end because a call into a module could not be stopped.
 inline constexpr int STUCK_CALL_EXIT = 125;
 

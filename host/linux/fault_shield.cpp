@@ -112,13 +112,7 @@ void arm_timer(unsigned milliseconds) {
 }
 
 std::string describe(const Guard& g) {
-  if (g.signal == SIGALRM) {
-    const unsigned limit = time_limit;
-    return std::string(HUNG_CALL) + " " +
-           (limit % 1000 == 0 ? std::to_string(limit / 1000) + " s"
-                              : std::to_string(limit) + " ms") +
-           " (stopped at " + hex(g.address) + ")";
-  }
+  if (g.signal == SIGALRM) return hung_call_fault(time_limit, g.address);
   const std::string where = " at " + hex(g.address);
   switch (g.signal) {
     case SIGSEGV:

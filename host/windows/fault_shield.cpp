@@ -99,11 +99,7 @@ std::string hex(ULONG_PTR v) {
 
 std::string describe(const Guard& g) {
   if (g.code == CALL_TIMED_OUT) {
-    const DWORD limit = time_limit;
-    return std::string(HUNG_CALL) + " " +
-           (limit % 1000 == 0 ? std::to_string(limit / 1000) + " s"
-                              : std::to_string(limit) + " ms") +
-           " (stopped at " + hex(reinterpret_cast<ULONG_PTR>(g.address)) + ")";
+    return hung_call_fault(time_limit, reinterpret_cast<ULONG_PTR>(g.address));
   }
   const std::string where = " at " + hex(reinterpret_cast<ULONG_PTR>(g.address));
   switch (g.code) {
