@@ -3,7 +3,6 @@
 //
 //   module_check [--expect NAME,NAME,...] PATH...   (a PATH may be a folder: every .gau in it)
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/load_gate.h"
 #include "host/core/pe_image.h"
 #include "host/core/start_up_rule.h"
 
@@ -19,13 +19,6 @@ namespace {
 constexpr std::uint32_t RT_BITMAP_TYPE = 2;
 constexpr std::uint32_t RT_VERSION_TYPE = 16;
 constexpr std::uint32_t LANGUAGE_EN_US = 1033;
-const std::set<std::string> system_dlls = {"kernel32.dll"};
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 std::string version_text(std::uint32_t ms, std::uint32_t ls) {
   std::ostringstream s;
@@ -50,9 +43,9 @@ bool check_module(const std::filesystem::path& path) {
     return false;
   }
   const pe::Image& image = *read.image;
-  report.line(image.machine == 0x14C && image.is_dll(), "pe32-dll",
-              image.machine == 0x14C ? (image.is_dll() ? "32-bit x86 DLL" : "not a DLL")
-                                     : "machine is not x86");
+  // The gate every loader asks, and the host's rule of system DLLs: the same verdicts as check's.
+  const std::string machine = host::machine_problem(image);
+  report.line(machine.empty(), "pe32-dll", machine.empty() ? "32-bit x86 DLL" : machine);
 
   const std::string file_name = path.filename().string();
   report.line(
@@ -76,7 +69,7 @@ bool check_module(const std::filesystem::path& path) {
   std::string imports;
   bool imports_ok = true;
   for (const std::string& dll : image.imported_dlls) {
-    const bool system = system_dlls.count(lower(dll)) != 0;
+    const bool system = host::is_system_dll(dll);
     imports += (imports.empty() ? "" : ", ") + dll + (system ? "" : " (not a system DLL)");
     imports_ok = imports_ok && system;
   }
