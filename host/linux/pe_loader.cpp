@@ -170,6 +170,12 @@ Library* load_file(const std::string& path, LoadFailure* failure) {
                 "has a TLS directory, whose callbacks this loader does not run"};
     return nullptr;
   }
+  // Laid out first, bounded as the reader bounds it, before any memory is asked for its size.
+  pe::MappedImage mapped = pe::map_image(*bytes.bytes, image);
+  if (!mapped.ok()) {
+    *failure = {ERROR_BAD_EXE_FORMAT, mapped.error};
+    return nullptr;
+  }
   // Where it was linked, when that is free; anywhere else, relocated.
   void* at = mmap(reinterpret_cast<void*>(static_cast<std::uintptr_t>(image.image_base)),
                   std::max<std::uint32_t>(image.size_of_image, 1), PROT_READ | PROT_WRITE,
@@ -188,8 +194,6 @@ Library* load_file(const std::string& path, LoadFailure* failure) {
     *failure = std::move(f);
     return nullptr;
   };
-  pe::MappedImage mapped = pe::map_image(*bytes.bytes, image);
-  if (!mapped.ok()) return fail({ERROR_BAD_EXE_FORMAT, mapped.error});
   const std::string relocated =
       pe::relocate(mapped, image, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(at)));
   if (!relocated.empty()) return fail({ERROR_BAD_EXE_FORMAT, relocated});
