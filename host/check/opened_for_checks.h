@@ -15,7 +15,7 @@ namespace host {
 // Opens it into `under_test`; when it does not open, both of the part's checks are skipped with
 // why, and false is returned.
 bool open_for_checks(std::optional<GaugeUnderTest>& under_test, const Platform& platform,
-                     const std::string& path, CheckReport& report, const checks::Name& first,
-                     const checks::Name& second);
+                     const std::string& path, CheckReport& report, const checks::Check& first,
+                     const checks::Check& second);
 
 }  // namespace host
