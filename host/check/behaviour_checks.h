@@ -7,10 +7,10 @@
 #include <string>
 
 #include "host/check/check_answers.h"
-#include "host/check/levels.h"
-#include "host/core/platform.h"
 #include "host/check/check_report.h"
+#include "host/check/levels.h"
 #include "host/core/module.h"
+#include "host/core/platform.h"
 
 namespace host {
 
@@ -21,7 +21,7 @@ struct BehaviourOptions {
   int random_settings = STANDARD_LEVEL.random_settings;
   int click_actions = STANDARD_LEVEL.click_actions;  // presses, holds and releases
   int rounds = STANDARD_LEVEL.rounds;                // lifecycle rounds
-  int frames = 3;            // frames per placement and round
+  int frames = 3;                                    // frames per placement and round
   const Level* level = &STANDARD_LEVEL;
   unsigned call_seconds = 5;  // the longest one call into the module may take
 };

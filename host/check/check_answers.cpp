@@ -60,7 +60,8 @@ std::string gauge_line(const std::string& gauge_name) {
   return "gauge\t" + flat(gauge_name) + "\n";
 }
 
-void write_child_answers(const CheckReport& report, const std::string& tone_path, std::ostream& out) {
+void write_child_answers(const CheckReport& report, const std::string& tone_path,
+                         std::ostream& out) {
   for (const CheckResult& r : report.results) out << answer_line(r);
   std::uint64_t tone_rounds = 0;
   for (const Figure& f : report.figures) {

@@ -31,7 +31,8 @@ struct ChildAnswers {
 };
 
 // A whole report in the line form, then the PanelTone line and the end line.
-void write_child_answers(const CheckReport& report, const std::string& tone_path, std::ostream& out);
+void write_child_answers(const CheckReport& report, const std::string& tone_path,
+                         std::ostream& out);
 ChildAnswers read_child_answers(const std::string& text);
 
 }  // namespace host

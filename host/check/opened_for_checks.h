@@ -6,9 +6,9 @@
 #include <string>
 
 #include "host/check/check_names.h"
-#include "host/core/platform.h"
 #include "host/check/check_report.h"
 #include "host/core/gauge_under_test.h"
+#include "host/core/platform.h"
 
 namespace host {
 

@@ -115,7 +115,7 @@ bool wait_for(HANDLE process, unsigned wait_seconds, unsigned load_seconds,
 // reaches no one. Waits at most `wait_seconds` (and `load_seconds` in one loading of the module,
 // as the `answers` file shows), then ends it.
 ChildRun spawn(std::wstring command_line, const std::wstring& folder, unsigned wait_seconds,
-                 unsigned load_seconds, const std::wstring& answers) {
+               unsigned load_seconds, const std::wstring& answers) {
   ChildRun run;
   PROCESS_INFORMATION process{};
   if (!start_suspended(std::move(command_line), folder.c_str(), process)) {

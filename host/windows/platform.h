@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "host/core/platform.h"
 #include "host/core/module.h"
+#include "host/core/platform.h"
 
 namespace host::windows {
 

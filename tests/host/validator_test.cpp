@@ -412,7 +412,7 @@ host::CheckReport planted(const Planted& p) {
     const bool current = place == host::TonePlace::current_directory;
     run.output =
         answers_output(current ? p.in_current : p.beside,
-                     current ? "C:\\tmp\\current\\PanelTone.dll" : "C:\\tmp\\app\\PanelTone.dll");
+                       current ? "C:\\tmp\\current\\PanelTone.dll" : "C:\\tmp\\app\\PanelTone.dll");
     return run;
   };
   host::CheckReport report;
