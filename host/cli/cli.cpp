@@ -1,5 +1,6 @@
 #include "host/cli/cli.h"
 
+#include <iterator>
 #include <new>
 
 #include "host/check/check_parts.h"
@@ -9,101 +10,98 @@
 namespace host::cli {
 namespace {
 
+// The commands of the overview; the parts' hidden ones follow them.
+const Command shown[] = {
+    {"info",
+     "show a module's linkage, header, elements, mouse list and bitmaps",
+     "usage: panel_host info MODULE.gau\n"
+     "Shows the module's Linkage, its gauge header, the element chain in drawing order (kind,\n"
+     "resource id, position, flags, tokens, frames), the mouse rectangles and which bitmaps\n"
+     "were found, are missing or do not decode. Reads the module from its file with the host's "
+     "own\n"
+     "PE reader instead of loading it, so that none of its code runs.\n",
+     {},
+     1,
+     info},
+    {"render",
+     "draw one frame of a gauge to a PNG",
+     "usage: panel_host render MODULE.gau [--set TOKEN=VALUE]... [--frames N] [--zoom N] -o "
+     "OUT.png\n"
+     "  --set TOKEN=VALUE  the simulator variable's value (repeatable; unset tokens read 0)\n"
+     "  --frames N         frames to run before drawing (default 1)\n"
+     "  --zoom N           scale the picture by N, nearest neighbour (default 1)\n"
+     "  -o OUT.png         where to write; what no element drew is transparent\n",
+     {"--set", "--frames", "--zoom", "-o"},
+     1,
+     render},
+    {"run",
+     "drive a gauge through a scenario and check what it shows and sends",
+     "usage: panel_host run MODULE.gau SCENARIO [--set TOKEN=VALUE]...\n"
+     "One command per line, '#' starts a comment:\n" +
+         scenario::command_help() +
+         "A failed expectation is reported with its line and the run exits 1.\n",
+     {"--set"},
+     2,
+     run_scenario},
+    {"panel",
+     "draw a panel file's gauges on one canvas",
+     "usage: panel_host panel PANEL.cfg [--set TOKEN=VALUE]... [--click X,Y]... [--window NAME]\n"
+     "                        [--gauges DIR]... [--frames N] [--zoom N] -o OUT.png\n"
+     "Reads a [WindowNN] section (the first, or --window NAME): size_mm=W,H sets the canvas,\n"
+     "file=BACKGROUND.bmp is drawn stretched to it, and each gaugeNN=module!gauge, x, y[, w[, h]]\n"
+     "places a gauge, scaled nearest neighbour to w x h (h from the gauge's aspect when only w\n"
+     "is given). Modules are MODULE.gau beside the panel file (or in a folder under it), else in\n"
+     "the first --gauges folder that has one; absolute, drive, UNC and '..' names are refused.\n"
+     "  --gauges DIR another folder of modules (repeatable, searched in order)\n"
+     "  --click X,Y  after the frames, a left click at a point of the panel (repeatable), on the\n"
+     "               gauge drawn there; one more frame then shows what the clicks did\n",
+     {"--set", "--click", "--window", "--gauges", "--frames", "--zoom", "-o"},
+     1,
+     panel},
+    {"check",
+     "validate a module: structure, records, values, clicks, lifecycle, safe loading",
+     "usage: panel_host check MODULE.gau [--json] [--level L] [--seed N] [--rounds N] [--frames "
+     "N]\n"
+     "                        [--time-limit S]\n"
+     "       panel_host check --list\n"
+     "Tries to break the module, as a plug-in validator does, and names every check with pass,\n"
+     "info, warn, fail or skip and the reason:\n"
+     "  structure  the PE file: x86, export name, exactly Linkage @1 and ImportTable @2,\n"
+     "             system imports only, a version resource; a file that fails the reader or is\n"
+     "             not an x86 DLL is never loaded\n"
+     "  records    Linkage, ImportTable, the header, the element chain, the mouse list, bitmaps\n"
+     "  values     every value callback with NaN, infinities, denormals, zeros, huge, negative\n"
+     "             and random values on every token: no fault, the same answer on repeats\n"
+     "  clicks     random presses, holds and releases with random event results: no fault, 0\n"
+     "  lifecycle  load, place twice, run, kill, unload, N times (--rounds, default " +
+         std::to_string(STANDARD_LEVEL.rounds) +
+         "):\n"
+         "             PanelTone released, no growth of handles or memory\n"
+         "  loading    a PanelTone planted in the current directory is never loaded; one beside\n"
+         "             the program is (run in a copy of panel_host in a temporary folder)\n"
+         "Each part that calls the module runs in a copy of panel_host of its own, which answers "
+         "in a\n"
+         "file of check's choosing, not on its output: a check it did not answer fails with why.\n"
+         "  --json          the report as one JSON object\n"
+         "  --list          each check (its name, its part and what passing means), then the "
+         "levels\n"
+         "  --level L       " +
+         level_choices() +
+         ": how many values, clicks and rounds\n"
+         "  --seed N        the seed of the random parts (printed in every report), to replay one\n"
+         "  --rounds N      lifecycle rounds (default: the level's)\n"
+         "  --frames N      frames per placement and lifecycle round (default 3)\n"
+         "  --time-limit S  the longest one call into the module may take, in seconds (default 5)\n"
+         "Exit status: 0 when no check fails, 1 when any does, 2 for a command line that cannot "
+         "be\n"
+         "understood.\n",
+     {"--json", "--list", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
+     1,
+     check},
+};
+
 std::vector<Command> make_commands() {
-  std::vector<Command> list = {
-      {"info",
-       "show a module's linkage, header, elements, mouse list and bitmaps",
-       "usage: panel_host info MODULE.gau\n"
-       "Shows the module's Linkage, its gauge header, the element chain in drawing order (kind,\n"
-       "resource id, position, flags, tokens, frames), the mouse rectangles and which bitmaps\n"
-       "were found, are missing or do not decode. Reads the module from its file with the host's "
-       "own\n"
-       "PE reader instead of loading it, so that none of its code runs.\n",
-       {},
-       1,
-       info},
-      {"render",
-       "draw one frame of a gauge to a PNG",
-       "usage: panel_host render MODULE.gau [--set TOKEN=VALUE]... [--frames N] [--zoom N] -o "
-       "OUT.png\n"
-       "  --set TOKEN=VALUE  the simulator variable's value (repeatable; unset tokens read 0)\n"
-       "  --frames N         frames to run before drawing (default 1)\n"
-       "  --zoom N           scale the picture by N, nearest neighbour (default 1)\n"
-       "  -o OUT.png         where to write; what no element drew is transparent\n",
-       {"--set", "--frames", "--zoom", "-o"},
-       1,
-       render},
-      {"run",
-       "drive a gauge through a scenario and check what it shows and sends",
-       "usage: panel_host run MODULE.gau SCENARIO [--set TOKEN=VALUE]...\n"
-       "One command per line, '#' starts a comment:\n" +
-           scenario::command_help() +
-           "A failed expectation is reported with its line and the run exits 1.\n",
-       {"--set"},
-       2,
-       run_scenario},
-      {"panel",
-       "draw a panel file's gauges on one canvas",
-       "usage: panel_host panel PANEL.cfg [--set TOKEN=VALUE]... [--click X,Y]... [--window NAME]\n"
-       "                        [--gauges DIR]... [--frames N] [--zoom N] -o OUT.png\n"
-       "Reads a [WindowNN] section (the first, or --window NAME): size_mm=W,H sets the canvas,\n"
-       "file=BACKGROUND.bmp is drawn stretched to it, and each gaugeNN=module!gauge, x, y[, w[, "
-       "h]]\n"
-       "places a gauge, scaled nearest neighbour to w x h (h from the gauge's aspect when only w\n"
-       "is given). Modules are MODULE.gau beside the panel file (or in a folder under it), else "
-       "in\n"
-       "the first --gauges folder that has one; absolute, drive, UNC and '..' names are refused.\n"
-       "  --gauges DIR another folder of modules (repeatable, searched in order)\n"
-       "  --click X,Y  after the frames, a left click at a point of the panel (repeatable), on "
-       "the\n"
-       "               gauge drawn there; one more frame then shows what the clicks did\n",
-       {"--set", "--click", "--window", "--gauges", "--frames", "--zoom", "-o"},
-       1,
-       panel},
-      {"check",
-       "validate a module: structure, records, values, clicks, lifecycle, safe loading",
-       "usage: panel_host check MODULE.gau [--json] [--level L] [--seed N] [--rounds N] [--frames "
-       "N]\n"
-       "                        [--time-limit S]\n"
-       "       panel_host check --list\n"
-       "Tries to break the module, as a plug-in validator does, and names every check with pass,\n"
-       "info, warn, fail or skip and the reason:\n"
-       "  structure  the PE file: x86, export name, exactly Linkage @1 and ImportTable @2,\n"
-       "             system imports only, a version resource; a file that fails the reader or is\n"
-       "             not an x86 DLL is never loaded\n"
-       "  records    Linkage, ImportTable, the header, the element chain, the mouse list, bitmaps\n"
-       "  values     every value callback with NaN, infinities, denormals, zeros, huge, negative\n"
-       "             and random values on every token: no fault, the same answer on repeats\n"
-       "  clicks     random presses, holds and releases with random event results: no fault, 0\n"
-       "  lifecycle  load, place twice, run, kill, unload, N times (--rounds, default " +
-           std::to_string(STANDARD_LEVEL.rounds) +
-           "):\n"
-           "             PanelTone released, no growth of handles or memory\n"
-           "  loading    a PanelTone planted in the current directory is never loaded; one beside\n"
-           "             the program is (run in a copy of panel_host in a temporary folder)\n"
-           "Each part that calls the module runs in a copy of panel_host of its own, which answers "
-           "in a\n"
-           "file of check's choosing, not on its output: a check it did not answer fails with "
-           "why.\n"
-           "  --json          the report as one JSON object\n"
-           "  --list          each check (its name, its part and what passing means), then the "
-           "levels\n"
-           "  --level L       " +
-           level_choices() +
-           ": how many values, clicks and rounds\n"
-           "  --seed N        the seed of the random parts (printed in every report), to replay "
-           "one\n"
-           "  --rounds N      lifecycle rounds (default: the level's)\n"
-           "  --frames N      frames per placement and lifecycle round (default 3)\n"
-           "  --time-limit S  the longest one call into the module may take, in seconds (default "
-           "5)\n"
-           "Exit status: 0 when no check fails, 1 when any does, 2 for a command line that cannot "
-           "be\n"
-           "understood.\n",
-       {"--json", "--list", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
-       1,
-       check},
-  };
+  std::vector<Command> list(std::begin(shown), std::end(shown));
   // Each part that calls into the module is a hidden command, which check runs in a child run.
   for (const PartRun& part : parts()) {
     if (part.run == nullptr) continue;
