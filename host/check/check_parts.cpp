@@ -47,7 +47,7 @@ std::string exit_text(int code) {
   return code >= 0 && code < 256 ? std::to_string(code) : text;
 }
 
-// Why a child did not answer a check it owed.
+// Why a child run did not answer a check it owed.
 std::string unanswered(const ChildRun& run, const ChildAnswers& answers, unsigned wait_seconds,
                        unsigned load_seconds) {
   if (!run.ran) return "could not run a copy of panel_host: " + run.error;

@@ -4,7 +4,6 @@
 // that part with it, and every check the part owed and did not answer is a fail that says why.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
