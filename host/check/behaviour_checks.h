@@ -7,43 +7,21 @@
 #include <string>
 
 #include "host/check/check_answers.h"
-#include "host/core/platform.h"
 #include "host/check/check_report.h"
+#include "host/check/levels.h"
 #include "host/core/module.h"
+#include "host/core/platform.h"
 
 namespace host {
 
-// How hard `check` tries: the counts of values, clicks and lifecycle rounds, and how long a run
-// of one part may take in all.
-struct Level {
-  const char* name;
-  int random_values;
-  int random_settings;
-  int click_actions;
-  int rounds;
-  unsigned part_seconds;
-};
-inline constexpr Level LEVELS[] = {
-    {"quick", 4, 8, 200, 20, 300},
-    {"standard", 24, 48, 1500, 200, 600},
-    {"deep", 96, 192, 6000, 1000, 1800},
-};
-inline constexpr const Level& STANDARD_LEVEL = LEVELS[1];
-// Inline: the command line checks --level wherever it is parsed, without the validator.
-inline const Level* level_named(const std::string& name) {
-  for (const Level& level : LEVELS) {
-    if (name == level.name) return &level;
-  }
-  return nullptr;
-}
-
 struct BehaviourOptions {
   std::uint64_t seed = 0;
-  int random_values = 24;    // per token, after the special values
-  int random_settings = 48;  // settings in which every token has a random value at once
-  int click_actions = 1500;  // presses, holds and releases
-  int rounds = 200;          // lifecycle rounds
-  int frames = 3;            // frames per placement and round
+  int random_values = STANDARD_LEVEL.random_values;  // per token, after the special values
+  // Settings in which every token has a random value at once.
+  int random_settings = STANDARD_LEVEL.random_settings;
+  int click_actions = STANDARD_LEVEL.click_actions;  // presses, holds and releases
+  int rounds = STANDARD_LEVEL.rounds;                // lifecycle rounds
+  int frames = 3;                                    // frames per placement and round
   const Level* level = &STANDARD_LEVEL;
   unsigned call_seconds = 5;  // the longest one call into the module may take
 };
@@ -73,7 +51,7 @@ std::string lifecycle_checks(const Platform& platform, const std::string& path,
 // it, and the safe-loading judgement from that run and one with a PanelTone planted in the
 // current directory and on PATH. Without the platform's run_child, the lifecycle runs in this
 // process and loading.* is skipped.
-void planted_checks(const Platform& platform, const std::string& path,
+void loading_checks(const Platform& platform, const std::string& path,
                     const BehaviourOptions& options, CheckReport& report);
 
 }  // namespace host

@@ -60,7 +60,8 @@ std::string gauge_line(const std::string& gauge_name) {
   return "gauge\t" + flat(gauge_name) + "\n";
 }
 
-void write_probe(const CheckReport& report, const std::string& tone_path, std::ostream& out) {
+void write_child_answers(const CheckReport& report, const std::string& tone_path,
+                         std::ostream& out) {
   for (const CheckResult& r : report.results) out << answer_line(r);
   std::uint64_t tone_rounds = 0;
   for (const Figure& f : report.figures) {
@@ -70,8 +71,8 @@ void write_probe(const CheckReport& report, const std::string& tone_path, std::o
   out << tone_line(tone_rounds, tone_path) << END_LINE;
 }
 
-ProbeReport read_probe(const std::string& text) {
-  ProbeReport probe;
+ChildAnswers read_child_answers(const std::string& text) {
+  ChildAnswers answers;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -81,24 +82,24 @@ ProbeReport read_probe(const std::string& text) {
     std::optional<std::uint64_t> number;
     if (f.size() == 3) number = whole(f[f[0] == "tone" ? 1 : 2]);
     if (f[0] == "check" && verdict) {
-      probe.report.add(f[2], f[3], *verdict, f[4]);
+      answers.report.add(f[2], f[3], *verdict, f[4]);
     } else if (f[0] == "figure" && number) {
-      probe.report.figure(f[1], *number);
+      answers.report.figure(f[1], *number);
     } else if (f[0] == "tone" && number) {
-      probe.read = true;
-      probe.tone_rounds = *number;
-      probe.tone_path = f[2];
+      answers.read = true;
+      answers.tone_rounds = *number;
+      answers.tone_path = f[2];
     } else if (f[0] == "gauge" && f.size() == 2) {
-      probe.gauge_name = f[1];
+      answers.gauge_name = f[1];
     } else if (line == "end") {
-      probe.ended = true;
+      answers.ended = true;
     } else if (line + '\n' == LOADING_LINE || line + '\n' == LOADED_LINE) {
       continue;
     } else {
-      ++probe.unreadable;
+      ++answers.unreadable;
     }
   }
-  return probe;
+  return answers;
 }
 
 }  // namespace host

@@ -20,7 +20,7 @@ std::string gauge_line(const std::string& gauge_name);
 inline constexpr const char* END_LINE = "end\n";
 
 // What a child run answered.
-struct ProbeReport {
+struct ChildAnswers {
   bool read = false;  // it said which PanelTone it saw: the lifecycle ran to its end
   CheckReport report;
   std::uint64_t tone_rounds = 0;
@@ -31,7 +31,8 @@ struct ProbeReport {
 };
 
 // A whole report in the line form, then the PanelTone line and the end line.
-void write_probe(const CheckReport& report, const std::string& tone_path, std::ostream& out);
-ProbeReport read_probe(const std::string& text);
+void write_child_answers(const CheckReport& report, const std::string& tone_path,
+                         std::ostream& out);
+ChildAnswers read_child_answers(const std::string& text);
 
 }  // namespace host

@@ -7,24 +7,6 @@
 namespace host {
 namespace {
 
-const char* const part_names[] = {"records", "values", "clicks", "lifecycle"};
-
-// The checks a part owes whatever happens; records.walk only once the module loaded.
-std::vector<checks::Name> owed(Part part) {
-  switch (part) {
-    case Part::records:
-      return {checks::load_module, checks::records_walk};
-    case Part::values:
-      return {checks::values_no_fault, checks::values_repeatable};
-    case Part::clicks:
-      return {checks::clicks_no_fault, checks::clicks_return_zero};
-    case Part::lifecycle:
-      return {checks::lifecycle_rounds, checks::lifecycle_sound_library, checks::lifecycle_handles,
-              checks::lifecycle_memory};
-  }
-  return {};
-}
-
 const CheckResult* find(const CheckReport& report, const char* name) {
   for (const CheckResult& r : report.results) {
     if (r.name == name) return &r;
@@ -32,8 +14,8 @@ const CheckResult* find(const CheckReport& report, const char* name) {
   return nullptr;
 }
 
-void records_part(const Platform& platform, const std::string& path, CheckReport& report,
-                  PartFindings& found) {
+void records_part(const Platform& platform, const std::string& path, const BehaviourOptions&,
+                  CheckReport& report, PartFindings& found) {
   ModuleFile file;
   try {
     file = platform.open(path);
@@ -65,8 +47,8 @@ std::string exit_text(int code) {
   return code >= 0 && code < 256 ? std::to_string(code) : text;
 }
 
-// Why a child did not answer a check it owed.
-std::string unanswered(const PlantedRun& run, const ProbeReport& probe, unsigned wait_seconds,
+// Why a child run did not answer a check it owed.
+std::string unanswered(const ChildRun& run, const ChildAnswers& answers, unsigned wait_seconds,
                        unsigned load_seconds) {
   if (!run.ran) return "could not run a copy of panel_host: " + run.error;
   if (run.load_timed_out) {
@@ -80,7 +62,7 @@ std::string unanswered(const PlantedRun& run, const ProbeReport& probe, unsigned
     return "the run ended before this check: a call into the module did not return and could "
            "not be stopped";
   }
-  if (probe.unreadable > 0) return "unreadable answer from the run";
+  if (answers.unreadable > 0) return "unreadable answer from the run";
   return "the run ended before this check (exit code " + exit_text(run.exit_code) + ")";
 }
 
@@ -96,15 +78,48 @@ BehaviourOptions behaviour_at(const Level& level) {
   return b;
 }
 
-const char* part_name(Part part) {
-  return part_names[static_cast<int>(part)];
+const std::vector<PartRun>& parts() {
+  static const std::vector<PartRun> table = {
+      {Part::structure, "structure", {}, nullptr},
+      // records.walk only once the module loaded.
+      {Part::records, "records", {&checks::load_module, &checks::records_walk}, records_part},
+      {Part::values,
+       "values",
+       {&checks::values_no_fault, &checks::values_repeatable},
+       [](const Platform& platform, const std::string& path, const BehaviourOptions& options,
+          CheckReport& report, PartFindings&) { value_checks(platform, path, options, report); }},
+      {Part::clicks,
+       "clicks",
+       {&checks::clicks_no_fault, &checks::clicks_return_zero},
+       [](const Platform& platform, const std::string& path, const BehaviourOptions& options,
+          CheckReport& report, PartFindings&) { click_checks(platform, path, options, report); }},
+      {Part::lifecycle,
+       "lifecycle",
+       {&checks::lifecycle_rounds, &checks::lifecycle_sound_library, &checks::lifecycle_handles,
+        &checks::lifecycle_memory},
+       [](const Platform& platform, const std::string& path, const BehaviourOptions& options,
+          CheckReport& report, PartFindings& found) {
+         found.tone_path = lifecycle_checks(platform, path, options, report);
+         for (const Figure& f : report.figures) {
+           if (f.name == "lifecycle.tone-rounds") found.tone_rounds = f.value;
+         }
+       }},
+  };
+  return table;
 }
 
-std::optional<Part> part_named(const std::string& name) {
-  for (int i = 0; i < 4; ++i) {
-    if (name == part_names[i]) return static_cast<Part>(i);
+const PartRun& part_run(Part part) {
+  for (const PartRun& p : parts()) {
+    if (p.part == part) return p;
   }
-  return std::nullopt;
+  throw HostError("no part runs these checks");
+}
+
+const PartRun* part_named(const std::string& name) {
+  for (const PartRun& p : parts()) {
+    if (name == p.name) return &p;
+  }
+  return nullptr;
 }
 
 std::vector<std::string> child_arguments(const BehaviourOptions& options) {
@@ -118,23 +133,7 @@ std::vector<std::string> child_arguments(const BehaviourOptions& options) {
 PartFindings run_part_here(const Platform& platform, Part part, const std::string& path,
                            const BehaviourOptions& options, CheckReport& report) {
   PartFindings found;
-  switch (part) {
-    case Part::records:
-      records_part(platform, path, report, found);
-      break;
-    case Part::values:
-      value_checks(platform, path, options, report);
-      break;
-    case Part::clicks:
-      click_checks(platform, path, options, report);
-      break;
-    case Part::lifecycle:
-      found.tone_path = lifecycle_checks(platform, path, options, report);
-      for (const Figure& f : report.figures) {
-        if (f.name == "lifecycle.tone-rounds") found.tone_rounds = f.value;
-      }
-      break;
-  }
+  part_run(part).run(platform, path, options, report, found);
   return found;
 }
 
@@ -144,25 +143,24 @@ PartFindings run_part(const Platform& platform, Part part, TonePlace place, cons
   const unsigned wait = options.level->part_seconds;
   // Loading runs the module's DllMain: one call into the module, with one call's limit.
   const unsigned load_limit = options.call_seconds;
-  const PlantedRun run = platform.run_child(
-      {place, part_name(part), path, child_arguments(options), wait, load_limit});
-  const ProbeReport probe = run.ran ? read_probe(run.output) : ProbeReport{};
+  const ChildRun run = platform.run_child(
+      {place, part_run(part).name, path, child_arguments(options), wait, load_limit});
+  const ChildAnswers answers = run.ran ? read_child_answers(run.output) : ChildAnswers{};
   PartFindings found;
-  found.gauge_name = probe.gauge_name;
-  found.tone_rounds = probe.tone_rounds;
-  found.tone_path = probe.tone_path;
-  found.answered = probe.ended && probe.unreadable == 0;
-  if (!found.answered) found.why = unanswered(run, probe, wait, load_limit);
-  for (const CheckResult& r : probe.report.results) report.results.push_back(r);
-  for (const Figure& f : probe.report.figures) report.figure(f.name, f.value);
-  const CheckResult* load = find(probe.report, checks::load_module.name);
-  for (const checks::Name& check : owed(part)) {
-    if (find(probe.report, check.name) != nullptr) continue;
-    if (check.name == checks::records_walk.name && load != nullptr &&
-        load->verdict != Verdict::pass) {
+  found.gauge_name = answers.gauge_name;
+  found.tone_rounds = answers.tone_rounds;
+  found.tone_path = answers.tone_path;
+  found.answered = answers.ended && answers.unreadable == 0;
+  if (!found.answered) found.why = unanswered(run, answers, wait, load_limit);
+  for (const CheckResult& r : answers.report.results) report.results.push_back(r);
+  for (const Figure& f : answers.report.figures) report.figure(f.name, f.value);
+  const CheckResult* load = find(answers.report, checks::load_module.name);
+  for (const checks::Check* check : part_run(part).owes) {
+    if (find(answers.report, check->name) != nullptr) continue;
+    if (check == &checks::records_walk && load != nullptr && load->verdict != Verdict::pass) {
       continue;
     }
-    report.add(check, Verdict::fail, found.answered ? "the run did not answer it" : found.why);
+    report.add(*check, Verdict::fail, found.answered ? "the run did not answer it" : found.why);
   }
   return found;
 }

@@ -1,10 +1,9 @@
 // The checks that run module code, in parts. Where the platform can start a process, each part
-// runs in a child of its own that answers in a file of the parent's choosing, apart from the
+// runs in a child run of its own that answers in a file of the parent's choosing, apart from the
 // output the module prints to: a module that hangs, faults twice or kills its process takes only
 // that part with it, and every check the part owed and did not answer is a fail that says why.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,31 +13,40 @@
 
 namespace host {
 
-enum class Part { records, values, clicks, lifecycle };
-
-// Also the name of the hidden command that runs the part in a child.
-const char* part_name(Part part);
-std::optional<Part> part_named(const std::string& name);
-
 // What a part found beside its checks.
 struct PartFindings {
   std::string gauge_name;         // records: the gauge header's name, when it could be read
   std::uint64_t tone_rounds = 0;  // lifecycle: rounds with a PanelTone loaded, and which
   std::string tone_path;
-  bool answered = true;  // in a child: the part ran to its end
+  bool answered = true;  // in a child run: the part ran to its end
   std::string why;       // when it did not: the reason
 };
+
+// A part of the checks: the checks it answers whatever happens (a child run that ends early fails
+// those it did not answer) and what runs it in this process; null for the structure, which the
+// parent reads itself. A part with a function is also a hidden command of that name, which runs
+// it in a child run.
+struct PartRun {
+  Part part;
+  const char* name;
+  std::vector<const checks::Check*> owes;
+  void (*run)(const Platform& platform, const std::string& path, const BehaviourOptions& options,
+              CheckReport& report, PartFindings& found);
+};
+const std::vector<PartRun>& parts();
+const PartRun& part_run(Part part);
+const PartRun* part_named(const std::string& name);
 
 // Runs the part in this process, its checks into `report` as each ends.
 PartFindings run_part_here(const Platform& platform, Part part, const std::string& path,
                            const BehaviourOptions& options, CheckReport& report);
 
-// Runs the part in a child with the PanelTone placed as asked, where the platform can start one,
-// else here.
+// Runs the part in a child run with the PanelTone placed as asked, where the platform can start
+// one, else here.
 PartFindings run_part(const Platform& platform, Part part, TonePlace place, const std::string& path,
                       const BehaviourOptions& options, CheckReport& report);
 
-// The arguments that give a child the same options.
+// The arguments that give a child run the same options.
 std::vector<std::string> child_arguments(const BehaviourOptions& options);
 
 }  // namespace host

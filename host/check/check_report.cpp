@@ -92,7 +92,7 @@ void CheckReport::add(std::string name, std::string description, Verdict verdict
   if (on_add) on_add(results.back());
 }
 
-void CheckReport::add(const checks::Name& check, Verdict verdict, std::string detail) {
+void CheckReport::add(const checks::Check& check, Verdict verdict, std::string detail) {
   add(check.name, check.description, verdict, std::move(detail));
 }
 

@@ -38,7 +38,7 @@ struct CheckReport {
 
   bool failed() const;
   void add(std::string name, std::string description, Verdict verdict, std::string detail = {});
-  void add(const checks::Name& check, Verdict verdict, std::string detail = {});
+  void add(const checks::Check& check, Verdict verdict, std::string detail = {});
   void figure(const std::string& name, std::uint64_t value);
 };
 

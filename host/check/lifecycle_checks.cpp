@@ -69,7 +69,7 @@ std::string lifecycle_checks(const Platform& platform, const std::string& path,
   report.figure("lifecycle.tone-rounds", tone_rounds);
   if (!fault.empty()) {
     report.add(checks::lifecycle_rounds, Verdict::fail, fault);
-    for (const checks::Name& check :
+    for (const checks::Check& check :
          {checks::lifecycle_sound_library, checks::lifecycle_handles, checks::lifecycle_memory}) {
       report.add(check, Verdict::skip, "stopped by the fault");
     }

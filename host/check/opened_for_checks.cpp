@@ -5,8 +5,8 @@
 namespace host {
 
 bool open_for_checks(std::optional<GaugeUnderTest>& under_test, const Platform& platform,
-                     const std::string& path, CheckReport& report, const checks::Name& first,
-                     const checks::Name& second) {
+                     const std::string& path, CheckReport& report, const checks::Check& first,
+                     const checks::Check& second) {
   try {
     under_test.emplace(platform, path);
     under_test->disconnect_on_exit = false;

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "host/check/check_names.h"
-#include "host/core/platform.h"
 #include "host/check/check_report.h"
 #include "host/core/gauge_under_test.h"
+#include "host/core/platform.h"
 
 namespace host {
 
 // Opens it into `under_test`; when it does not open, both of the part's checks are skipped with
 // why, and false is returned.
 bool open_for_checks(std::optional<GaugeUnderTest>& under_test, const Platform& platform,
-                     const std::string& path, CheckReport& report, const checks::Name& first,
-                     const checks::Name& second);
+                     const std::string& path, CheckReport& report, const checks::Check& first,
+                     const checks::Check& second);
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/check/record_checks.h"
 
+#include <iterator>
 #include <set>
 
 #include "host/core/numbers.h"
@@ -250,36 +251,36 @@ Found icon_frames(const Subject& s) {
 }
 
 struct Check {
-  const char* name;
-  const char* description;
+  const checks::Check& check;
   Found (*run)(const Subject&);
 };
 
 constexpr Check record_checks[] = {
-    {"linkage.module-id", "Linkage names module id 0x13", module_id},
-    {"linkage.link-version", "Linkage names link version 0x800", link_version},
-    {"linkage.header-table", "the gauge header table holds one header, then null", header_table},
-    {"imports.panels-entry", "ImportTable starts with entry 0x0F, still null, and ends with id 0",
-     panels_entry},
-    {"header.values", "header version 800; name, element list, mouse list, service callback set",
-     header_values},
-    {"header.name", "the gauge name equals the module's file name", header_name},
-    {"chain.visits-once", "from the root every element is reached once and the chain ends",
-     visits_once},
-    {"chain.single-child", "every child list holds exactly one element", single_child},
-    {"chain.failure-lists", "every element has its own, empty failure list", failure_lists},
-    {"chain.root", "the root is a static image at (0, 0)", root},
-    {"chain.records", "known kinds, this header, icon switch mode 3 and frames, callbacks set",
-     element_records},
-    {"mouse.shape",
-     "parent, children, end of parent, end of list; box 0 and cursor -1 off children", mouse_shape},
-    {"mouse.children", "each child has a click function, a box and a left-click flag",
-     mouse_children},
-    {"bitmaps.elements", "every element has a bitmap to draw, and every bitmap decodes",
-     element_bitmaps},
-    {"bitmaps.icon-frames", "every icon frame is looked up; a missing one is a dark frame",
-     icon_frames},
+    {checks::named("linkage.module-id"), module_id},
+    {checks::named("linkage.link-version"), link_version},
+    {checks::named("linkage.header-table"), header_table},
+    {checks::named("imports.panels-entry"), panels_entry},
+    {checks::named("header.values"), header_values},
+    {checks::named("header.name"), header_name},
+    {checks::named("chain.visits-once"), visits_once},
+    {checks::named("chain.single-child"), single_child},
+    {checks::named("chain.failure-lists"), failure_lists},
+    {checks::named("chain.root"), root},
+    {checks::named("chain.records"), element_records},
+    {checks::named("mouse.shape"), mouse_shape},
+    {checks::named("mouse.children"), mouse_children},
+    {checks::named("bitmaps.elements"), element_bitmaps},
+    {checks::named("bitmaps.icon-frames"), icon_frames},
 };
+// Every record check of the list runs here, in its order, after the part's own two.
+consteval bool in_list_order() {
+  const checks::Check* next = &checks::records_walk + 1;
+  for (const Check& c : record_checks) {
+    if (&c.check != next++) return false;
+  }
+  return std::size(record_checks) + 2 == checks::count_of(Part::records);
+}
+static_assert(in_list_order());
 
 }  // namespace
 
@@ -290,7 +291,7 @@ std::vector<CheckResult> run_checks(const CheckInput& input) {
   std::vector<CheckResult> results;
   for (const Check& c : record_checks) {
     Found f = c.run(s);
-    results.push_back({c.name, c.description, f.verdict, std::move(f.detail)});
+    results.push_back({c.check.name, c.check.description, f.verdict, std::move(f.detail)});
   }
   return results;
 }

@@ -17,7 +17,7 @@ struct StructureInput {
   std::string gauge_name;  // from the gauge header; empty when the records could not be read
 };
 
-// Appends structure.file, .machine, .export-name, .exports, .imports and .version.
+// Appends the structure checks, in the order of checks::ALL.
 void structure_checks(const StructureInput& input, CheckReport& report);
 
 }  // namespace host

@@ -1,5 +1,8 @@
 #include "host/check/validator.h"
 
+#include <string_view>
+#include <vector>
+
 #include "host/check/check_parts.h"
 #include "host/check/structure_checks.h"
 
@@ -11,6 +14,18 @@ bool passed(const CheckReport& report, const char* name) {
     if (r.name == name) return r.verdict == Verdict::pass;
   }
   return false;
+}
+
+// The groups of the checks that call into the module, skipped as one when it does not load.
+std::vector<std::string> calling_groups() {
+  std::vector<std::string> groups;
+  for (const checks::Check& check : checks::ALL) {
+    if (check.part == Part::structure || check.part == Part::records) continue;
+    const std::string_view name = check.name;
+    const std::string group(name.substr(0, name.find('.')));
+    if (groups.empty() || groups.back() != group) groups.push_back(group);
+  }
+  return groups;
 }
 
 }  // namespace
@@ -38,7 +53,7 @@ CheckReport validate(const Platform& platform, const std::string& path,
   for (CheckResult& r : records.results) report.results.push_back(std::move(r));
 
   if (!passed(report, checks::load_module.name)) {
-    for (const char* group : {"values", "clicks", "lifecycle", "loading"}) {
+    for (const std::string& group : calling_groups()) {
       report.add(
           group, "the checks that call into the module", Verdict::skip,
           refusal ? "the module did not load: not given to the loader" : "the module did not load");
@@ -47,7 +62,7 @@ CheckReport validate(const Platform& platform, const std::string& path,
   }
   run_part(platform, Part::values, TonePlace::none, path, options, report);
   run_part(platform, Part::clicks, TonePlace::none, path, options, report);
-  planted_checks(platform, path, options, report);
+  loading_checks(platform, path, options, report);
   return report;
 }
 

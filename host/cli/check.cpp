@@ -1,4 +1,5 @@
 #include <fstream>
+#include <iomanip>
 #include <random>
 
 #include "host/check/check_answers.h"
@@ -19,9 +20,30 @@ BehaviourOptions behaviour(const Options& options, const Platform& platform) {
   return b;
 }
 
+// What `check --list` prints: every check with its part, then every level.
+void write_list(std::ostream& out) {
+  out << "checks: name, part, what passing means\n";
+  for (const checks::Check& check : checks::ALL) {
+    out << "  " << std::left << std::setw(30) << check.name << std::setw(11)
+        << part_run(check.part).name << check.description << "\n";
+  }
+  out << "levels: random values per token, random settings, click actions, lifecycle rounds, "
+         "seconds a part may take\n";
+  for (const Level& level : LEVELS) {
+    out << "  " << std::left << std::setw(10) << level.name << std::right << std::setw(4)
+        << level.random_values << std::setw(5) << level.random_settings << std::setw(6)
+        << level.click_actions << std::setw(6) << level.rounds << std::setw(6) << level.part_seconds
+        << "\n";
+  }
+}
+
 }  // namespace
 
 int check(const Options& options, const Platform& platform, std::ostream& out) {
+  if (options.list) {
+    write_list(out);
+    return 0;
+  }
   const CheckReport report =
       validate(platform, options.positional[0], behaviour(options, platform));
   if (options.json) {
@@ -33,7 +55,7 @@ int check(const Options& options, const Platform& platform, std::ostream& out) {
 }
 
 int check_part(const Options& options, const Platform& platform, std::ostream& out) {
-  const Part part = *part_named(options.command);
+  const Part part = part_named(options.command)->part;
   std::ofstream file;
   if (!options.answers.empty()) {
     file.open(options.answers, std::ios::binary | std::ios::trunc);

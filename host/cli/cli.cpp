@@ -1,14 +1,17 @@
 #include "host/cli/cli.h"
 
+#include <iterator>
 #include <new>
 
+#include "host/check/check_parts.h"
 #include "host/cli/commands.h"
 #include "host/core/scenario.h"
 
 namespace host::cli {
 namespace {
 
-const Command commands[] = {
+// The commands of the overview; the parts' hidden ones follow them.
+const Command shown[] = {
     {"info",
      "show a module's linkage, header, elements, mouse list and bitmaps",
      "usage: panel_host info MODULE.gau\n"
@@ -60,6 +63,7 @@ const Command commands[] = {
      "usage: panel_host check MODULE.gau [--json] [--level L] [--seed N] [--rounds N] [--frames "
      "N]\n"
      "                        [--time-limit S]\n"
+     "       panel_host check --list\n"
      "Tries to break the module, as a plug-in validator does, and names every check with pass,\n"
      "info, warn, fail or skip and the reason:\n"
      "  structure  the PE file: x86, export name, exactly Linkage @1 and ImportTable @2,\n"
@@ -69,62 +73,60 @@ const Command commands[] = {
      "  values     every value callback with NaN, infinities, denormals, zeros, huge, negative\n"
      "             and random values on every token: no fault, the same answer on repeats\n"
      "  clicks     random presses, holds and releases with random event results: no fault, 0\n"
-     "  lifecycle  load, place twice, run, kill, unload, N times (--rounds, default 200):\n"
-     "             PanelTone released, no growth of handles or memory\n"
-     "  loading    a PanelTone planted in the current directory is never loaded; one beside\n"
-     "             the program is (run in a copy of panel_host in a temporary folder)\n"
-     "Each part that calls the module runs in a copy of panel_host of its own, which answers in a\n"
-     "file of check's choosing, not on its output: a check it did not answer fails with why.\n"
-     "  --json          the report as one JSON object\n"
-     "  --level L       quick, standard (default) or deep: how many values, clicks and rounds\n"
-     "  --seed N        the seed of the random parts (printed in every report), to replay one\n"
-     "  --rounds N      lifecycle rounds (default: the level's)\n"
-     "  --frames N      frames per placement and lifecycle round (default 3)\n"
-     "  --time-limit S  the longest one call into the module may take, in seconds (default 5)\n"
-     "Exit status: 0 when no check fails, 1 when any does, 2 for a command line that cannot be\n"
-     "understood.\n",
-     {"--json", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
+     "  lifecycle  load, place twice, run, kill, unload, N times (--rounds, default " +
+         std::to_string(STANDARD_LEVEL.rounds) +
+         "):\n"
+         "             PanelTone released, no growth of handles or memory\n"
+         "  loading    a PanelTone planted in the current directory is never loaded; one beside\n"
+         "             the program is (run in a copy of panel_host in a temporary folder)\n"
+         "Each part that calls the module runs in a copy of panel_host of its own, which answers "
+         "in a\n"
+         "file of check's choosing, not on its output: a check it did not answer fails with why.\n"
+         "  --json          the report as one JSON object\n"
+         "  --list          each check (its name, its part and what passing means), then the "
+         "levels\n"
+         "  --level L       " +
+         level_choices() +
+         ": how many values, clicks and rounds\n"
+         "  --seed N        the seed of the random parts (printed in every report), to replay one\n"
+         "  --rounds N      lifecycle rounds (default: the level's)\n"
+         "  --frames N      frames per placement and lifecycle round (default 3)\n"
+         "  --time-limit S  the longest one call into the module may take, in seconds (default 5)\n"
+         "Exit status: 0 when no check fails, 1 when any does, 2 for a command line that cannot "
+         "be\n"
+         "understood.\n",
+     {"--json", "--list", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
      1,
      check},
-    {"records",
-     "one part of check, in this process",
-     "usage: panel_host records MODULE.gau [--answers FILE] [check's options]\n"
-     "Runs check's records checks in this process and answers them as tab-separated lines, in "
-     "FILE\n"
-     "or on standard output; check runs it in a copy of panel_host.\n",
-     {"--answers", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
-     1,
-     check_part,
-     true},
-    {"values",
-     "one part of check, in this process",
-     "usage: panel_host values MODULE.gau [--answers FILE] [check's options]\n"
-     "Runs check's values checks in this process and answers them as tab-separated lines, in FILE\n"
-     "or on standard output; check runs it in a copy of panel_host.\n",
-     {"--answers", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
-     1,
-     check_part,
-     true},
-    {"clicks",
-     "one part of check, in this process",
-     "usage: panel_host clicks MODULE.gau [--answers FILE] [check's options]\n"
-     "Runs check's clicks checks in this process and answers them as tab-separated lines, in FILE\n"
-     "or on standard output; check runs it in a copy of panel_host.\n",
-     {"--answers", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
-     1,
-     check_part,
-     true},
-    {"lifecycle",
-     "one part of check, in this process",
-     "usage: panel_host lifecycle MODULE.gau [--answers FILE] [check's options]\n"
-     "Runs check's lifecycle checks in this process and answers them as tab-separated lines, in "
-     "FILE\n"
-     "or on standard output; check runs it in a copy of panel_host.\n",
-     {"--answers", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
-     1,
-     check_part,
-     true},
 };
+
+std::vector<Command> make_commands() {
+  std::vector<Command> list(std::begin(shown), std::end(shown));
+  // Each part that calls into the module is a hidden command, which check runs in a child run.
+  for (const PartRun& part : parts()) {
+    if (part.run == nullptr) continue;
+    const std::string name = part.name;
+    list.push_back({part.name,
+                    "one part of check, in this process",
+                    "usage: panel_host " + name +
+                        " MODULE.gau [--answers FILE] [check's options]\n"
+                        "Runs check's " +
+                        name +
+                        " checks in this process and answers them as tab-separated lines, in "
+                        "FILE\n"
+                        "or on standard output; check runs it in a copy of panel_host.\n",
+                    {"--answers", "--level", "--seed", "--rounds", "--frames", "--time-limit"},
+                    1,
+                    check_part,
+                    true});
+  }
+  return list;
+}
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> list = make_commands();
+  return list;
+}
 
 // A message may quote a module's strings or a file's text: its line breaks must not make two
 // lines of one error.
@@ -139,7 +141,7 @@ void overview(std::ostream& out) {
   out << "usage: panel_host COMMAND ARGS... (panel_host COMMAND --help for each)\n"
          "Loads gauge modules (.gau), drives them as the simulator's panel system does, draws\n"
          "them and clicks them.\n";
-  for (const Command& c : commands) {
+  for (const Command& c : commands()) {
     if (!c.hidden) out << "  " << c.name << "\t" << c.summary << "\n";
   }
   out << "info reads a module from its file and runs none of its code; render, run, panel and\n"
@@ -160,7 +162,7 @@ int run(const std::vector<std::string>& args, const Platform& platform, std::ost
     return 0;
   }
   const Command* command = nullptr;
-  for (const Command& c : commands) {
+  for (const Command& c : commands()) {
     if (args[0] == c.name) command = &c;
   }
   if (command == nullptr) {

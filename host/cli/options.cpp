@@ -50,8 +50,8 @@ Options parse_options(const std::string& command, const std::vector<std::string>
     if (std::find(allowed.begin(), allowed.end(), a) == allowed.end()) {
       throw UsageError(command + ": unknown option '" + a + "'" + see);
     }
-    if (a == "--json") {
-      o.json = true;
+    if (a == "--json" || a == "--list") {
+      (a == "--json" ? o.json : o.list) = true;
       continue;
     }
     if (i + 1 == args.size()) throw UsageError(command + ": " + a + " needs a value" + see);
@@ -103,6 +103,7 @@ Options parse_options(const std::string& command, const std::vector<std::string>
       o.clicks.push_back(point(command, v));
     }
   }
+  if (o.list) positional = 0;
   if (o.positional.size() != positional) {
     throw UsageError(command + ": expected " + std::to_string(positional) + " file argument" +
                      (positional == 1 ? "" : "s") + ", got " + std::to_string(o.positional.size()) +

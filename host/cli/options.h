@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/check/levels.h"
 #include "host/core/error.h"
 #include "host/core/host_session.h"
 #include "host/core/numbers.h"
@@ -30,17 +31,18 @@ struct Options {
   std::vector<PanelPoint> clicks;          // --click X,Y, repeatable
   std::vector<std::string> gauge_folders;  // --gauges DIR, repeatable
   std::optional<std::uint64_t> seed;       // --seed N
-  int rounds = 200;                        // --rounds N
+  int rounds = STANDARD_LEVEL.rounds;      // --rounds N
   bool rounds_given = false;
-  std::string level = "standard";  // --level quick|standard|deep
-  int time_limit = 5;              // --time-limit SECONDS, per call into the module
-  std::string answers;             // --answers FILE, where a child run of check answers
-  bool json = false;               // --json, a flag without a value
+  std::string level = STANDARD_LEVEL.name;  // --level, one of LEVELS
+  int time_limit = 5;                       // --time-limit SECONDS, per call into the module
+  std::string answers;                      // --answers FILE, where a child run of check answers
+  bool json = false;                        // --json, a flag without a value
+  bool list = false;                        // --list, the other one; it takes no file
   bool help = false;
 };
 
-// `allowed` lists the options the subcommand takes, e.g. {"--set", "-o", "--zoom"}; "--json" is
-// the only one without a value. Throws
+// `allowed` lists the options the subcommand takes, e.g. {"--set", "-o", "--zoom"}; "--json" and
+// "--list" are the only ones without a value. Throws
 // UsageError naming the subcommand for anything else, or for a missing or bad option value.
 Options parse_options(const std::string& command, const std::vector<std::string>& args,
                       const std::vector<std::string_view>& allowed, std::size_t positional);

@@ -44,7 +44,7 @@ inline constexpr const char* LOADING_LINE = "loading\n";
 inline constexpr const char* LOADED_LINE = "loaded\n";
 
 // What became of a child run.
-struct PlantedRun {
+struct ChildRun {
   bool ran = false;
   std::string error;  // why it could not run, when it did not
   int exit_code = 0;
@@ -63,7 +63,7 @@ struct Platform : Loader {
   std::function<ResourceUse()> resource_use;
   // Runs a copy of panel_host in a temporary folder, with a PanelTone placed as asked and the
   // module's path made absolute, its own output thrown away; removes every file it made.
-  std::function<PlantedRun(const ChildRequest& request)> run_child;
+  std::function<ChildRun(const ChildRequest& request)> run_child;
   // Sets the longest one shielded call may take (0: no limit).
   std::function<void(unsigned milliseconds)> limit_calls;
 };

@@ -240,7 +240,7 @@ double seconds_now() {
 
 // Waits for the child at most `wait_seconds`, and, with `load_seconds`, as long in one loading of
 // the module that `answers` shows; true when it ended by itself, with its status.
-bool wait_for(pid_t child, const ChildRequest& request, const std::string& answers, PlantedRun& run,
+bool wait_for(pid_t child, const ChildRequest& request, const std::string& answers, ChildRun& run,
               int* status) {
   const double end = seconds_now() + request.wait_seconds;
   Progress stuck;
@@ -273,11 +273,11 @@ bool wait_for(pid_t child, const ChildRequest& request, const std::string& answe
 
 }  // namespace
 
-PlantedRun run_child(const ChildRequest& request) {
+ChildRun run_child(const ChildRequest& request) {
   // Once a process: what checks ended from outside left behind.
   static const bool cleared = (clear_abandoned(), true);
   (void)cleared;
-  PlantedRun failed;
+  ChildRun failed;
   Scratch scratch;
   if (!scratch.make(&failed.error)) return failed;
   if (!copy_program(scratch.host_copy(), &failed.error)) return failed;
@@ -332,7 +332,7 @@ PlantedRun run_child(const ChildRequest& request) {
     failed.error = errno_text("starting panel_host for a child run");
     return failed;
   }
-  PlantedRun run;
+  ChildRun run;
   int status = 0;
   if (!wait_for(child, request, scratch.answers(), run, &status)) {
     kill(-child, SIGKILL);

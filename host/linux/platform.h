@@ -33,7 +33,7 @@ ResourceUse resource_use();
 // A copy of this panel_host in a temporary folder, a PanelTone.dll beside it or planted in the
 // current folder and on PATH, or none; it answers in a file of that folder, which is removed
 // afterwards with everything the run put there.
-PlantedRun run_child(const ChildRequest& request);
+ChildRun run_child(const ChildRequest& request);
 
 Platform platform();
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "host/core/platform.h"
 #include "host/core/module.h"
+#include "host/core/platform.h"
 
 namespace host::windows {
 
@@ -32,7 +32,7 @@ ResourceUse resource_use();
 // A copy of this panel_host.exe in a temporary folder, a PanelTone.dll (carried as a resource)
 // beside it or planted in the current directory and on PATH, or none; it answers in a file of
 // that folder, which is removed afterwards with everything in it.
-PlantedRun run_child(const ChildRequest& request);
+ChildRun run_child(const ChildRequest& request);
 
 Platform platform();
 

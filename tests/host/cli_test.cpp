@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "frame/exports.h"
+#include "host/check/check_parts.h"
 #include "host/core/error.h"
 #include "host/core/scenario.h"
 #include "tests/host/fixtures/fake_image.h"
@@ -311,6 +312,8 @@ TEST_F(CliTest, BadCommandLinesGetOneLineAndAnExitCode) {
        2,
        "--seed '18446744073709551616' must be a whole number from 0 to 18446744073709551615"},
       {{"check", "host_fixture.gau", "--seed", "-1"}, 2, "--seed '-1' must be a whole number"},
+      {{"check", "--list", "host_fixture.gau"}, 2, "check: expected 0 file arguments, got 1"},
+      {{"records", "host_fixture.gau", "--json"}, 2, "records: unknown option '--json'"},
   };
   for (const BadCommandLine& c : cases) {
     EXPECT_EQ(run(c.args), c.exit) << c.message;
@@ -360,6 +363,59 @@ TEST_F(CliTest, EverySubcommandHasHelp) {
   for (const char* command : {"info", "render", "run", "panel", "check"}) {
     ASSERT_EQ(run({command, "--help"}), 0) << command;
     EXPECT_TRUE(out.starts_with(std::string("usage: panel_host ") + command)) << out;
+  }
+}
+
+// Each check on a line of its own, with its part and what passing means; then each level.
+TEST_F(CliTest, CheckListsEveryCheckWithItsPartAndEveryLevel) {
+  ASSERT_EQ(run({"check", "--list"}), 0) << err;
+  std::istringstream lines(out);
+  std::string line;
+  std::getline(lines, line);
+  for (const host::checks::Check& check : host::checks::ALL) {
+    ASSERT_TRUE(std::getline(lines, line)) << check.name << " missing from:\n" << out;
+    std::istringstream words(line);
+    std::string name, part;
+    words >> name >> part;
+    EXPECT_EQ(name, check.name) << line;
+    EXPECT_EQ(part, host::part_run(check.part).name) << line;
+    EXPECT_TRUE(line.ends_with(std::string("  ") + check.description)) << line;
+  }
+  std::getline(lines, line);
+  for (const host::Level& level : host::LEVELS) {
+    ASSERT_TRUE(std::getline(lines, line)) << level.name << " missing from:\n" << out;
+    std::istringstream words(line);
+    std::string name;
+    int values = 0, settings = 0, clicks = 0, rounds = 0;
+    unsigned seconds = 0;
+    words >> name >> values >> settings >> clicks >> rounds >> seconds;
+    EXPECT_EQ(name, level.name) << line;
+    EXPECT_EQ(values, level.random_values) << line;
+    EXPECT_EQ(settings, level.random_settings) << line;
+    EXPECT_EQ(clicks, level.click_actions) << line;
+    EXPECT_EQ(rounds, level.rounds) << line;
+    EXPECT_EQ(seconds, level.part_seconds) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << line;
+}
+
+// Each part that calls into the module is a command of its own that check runs, left out of the
+// overview; the structure, read in the parent, is none.
+TEST_F(CliTest, EveryCallingPartIsAHiddenCommand) {
+  ASSERT_EQ(run({"--help"}), 0);
+  const std::string overview = out;
+  for (const host::PartRun& part : host::parts()) {
+    const std::string name = part.name;
+    EXPECT_EQ(overview.find("  " + name + "\t"), std::string::npos) << overview;
+    if (part.run == nullptr) {
+      EXPECT_EQ(run({name, "--help"}), 2) << name;
+      continue;
+    }
+    ASSERT_EQ(run({name, "--help"}), 0) << name;
+    EXPECT_TRUE(out.starts_with("usage: panel_host " + name + " MODULE.gau [--answers FILE]"))
+        << out;
+    EXPECT_NE(out.find("Runs check's " + name + " checks in this process"), std::string::npos)
+        << out;
   }
 }
 

@@ -384,13 +384,13 @@ TEST(Lifecycle, ReportsAModuleThatNeverLoadsTheLibraryAsInformation) {
 }
 
 // The planted runs, with what a copy of panel_host would print.
-std::string probe_output(std::uint64_t tone_rounds, const std::string& path) {
+std::string answers_output(std::uint64_t tone_rounds, const std::string& path) {
   host::CheckReport report;
   report.add("lifecycle.rounds", "rounds", Verdict::pass, "3 rounds");
   report.figure("lifecycle.rounds", 3);
   report.figure("lifecycle.tone-rounds", tone_rounds);
   std::ostringstream out;
-  host::write_probe(report, path, out);
+  host::write_child_answers(report, path, out);
   return out.str();
 }
 
@@ -406,17 +406,17 @@ host::CheckReport planted(const Planted& p) {
     const host::TonePlace place = request.place;
     const std::string& command = request.command;
     EXPECT_EQ(command, "lifecycle");
-    host::PlantedRun run;
+    host::ChildRun run;
     run.ran = p.runs;
     run.error = p.runs ? "" : "no temporary folder";
     const bool current = place == host::TonePlace::current_directory;
     run.output =
-        probe_output(current ? p.in_current : p.beside,
-                     current ? "C:\\tmp\\current\\PanelTone.dll" : "C:\\tmp\\app\\PanelTone.dll");
+        answers_output(current ? p.in_current : p.beside,
+                       current ? "C:\\tmp\\current\\PanelTone.dll" : "C:\\tmp\\app\\PanelTone.dll");
     return run;
   };
   host::CheckReport report;
-  host::planted_checks(f.platform, "hand_gauge.gau", f.options, report);
+  host::loading_checks(f.platform, "hand_gauge.gau", f.options, report);
   return report;
 }
 
@@ -444,13 +444,13 @@ TEST(SafeLoading, JudgesWhereThePlantedLibraryWasLoadedFrom) {
   EXPECT_EQ(verdict_of(cannot, "loading.current-directory"), Verdict::fail);
 }
 
-TEST(ProbeLines, ReadBackWhatWasWritten) {
+TEST(ChildRunAnswers, ReadBackWhatWasWritten) {
   host::CheckReport report;
   report.add("lifecycle.handles", "no growth", Verdict::fail, "20 then\t40");
   report.figure("lifecycle.tone-rounds", 7);
   std::ostringstream out;
-  host::write_probe(report, "C:\\a b\\PanelTone.dll", out);
-  const host::ProbeReport read = host::read_probe(out.str());
+  host::write_child_answers(report, "C:\\a b\\PanelTone.dll", out);
+  const host::ChildAnswers read = host::read_child_answers(out.str());
   ASSERT_TRUE(read.read);
   EXPECT_EQ(read.tone_rounds, 7u);
   EXPECT_EQ(read.tone_path, "C:\\a b\\PanelTone.dll");
@@ -458,9 +458,9 @@ TEST(ProbeLines, ReadBackWhatWasWritten) {
   EXPECT_EQ(read.report.results[0].verdict, Verdict::fail);
   EXPECT_EQ(read.report.results[0].detail, "20 then 40");
   EXPECT_EQ(read.unreadable, 0);
-  EXPECT_FALSE(host::read_probe("panel_host: something went wrong\n").read);
+  EXPECT_FALSE(host::read_child_answers("panel_host: something went wrong\n").read);
   // The loading marks are no answers, and no unreadable lines either; anything else is.
-  const host::ProbeReport marked = host::read_probe(
+  const host::ChildAnswers marked = host::read_child_answers(
       std::string(host::LOADING_LINE) + host::LOADED_LINE + "loading twice\n" + host::END_LINE);
   EXPECT_TRUE(marked.ended);
   EXPECT_TRUE(marked.report.results.empty());

@@ -2,6 +2,7 @@
 # and no gaugeNN line that PANEL does not hold.
 #   cmake -DPANEL=sample_panel.cfg "-DTEXTS=README.md|INSTALL.txt" -P panel_lines.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/readme_rows.cmake)
 file(STRINGS ${PANEL} lines REGEX "^gauge[0-9]+=")
 list(LENGTH lines count)
 if(count EQUAL 0)
@@ -11,9 +12,5 @@ string(REPLACE "|" ";" texts "${TEXTS}")
 foreach(text IN LISTS texts)
   file(STRINGS ${text} quoted REGEX "^ *gauge[0-9]+=")
   list(TRANSFORM quoted STRIP)
-  if(NOT quoted STREQUAL lines)
-    string(REPLACE ";" "\n  " want "${lines}")
-    string(REPLACE ";" "\n  " have "${quoted}")
-    message(FATAL_ERROR "${text} quotes the panel lines\n  ${have}\nbut ${PANEL} holds\n  ${want}")
-  endif()
+  readme_expect_same("${quoted}" "${lines}" "${text} quotes the panel lines" "but ${PANEL} holds")
 endforeach()

@@ -83,7 +83,7 @@ Progress progress_of(const std::wstring& answers) {
 // Waits for the process at most `wait_seconds` in all, and, with `load_seconds`, as long in one
 // loading of the module that `answers` shows; true when it ended by itself.
 bool wait_for(HANDLE process, unsigned wait_seconds, unsigned load_seconds,
-              const std::wstring& answers, PlantedRun& run) {
+              const std::wstring& answers, ChildRun& run) {
   const ULONGLONG start = GetTickCount64();
   const ULONGLONG end = start + wait_seconds * 1000ull;
   Progress stuck;  // the loading last seen, and when
@@ -114,9 +114,9 @@ bool wait_for(HANDLE process, unsigned wait_seconds, unsigned load_seconds,
 // Runs the command line in `folder`, its output and errors thrown away: what the module prints
 // reaches no one. Waits at most `wait_seconds` (and `load_seconds` in one loading of the module,
 // as the `answers` file shows), then ends it.
-PlantedRun spawn(std::wstring command_line, const std::wstring& folder, unsigned wait_seconds,
-                 unsigned load_seconds, const std::wstring& answers) {
-  PlantedRun run;
+ChildRun spawn(std::wstring command_line, const std::wstring& folder, unsigned wait_seconds,
+               unsigned load_seconds, const std::wstring& answers) {
+  ChildRun run;
   PROCESS_INFORMATION process{};
   if (!start_suspended(std::move(command_line), folder.c_str(), process)) {
     run.error = "CreateProcess failed (error " + std::to_string(GetLastError()) + ")";
@@ -217,11 +217,11 @@ ResourceUse resource_use() {
   return use;
 }
 
-PlantedRun run_child(const ChildRequest& request) {
+ChildRun run_child(const ChildRequest& request) {
   // Once a process: what checks ended from outside left behind.
   static const bool cleared = (clear_abandoned_scratch_folders(), true);
   (void)cleared;
-  PlantedRun failed;
+  ChildRun failed;
   ScratchFolder scratch;
   const ScratchLayout& where = scratch.where();
   const std::wstring current = where.current();
@@ -251,7 +251,7 @@ PlantedRun run_child(const ChildRequest& request) {
                       quoted(full_path(widen(request.module))) + L" --answers " + quoted(answers);
   for (const std::string& option : request.options) line += L" " + quoted(widen(option));
   const PathWith path(request.place == TonePlace::current_directory ? &current : nullptr);
-  PlantedRun run = spawn(line, current, request.wait_seconds, request.load_seconds, answers);
+  ChildRun run = spawn(line, current, request.wait_seconds, request.load_seconds, answers);
   if (run.ran) run.output = read_answers(answers);
   return run;
 }
