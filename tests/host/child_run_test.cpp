@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/windows/child_job.h"
-#include "host/windows/scratch_folder.h"
+#include "host/windows/child_runs/child_job.h"
+#include "host/windows/child_runs/scratch_folder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/windows/child_job.h"
+#include "host/windows/child_runs/child_job.h"
 
 namespace host::windows {
 

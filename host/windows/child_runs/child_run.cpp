@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "host/core/platform.h"
-#include "host/windows/child_job.h"
+#include "host/windows/child_runs/child_job.h"
 #include "host/windows/platform.h"
-#include "host/windows/scratch_folder.h"
+#include "host/windows/child_runs/scratch_folder.h"
 #include "host/windows/text_and_paths.h"
 
 namespace host::windows {

@@ -1,4 +1,4 @@
-#include "host/windows/scratch_folder.h"
+#include "host/windows/child_runs/scratch_folder.h"
 
 #include <cwchar>
 
