@@ -401,3 +401,97 @@ test('after a trap inside the engine the sample and the next file run on a new e
       await assertLive(page, u, attempt);
     }
   }));
+
+test('an error of the page\'s own script is shown and the frames go on', () =>
+  withPage(async (page, u) => {
+    await page.evaluate(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      let thrown = false;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        if (!thrown) {
+          thrown = true;
+          throw new Error('putImageData failed once');
+        }
+        return put.apply(this, args);
+      };
+    });
+    await page.waitForFunction(() => /putImageData failed once/.test(document.getElementById('error').textContent));
+    assert.match(await page.$eval('#error', (e) => e.textContent),
+      /^the page met an error and goes on: putImageData failed once$/);
+    await assertLive(page, u, 'after the error');
+    await u.pause();
+    const paused = await frameCount(page);
+    await u.step();
+    assert.equal(await frameCount(page), paused + 1, 'a step runs one frame');
+  }));
+
+test('a file refused by line leaves the panel before running; one whose gauges cannot be placed shows it stopped', () =>
+  withPage(async (page, u) => {
+    const head = '[Window00]\nsize_mm=40,20\n';
+    let many = head;
+    for (let i = 0; i < 10000; ++i) many += `gauge${i}=zep_k_engwarn1_center!zep_k_engwarn1_center, 0, 0\n`;
+    const cases = [
+      { name: 'typo.cfg', text: head + 'gauge00=zep_k_throttle!zep_k_throttle, 0\n',
+        error: /^typo\.cfg:3: expected module!gauge, x, y/, live: true },
+      { name: 'headers.cfg', text: '[Window00]\n'.repeat(100000),
+        error: /^headers\.cfg:1: \[Window00\] has no size_mm= and no file=; give size_mm=width,height$/,
+        live: true },
+      { name: 'many.cfg', text: many,
+        error: /^many\.cfg:259: more than 256 gauges in \[Window00\]; a window holds at most 256$/,
+        live: true },
+      { name: 'outside.cfg', text: head + 'gauge00=zep_k_engfire1!zep_k_engfire1, 0, 0\n' +
+          'gauge01=zep_k_engfire1!zep_k_engfire1, 16000, -16000\n',
+        error: /^outside\.cfg:4: zep_k_engfire1!zep_k_engfire1 at \(16000, -16000\), 37 x 78, lies wholly outside \[Window00\] \(40 x 20\); move it onto the window$/,
+        live: false },
+      { name: 'unknown.cfg', text: head + 'gauge00=zep_k_radar!zep_k_radar, 0, 0\n',
+        error: /^unknown\.cfg:3: zep_k_radar\.gau: not one of the modules this page holds/, live: false },
+    ];
+    for (const c of cases) {
+      await openSample(page);
+      assert.match(await openFile(page, c.name, c.text), c.error, c.name);
+      const stopped = await page.$eval('#stage', (s) => s.classList.contains('stopped'));
+      const marked = await page.$eval('#stopped', (s) => !s.hidden && s.getBoundingClientRect().height > 0);
+      if (c.live) {
+        assert.equal(await page.$eval('#panel', (p) => p.width), 560 * 2, c.name);
+        assert.equal(stopped || marked, false, c.name);
+        await assertLive(page, u, c.name);
+        assert.match(await page.$eval('#error', (e) => e.textContent), c.error, `${c.name}: still shown`);
+      } else {
+        assert.equal(stopped && marked, true, `${c.name} shows the panel stopped`);
+        const frozen = await frameCount(page);
+        const logged = (await u.log()).length;
+        await u.click(108 + 133, 190 + 150);
+        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        assert.equal(await frameCount(page), frozen, `${c.name}: no frame`);
+        assert.equal((await u.log()).length, logged, `${c.name}: a click sends nothing`);
+      }
+    }
+  }));
+
+test('zooming a paused panel runs no frame and shows the last one at the new zoom', () =>
+  withPage(async (page, u) => {
+    await u.pause();
+    await u.zoom(1);
+    await u.step();
+    const still = await canvasPicture(page);
+    const frame = await frameCount(page);
+    for (const zoom of [3, 4, 2, 1]) {
+      await u.zoom(zoom);
+      assert.equal(await frameCount(page), frame, `zoom ${zoom}`);
+      assert.equal(await page.evaluate(() => Module._panel_frame_number()), frame, `zoom ${zoom}`);
+      assert.equal(firstDifference(await canvasPicture(page), zoomed(still, zoom)), null, `zoom ${zoom}`);
+    }
+    assert.deepEqual(await u.log(), []);
+  }));
+
+test('without JavaScript the page says so in one sentence and shows no controls', async () => {
+  const opened = await openPage(PAGE, { javascript: false });
+  try {
+    const text = await opened.page.$eval('body', (b) => b.innerText);
+    assert.match(text, /This page needs JavaScript/);
+    assert.doesNotMatch(text, /Frame|Pause|Zoom|Sample panel|Open a panel file/);
+    assert.equal(await opened.page.$eval('#page', (m) => m.getBoundingClientRect().height), 0);
+  } finally {
+    await opened.close();
+  }
+});
