@@ -495,3 +495,16 @@ test('without JavaScript the page says so in one sentence and shows no controls'
     await opened.close();
   }
 });
+
+test('the memory a large panel took is given back when the next one opens', () =>
+  withPage(async (page, u) => {
+    let large = '[Window00]\nsize_mm=600,600\n';
+    for (let i = 0; i < 256; ++i) large += `gauge${i}=zep_k_throttle!zep_k_throttle, 0, 0, 600, 600\n`;
+    const memory = () => page.evaluate(() => Module.HEAPU8.length);
+    const before = await memory();
+    assert.equal(await openFile(page, 'large.cfg', large), '');
+    assert.ok(await memory() > 128 << 20, `the large panel takes ${await memory()} bytes`);
+    await openSample(page);
+    assert.ok(await memory() <= before * 2, `the sample after it keeps ${await memory()} bytes`);
+    await assertLive(page, u, 'the sample after the large panel');
+  }));
