@@ -339,9 +339,10 @@
 
   // The file's bytes as they are, written into the engine's memory; a file too long for a panel
   // file is refused by its size, never read.
+  let mostBytes = 0;
   function openFile(file) {
     if (!file) return;
-    const read = file.size > engine.mostBytes() ? Promise.resolve(null) : file.arrayBuffer();
+    const read = file.size > mostBytes ? Promise.resolve(null) : file.arrayBuffer();
     read.then((bytes) => open(() => {
       if (bytes !== null) {
         const at = engine.text(bytes.byteLength);
@@ -367,6 +368,7 @@
   window.addEventListener('unhandledrejection', (e) => fault(e.reason));
 
   newEngine().then(() => {
+    mostBytes = engine.mostBytes();
     buildControls();
     return openSample();
   }).then(() => {
