@@ -142,6 +142,7 @@
     if (!running && !stopped) {
       const pixels = engine.picture();
       if (pixels !== 0) context.putImageData(pictureAt(pixels), 0, 0);
+      frameNumber.value = engine.frameNumber();
     }
   }
 
@@ -375,5 +376,8 @@
     $('page').hidden = false;
     document.body.dataset.ready = 'true';
     requestAnimationFrame(loop);
-  }, fault);
+  }, (e) => {
+    $('page').hidden = false;  // where the error is shown
+    fault(e);
+  });
 })();
