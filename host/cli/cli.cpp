@@ -50,8 +50,9 @@ const Command shown[] = {
      "Reads a [WindowNN] section (the first, or --window NAME): size_mm=W,H sets the canvas,\n"
      "file=BACKGROUND.bmp is drawn stretched to it, and each gaugeNN=module!gauge, x, y[, w[, h]]\n"
      "places a gauge, scaled nearest neighbour to w x h (h from the gauge's aspect when only w\n"
-     "is given). Modules are MODULE.gau beside the panel file (or in a folder under it), else in\n"
-     "the first --gauges folder that has one; absolute, drive, UNC and '..' names are refused.\n"
+     "is given), at most 256 a window, each at least partly on it. Modules are MODULE.gau\n"
+     "beside the panel file (or in a folder under it), else in the first --gauges folder that\n"
+     "has one; absolute, drive, UNC and '..' names are refused.\n"
      "  --gauges DIR another folder of modules (repeatable, searched in order)\n"
      "  --click X,Y  after the frames, a left click at a point of the panel (repeatable), on the\n"
      "               gauge drawn there; one more frame then shows what the clicks did\n",

@@ -124,7 +124,7 @@ std::vector<PanelWindow> parse_panel_file(std::string_view text, const std::stri
         const std::string section = trimmed(std::string_view(line).substr(1, line.size() - 2));
         window = nullptr;
         if (is_window_section(section))
-          window = &windows.emplace_back(PanelWindow{section, {}, {}, {}, {}});
+          window = &windows.emplace_back(PanelWindow{section, {}, {}, {}, {}, number_of_line});
         continue;
       }
       const std::size_t eq = line.find('=');
@@ -141,6 +141,11 @@ std::vector<PanelWindow> parse_panel_file(std::string_view text, const std::stri
         require_inside("background", value, "name a bitmap beside the panel file");
         window->background = value;
       } else if (is_gauge_key(key)) {
+        if (window->gauges.size() == MAX_WINDOW_GAUGES) {
+          throw Bad{"more than " + std::to_string(MAX_WINDOW_GAUGES) + " gauges in [" +
+                    window->section + "]; a window holds at most " +
+                    std::to_string(MAX_WINDOW_GAUGES)};
+        }
         window->gauges.push_back(gauge_line(value, number_of_line));
       }
     } catch (const Bad& bad) {
@@ -148,6 +153,13 @@ std::vector<PanelWindow> parse_panel_file(std::string_view text, const std::stri
     }
   }
   return windows;
+}
+
+std::string no_size(const std::string& name, const PanelWindow& window) {
+  const std::string at = name + ":" + std::to_string(window.line) + ": [" + window.section + "]";
+  return window.background.empty()
+             ? at + " has no size_mm= and no file=; give size_mm=width,height"
+             : at + " has no size_mm=, and file= gives none here; give size_mm=width,height";
 }
 
 }  // namespace host

@@ -11,6 +11,7 @@
 // are read past. One panel unit is one pixel of the preview.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,11 +37,18 @@ struct PanelWindow {
   std::optional<int> height;
   std::string background;  // file=, inside the panel's folder
   std::vector<PanelGauge> gauges;
+  int line = 0;  // of its [section]
 };
 
 inline constexpr int MAX_PANEL_SIDE = 16384;
+// Far above any real window; each placement is a life of its own, so a file of thousands would
+// hold the host (and the page) for seconds and take memory by the gigabyte.
+inline constexpr std::size_t MAX_WINDOW_GAUGES = 256;
 
 // Throws HostError "NAME:LINE: what is wrong" for a line that does not parse.
 std::vector<PanelWindow> parse_panel_file(std::string_view text, const std::string& name);
+
+// "NAME:LINE: [WindowNN] has no size_mm= ...", LINE that of the section.
+std::string no_size(const std::string& name, const PanelWindow& window);
 
 }  // namespace host

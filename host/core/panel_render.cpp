@@ -79,6 +79,20 @@ void load_gauges(const Loader& platform, const std::string& panel_path, const Pa
   }
 }
 
+void require_on_window(const std::string& panel_path, const PanelWindow& window,
+                       const std::vector<Placement>& placements, int width, int height) {
+  for (std::size_t i = 0; i < placements.size(); ++i) {
+    const PanelGauge& g = window.gauges[i];
+    const Size size = placed_size(g, placements[i].gauge->width, placements[i].gauge->height);
+    if (g.x < width && g.y < height && g.x + size.width > 0 && g.y + size.height > 0) continue;
+    throw HostError(panel_path + ":" + std::to_string(g.line) + ": " + g.module + "!" + g.gauge +
+                    " at (" + std::to_string(g.x) + ", " + std::to_string(g.y) + "), " +
+                    std::to_string(size.width) + " x " + std::to_string(size.height) +
+                    ", lies wholly outside [" + window.section + "] (" + std::to_string(width) +
+                    " x " + std::to_string(height) + "); move it onto the window");
+  }
+}
+
 Image render_panel(const Loader& platform, const std::string& panel_path, const PanelWindow& window,
                    int frames, const std::vector<PanelPoint>& clicks,
                    const std::vector<std::string>& gauge_folders) {
@@ -93,8 +107,7 @@ Image render_panel(const Loader& platform, const std::string& panel_path, const 
   const int width = window.width.value_or(background.width);
   const int height = window.height.value_or(background.height);
   if (width == 0 || height == 0) {
-    throw HostError(panel_path + ": [" + window.section +
-                    "] has no size_mm= and no file=; give size_mm=width,height");
+    throw HostError(no_size(panel_path, window));
   }
   Image canvas;
   try {
@@ -110,6 +123,12 @@ Image render_panel(const Loader& platform, const std::string& panel_path, const 
   const auto disconnect_all = [&] {
     for (auto& [key, gauge] : modules) disconnect(*gauge, platform.shield);
   };
+  try {
+    require_on_window(panel_path, window, placements, width, height);
+  } catch (const HostError&) {
+    disconnect_all();
+    throw;
+  }
   // Every click finds its gauge before any life begins, so that a stray one ends nothing midway.
   std::vector<std::pair<std::size_t, PIXPOINT>> hits;
   for (const PanelPoint& click : clicks) {

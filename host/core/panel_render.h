@@ -44,6 +44,11 @@ void load_gauges(const Loader& platform, const std::string& panel_path, const Pa
                  PanelModules& modules, std::vector<Placement>& placements,
                  const std::vector<std::string>& gauge_folders = {});
 
+// Throws HostError "PANEL:LINE: ..." for the first placement that lies wholly outside a window
+// of width x height: it would never be seen nor clicked.
+void require_on_window(const std::string& panel_path, const PanelWindow& window,
+                       const std::vector<Placement>& placements, int width, int height);
+
 // The placement drawn on top at a panel point (its index in the window's gauges), and the gauge
 // pixel under it; or none.
 std::optional<std::pair<std::size_t, PIXPOINT>> gauge_at(const PanelWindow& window,

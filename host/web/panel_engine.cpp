@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -140,22 +141,31 @@ std::vector<Area> find_areas(Page& pg) {
   return areas;
 }
 
-void open_panel(Page& pg, const std::string& text, const std::string& name) {
-  const std::vector<PanelWindow> windows = parse_panel_file(text, name);
+// The first window of a panel file, or why it cannot be drawn here.
+PanelWindow window_of(const std::string& text, const std::string& name) {
+  std::vector<PanelWindow> windows = parse_panel_file(text, name);
   if (windows.empty()) throw HostError(name + ": no [WindowNN] section");
-  pg.window = windows.front();
-  if (!pg.window.width || !pg.window.height) {
-    throw HostError(name + ": [" + pg.window.section +
-                    "] has no size_mm=; give size_mm=width,height");
-  }
+  PanelWindow& window = windows.front();
+  if (!window.width || !window.height) throw HostError(no_size(name, window));
+  return std::move(window);
+}
+
+void open_panel(Page& pg, PanelWindow window, const std::string& name) {
+  pg.window = std::move(window);
   pg.active.emplace(pg.session);
   load_gauges(pg.platform, name, pg.window, pg.modules, pg.placements);
+  require_on_window(name, pg.window, pg.placements, *pg.window.width, *pg.window.height);
   for (auto& [key, gauge] : pg.modules) gauge->file.imports->panels.panels = &page_panels;
   for (Placement& p : pg.placements) begin_life(p);
   pg.areas = find_areas(pg);
   pg.canvas = Image(*pg.window.width, *pg.window.height);
   pg.logging = true;
 }
+
+// The text of the file being opened, written by the page's script into the engine's memory: a
+// text handed over as an argument would cross on the stack, which holds far less than a panel
+// file may.
+std::string incoming;
 
 // The last text handed to the page's script; it copies it at once.
 const char* hand_over(std::string text) {
@@ -206,32 +216,66 @@ using namespace host::web;
 
 extern "C" {
 
-// The panel the page opens with.
-EMSCRIPTEN_KEEPALIVE const char* panel_sample() {
-  return SAMPLE_PANEL;
-}
-
 // The most a panel file may hold: the script reads no larger file.
 EMSCRIPTEN_KEEPALIVE double panel_most_bytes() {
   return static_cast<double>(MAX_TEXT_FILE_BYTES);
 }
 
-// Opens a panel file's first window; "" when it is drawn, else the error, naming the line. A
-// file of more than panel_most_bytes() is refused by its size, `bytes`, its text unread.
-EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* text, const char* name, double bytes) {
+// Where the script writes the `bytes` bytes of a panel file before panel_open; null for more
+// than panel_most_bytes() or more than the memory can hold.
+EMSCRIPTEN_KEEPALIVE char* panel_text(double bytes) {
+  std::string().swap(incoming);
+  if (!(bytes >= 0) || bytes > static_cast<double>(MAX_TEXT_FILE_BYTES)) return nullptr;
+  try {
+    incoming.resize(static_cast<std::size_t>(bytes));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return incoming.data();
+}
+
+// Opens the first window of the panel file panel_text took, `bytes` long; "" when it is drawn,
+// else the error, naming the line. A file of more than panel_most_bytes() is refused by its size,
+// its text unread. A file that does not parse leaves the panel before it running; one whose
+// gauges cannot be placed stops it (panel_running tells).
+EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes) {
+  static std::string refused;
+  const std::string text = std::move(incoming);
+  std::string().swap(incoming);
+  PanelWindow window;
+  try {
+    if (bytes > static_cast<double>(MAX_TEXT_FILE_BYTES) ||
+        bytes != static_cast<double>(text.size())) {
+      throw HostError(too_long(name, MAX_TEXT_FILE_BYTES, "a panel file"));
+    }
+    window = window_of(text, name);
+  } catch (const HostError& e) {
+    refused = e.what();
+    return refused.c_str();
+  } catch (const std::bad_alloc&) {
+    refused = std::string(name) + ": out of memory; is the panel very large?";
+    return refused.c_str();
+  }
   delete page;
   page = new Page;
   try {
-    if (bytes > static_cast<double>(MAX_TEXT_FILE_BYTES) ||
-        std::strlen(text) > MAX_TEXT_FILE_BYTES) {
-      throw HostError(too_long(name, MAX_TEXT_FILE_BYTES, "a panel file"));
-    }
-    open_panel(*page, text, name);
+    open_panel(*page, std::move(window), name);
     return "";
   } catch (const HostError& e) {
     stop(*page, e);
     return page->error.c_str();
   }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* panel_open_sample() {
+  panel_text(static_cast<double>(std::strlen(SAMPLE_PANEL)));
+  std::memcpy(incoming.data(), SAMPLE_PANEL, incoming.size());
+  return panel_open("sample_panel.cfg", static_cast<double>(incoming.size()));
+}
+
+// 1 while a panel is drawn and takes clicks.
+EMSCRIPTEN_KEEPALIVE int panel_running() {
+  return page != nullptr && page->error.empty() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int panel_width() {
@@ -254,6 +298,11 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_frame() {
     stop(*page, e);
     return nullptr;
   }
+}
+// The last frame's picture at the zoom, drawn again without a frame (a paused panel zoomed).
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_picture() {
+  if (page == nullptr || !page->error.empty()) return nullptr;
+  return page->bytes.show(page->canvas, page->zoom);
 }
 EMSCRIPTEN_KEEPALIVE const char* panel_error() {
   return page != nullptr ? page->error.c_str() : "";

@@ -1,61 +1,149 @@
 // The page's shell around the engine (panel_engine.cpp): it hands the engine the user's input and
 // shows what the engine returns. Every rule of drawing, clicking and sending lives in the engine.
-Module.onRuntimeInitialized = function () {
+// A trap inside the engine may leave its memory in any state, so the page then starts a new one
+// (PanelEngine() makes one) and gives it what the user had set.
+(function () {
   'use strict';
-  const engine = {
-    open: Module.cwrap('panel_open', 'string', ['string', 'string', 'number']),
-    mostBytes: Module.cwrap('panel_most_bytes', 'number', []),
-    sample: Module.cwrap('panel_sample', 'string', []),
-    width: Module.cwrap('panel_width', 'number', []),
-    height: Module.cwrap('panel_height', 'number', []),
-    setZoom: Module.cwrap('panel_set_zoom', null, ['number']),
-    frame: Module.cwrap('panel_frame', 'number', []),
-    error: Module.cwrap('panel_error', 'string', []),
-    frameNumber: Module.cwrap('panel_frame_number', 'number', []),
-    set: Module.cwrap('panel_set', null, ['number', 'number']),
-    get: Module.cwrap('panel_get', 'number', ['number']),
-    responses: Module.cwrap('panel_responses', null, ['number']),
-    queueResult: Module.cwrap('panel_queue_result', null, ['number', 'number']),
-    clearResults: Module.cwrap('panel_clear_results', null, []),
-    press: Module.cwrap('panel_press', 'number', ['number', 'number']),
-    release: Module.cwrap('panel_release', null, []),
-    cursor: Module.cwrap('panel_cursor', 'string', ['number', 'number']),
-    areas: Module.cwrap('panel_areas', 'string', []),
-    controls: Module.cwrap('panel_controls', 'string', []),
-    eventsWaiting: Module.cwrap('panel_events_waiting', 'number', []),
-    takeEvents: Module.cwrap('panel_take_events', 'string', []),
-  };
+  // The engine's functions, each marking the engine broken when it traps.
+  function bind(instance) {
+    const wrap = (name, result, args) => {
+      const call = instance.cwrap(name, result, args);
+      return (...values) => {
+        try {
+          return call(...values);
+        } catch (e) {
+          broken = true;
+          throw new EngineTrap(e);
+        }
+      };
+    };
+    return {
+      text: wrap('panel_text', 'number', ['number']),
+      open: wrap('panel_open', 'string', ['string', 'number']),
+      openSample: wrap('panel_open_sample', 'string', []),
+      running: wrap('panel_running', 'number', []),
+      mostBytes: wrap('panel_most_bytes', 'number', []),
+      width: wrap('panel_width', 'number', []),
+      height: wrap('panel_height', 'number', []),
+      setZoom: wrap('panel_set_zoom', null, ['number']),
+      frame: wrap('panel_frame', 'number', []),
+      picture: wrap('panel_picture', 'number', []),
+      error: wrap('panel_error', 'string', []),
+      frameNumber: wrap('panel_frame_number', 'number', []),
+      set: wrap('panel_set', null, ['number', 'number']),
+      get: wrap('panel_get', 'number', ['number']),
+      responses: wrap('panel_responses', null, ['number']),
+      queueResult: wrap('panel_queue_result', null, ['number', 'number']),
+      clearResults: wrap('panel_clear_results', null, []),
+      press: wrap('panel_press', 'number', ['number', 'number']),
+      release: wrap('panel_release', null, []),
+      cursor: wrap('panel_cursor', 'string', ['number', 'number']),
+      areas: wrap('panel_areas', 'string', []),
+      controls: wrap('panel_controls', 'string', []),
+      eventsWaiting: wrap('panel_events_waiting', 'number', []),
+      takeEvents: wrap('panel_take_events', 'string', []),
+    };
+  }
+  class EngineTrap extends Error {
+    constructor(cause) {
+      super(cause && cause.message ? cause.message : String(cause));
+    }
+  }
+  let instance = null;
+  let engine = null;
+  let broken = false;
+  // Past this much memory the next panel gets a new engine: a WebAssembly memory never shrinks.
+  const MOST_KEPT_BYTES = 128 << 20;
+  async function newEngine() {
+    engine = null;
+    instance = await PanelEngine();
+    window.Module = instance;
+    engine = bind(instance);
+    broken = false;
+    picture = null;
+  }
+
   const $ = (id) => document.getElementById(id);
   const canvas = $('panel');
   const context = canvas.getContext('2d');
   const overlay = $('overlay');
   let zoom = Number($('zoom').value);
   let running = true;
-  let stopped = false;
+  let stopped = true;
   let areas = [];
   const sliders = [];
 
   function showError(text) {
     $('error').textContent = text;
   }
+  // A stopped panel is shown as such: dimmed, marked, and deaf to clicks.
+  function setStopped(value) {
+    stopped = value;
+    $('stage').classList.toggle('stopped', stopped);
+    $('stopped').hidden = !stopped;
+  }
 
-  function open(text, name, bytes = 0) {
-    const problem = engine.open(text, name, bytes);
-    stopped = problem !== '';
-    showError(problem);
-    if (stopped) return;
+  // What went wrong, on the page: a trap stops the panel until another is opened (on a new
+  // engine); an error of the page's own script is shown and the page goes on.
+  function fault(e) {
+    if (e instanceof EngineTrap || broken) {
+      setStopped(true);
+      showError('the panel stopped: ' + e.message + '; open a panel file or the sample to start again');
+    } else {
+      showError('the page met an error and goes on: ' + (e && e.message ? e.message : String(e)));
+    }
+  }
+  const handled = (f) => (...args) => {
+    try {
+      return f(...args);
+    } catch (e) {
+      fault(e);
+      return undefined;
+    }
+  };
+
+  // What the user set, given to each new panel.
+  function restore() {
     engine.responses($('responses').checked ? 1 : 0);
     for (const s of sliders) s.send();
-    areas = JSON.parse(engine.areas());
-    resize();
+    for (const q of queued) engine.queueResult(q.event, q.result);
   }
+
+  // Opens through `load` (engine => error text) on a working engine; one at a time, in order.
+  let opening = Promise.resolve();
+  let opens = 0;
+  function open(load) {
+    opening = opening.then(async () => {
+      try {
+        if (engine === null || broken || instance.HEAPU8.length > MOST_KEPT_BYTES) await newEngine();
+        const problem = load();
+        showError(problem);
+        setStopped(engine.running() === 0);
+        if (problem !== '' && !stopped) return;  // refused: the panel before goes on
+        restore();  // a new panel has a session of its own
+        areas = stopped ? [] : JSON.parse(engine.areas());
+        resize();
+      } catch (e) {
+        fault(e);
+      } finally {
+        document.body.dataset.opened = String(++opens);
+      }
+    });
+    return opening;
+  }
+  const openSample = () => open(() => engine.openSample());
 
   function resize() {
     engine.setZoom(zoom);
     canvas.width = overlay.width = engine.width() * zoom;
     canvas.height = overlay.height = engine.height() * zoom;
     drawAreas();
-    if (!running) frame();
+    // Paused, the last picture again at the new zoom: no frame runs.
+    if (!running && !stopped) {
+      const pixels = engine.picture();
+      if (pixels !== 0) context.putImageData(pictureAt(pixels), 0, 0);
+      frameNumber.value = engine.frameNumber();
+    }
   }
 
   function drawAreas() {
@@ -83,29 +171,21 @@ Module.onRuntimeInitialized = function () {
       const row = log.insertRow(0);
       for (const text of [e.frame, e.id, e.name, e.value, e.result]) row.insertCell().textContent = text;
       if (e.result !== 0) row.cells[4].className = 'refused';
+      // A queued result is used up when its event is sent.
+      const i = queued.findIndex((q) => q.event === e.id);
+      if (i >= 0) queued.splice(i, 1);
     }
     while (log.rows.length > 500) log.deleteRow(-1);
     showQueued();
   }
 
-  // A trap inside the engine (a gauge faulting) stops the panel as a host error does.
-  function guarded(call) {
-    try {
-      return call();
-    } catch (e) {
-      stopped = true;
-      showError('the panel stopped: ' + e.message);
-      return 0;
-    }
-  }
-
   // The engine's bytes as the canvas's picture, without a copy: a view on the engine's memory,
-  // made again only when the bytes move (a new zoom, the memory grown).
+  // made again only when the bytes move (a new zoom, the memory grown, a new engine).
   let picture = null;
   function pictureAt(pixels) {
     const width = canvas.width;
     const height = canvas.height;
-    const buffer = Module.HEAPU8.buffer;
+    const buffer = instance.HEAPU8.buffer;
     if (picture === null || picture.data.buffer !== buffer || picture.data.byteOffset !== pixels ||
         picture.width !== width || picture.height !== height) {
       picture = new ImageData(new Uint8ClampedArray(buffer, pixels, width * height * 4), width, height);
@@ -115,11 +195,10 @@ Module.onRuntimeInitialized = function () {
 
   const frameNumber = $('frame');
   function frame() {
-    if (stopped) return;
-    const pixels = guarded(engine.frame);
-    if (stopped) return;
+    if (stopped || engine === null || broken) return;
+    const pixels = engine.frame();
     if (pixels === 0) {
-      stopped = true;
+      setStopped(true);
       showError(engine.error());
       return;
     }
@@ -129,9 +208,10 @@ Module.onRuntimeInitialized = function () {
     for (const s of sliders) s.show();
   }
 
+  // Whatever a frame meets, the next one is asked for.
   function loop() {
-    if (running) frame();
     requestAnimationFrame(loop);
+    if (running) handled(frame)();
   }
 
   // The simulator's controls, grouped by the gauge that reads them.
@@ -168,10 +248,11 @@ Module.onRuntimeInitialized = function () {
       const slider = {
         send() {
           shown = value();
-          engine.set(c.token, shown);
+          if (live()) engine.set(c.token, shown);
           output.value = text(shown);
         },
         show() {
+          if (!live()) return;
           const v = engine.get(c.token);
           if (v === shown || document.activeElement === input) return;
           shown = v;
@@ -185,13 +266,12 @@ Module.onRuntimeInitialized = function () {
           input.setAttribute('aria-valuetext', output.value);
         },
       };
-      input.addEventListener('input', () => {
+      input.addEventListener('input', handled(() => {
         slider.send();
         input.setAttribute('aria-valuetext', output.value);
-      });
+      }));
       sliders.push(slider);
       groups.get(c.gauge).append(row);
-      slider.send();
     }
   }
 
@@ -205,81 +285,99 @@ Module.onRuntimeInitialized = function () {
       list.append(item);
     }
   }
-  $('script-form').addEventListener('submit', (e) => {
+  // Set while an engine is being made: what the user does then reaches the next one by restore().
+  const live = () => engine !== null && !broken;
+  $('script-form').addEventListener('submit', handled((e) => {
     e.preventDefault();
     const q = { event: Number($('script-event').value), result: Number($('script-result').value) };
-    engine.queueResult(q.event, q.result);
     queued.push(q);
     showQueued();
-  });
-  $('script-clear').addEventListener('click', () => {
-    engine.clearResults();
+    if (live()) engine.queueResult(q.event, q.result);
+  }));
+  $('script-clear').addEventListener('click', handled(() => {
     queued.length = 0;
     showQueued();
-  });
-  // A queued result is used up when its event is sent.
-  const take = engine.takeEvents;
-  engine.takeEvents = () => {
-    const text = take();
-    for (const e of JSON.parse(text)) {
-      const i = queued.findIndex((q) => q.event === e.id);
-      if (i >= 0) queued.splice(i, 1);
-    }
-    return text;
-  };
+    if (live()) engine.clearResults();
+  }));
 
   // The mouse, in panel units: the canvas is drawn at the zoom, pixel for pixel.
   const point = (e) => [Math.floor(e.offsetX / zoom), Math.floor(e.offsetY / zoom)];
-  canvas.addEventListener('pointerdown', (e) => {
-    if (e.button !== 0 || stopped) return;
+  canvas.addEventListener('pointerdown', handled((e) => {
+    if (e.button !== 0 || stopped || !live()) return;
     canvas.setPointerCapture(e.pointerId);
-    guarded(() => engine.press(...point(e)));
+    engine.press(...point(e));
     addEvents();
-    if (stopped || engine.error()) showError(engine.error());
+    if (engine.running() === 0) {
+      setStopped(true);
+      showError(engine.error());
+    }
+  }));
+  const release = handled(() => {
+    if (live()) engine.release();
   });
-  const release = () => engine.release();
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);
-  canvas.addEventListener('pointermove', (e) => {
-    canvas.style.cursor = engine.cursor(...point(e));
-  });
+  canvas.addEventListener('pointermove', handled((e) => {
+    canvas.style.cursor = live() && !stopped ? engine.cursor(...point(e)) : 'default';
+  }));
 
-  $('zoom').addEventListener('change', () => {
+  $('zoom').addEventListener('change', handled(() => {
     zoom = Number($('zoom').value);
-    resize();
-  });
-  $('show-areas').addEventListener('change', drawAreas);
-  $('responses').addEventListener('change', () => engine.responses($('responses').checked ? 1 : 0));
-  $('pause').addEventListener('click', () => {
+    if (live()) resize();
+  }));
+  $('show-areas').addEventListener('change', handled(drawAreas));
+  $('responses').addEventListener('change', handled(() => {
+    if (live()) engine.responses($('responses').checked ? 1 : 0);
+  }));
+  $('pause').addEventListener('click', handled(() => {
     running = !running;
     $('pause').setAttribute('aria-pressed', String(!running));
     $('pause').textContent = running ? 'Pause' : 'Run';
     $('step').disabled = running;
-  });
-  $('step').addEventListener('click', frame);
-  $('sample').addEventListener('click', () => open(engine.sample(), 'sample_panel.cfg'));
+  }));
+  $('step').addEventListener('click', handled(frame));
+  $('sample').addEventListener('click', openSample);
 
+  // The file's bytes as they are, written into the engine's memory; a file too long for a panel
+  // file is refused by its size, never read.
+  let mostBytes = 0;
   function openFile(file) {
     if (!file) return;
-    // A file too long for a panel file is refused by its size, never read.
-    const text = file.size > engine.mostBytes() ? Promise.resolve('') : file.text();
-    text.then((t) => open(t, file.name, file.size));
+    const read = file.size > mostBytes ? Promise.resolve(null) : file.arrayBuffer();
+    read.then((bytes) => open(() => {
+      if (bytes !== null) {
+        const at = engine.text(bytes.byteLength);
+        if (at === 0) return file.name + ': out of memory; is the panel very large?';
+        instance.HEAPU8.set(new Uint8Array(bytes), at);
+      }
+      return engine.open(file.name, file.size);
+    }), fault);
   }
-  $('panel-file').addEventListener('change', (e) => openFile(e.target.files[0]));
+  $('panel-file').addEventListener('change', handled((e) => openFile(e.target.files[0])));
   const stage = $('stage');
   stage.addEventListener('dragover', (e) => {
     e.preventDefault();
     stage.classList.add('dropping');
   });
   stage.addEventListener('dragleave', () => stage.classList.remove('dropping'));
-  stage.addEventListener('drop', (e) => {
+  stage.addEventListener('drop', handled((e) => {
     e.preventDefault();
     stage.classList.remove('dropping');
     openFile(e.dataTransfer.files[0]);
-  });
+  }));
+  window.addEventListener('error', (e) => fault(e.error || e));
+  window.addEventListener('unhandledrejection', (e) => fault(e.reason));
 
-  buildControls();
-  open(engine.sample(), 'sample_panel.cfg');
-  document.body.dataset.ready = 'true';
-  requestAnimationFrame(loop);
-};
+  newEngine().then(() => {
+    mostBytes = engine.mostBytes();
+    buildControls();
+    return openSample();
+  }).then(() => {
+    $('page').hidden = false;
+    document.body.dataset.ready = 'true';
+    requestAnimationFrame(loop);
+  }, (e) => {
+    $('page').hidden = false;  // where the error is shown
+    fault(e);
+  });
+})();

@@ -240,6 +240,48 @@ TEST_F(CliTest, PanelClicksGoToTheGaugeOnTopAtThePixelDrawnThere) {
       << err;
 }
 
+struct RefusedPanel {
+  std::string text;
+  const char* message;
+};
+
+// What `panel` refuses, named by the line; these words are the page's too.
+TEST_F(CliTest, PanelRefusesByLineAWindowWithoutSizeAGaugeOffItAndTooManyGauges) {
+  std::string many = "[Window00]\nsize_mm=48,32\n";
+  for (int i = 0; i <= 256; ++i)
+    many += "gauge" + std::to_string(i) + "=host_fixture!host_fixture, 0, 0\n";
+  const RefusedPanel cases[] = {
+      {"[Window Titles]\nwindow00=Main\n[Window00]\nvisible=1\n",
+       "p.cfg:3: [Window00] has no size_mm= and no file=; give size_mm=width,height"},
+      {"; a comment\n\n\n\n[Window01]\nvisible=1\n",
+       "p.cfg:5: [Window01] has no size_mm= and no file=; give size_mm=width,height"},
+      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, 0, 0\n"
+       "gauge01=host_fixture!host_fixture, 16000, -16000\n",
+       "p.cfg:4: host_fixture!host_fixture at (16000, -16000), 48 x 32, lies wholly outside "
+       "[Window00] (48 x 32); move it onto the window"},
+      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, -48, 0\n",
+       "p.cfg:3: host_fixture!host_fixture at (-48, 0), 48 x 32, lies wholly outside"},
+      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, 0, 32, 10, 10\n",
+       "p.cfg:3: host_fixture!host_fixture at (0, 32), 10 x 10, lies wholly outside"},
+      {many, "p.cfg:259: more than 256 gauges in [Window00]; a window holds at most 256"},
+  };
+  for (const RefusedPanel& c : cases) {
+    const std::string panel = file("p.cfg", c.text);
+    EXPECT_EQ(run({"panel", panel, "-o", (dir / "p.png").string()}), 1) << c.message;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.message << "\n" << err;
+    EXPECT_FALSE(fs::exists(dir / "p.png")) << c.message;
+  }
+  // Partly on the window, at each edge, and the most a window holds: drawn.
+  std::string edges = "[Window00]\nsize_mm=48,32\n";
+  for (const char* at : {"-47, 0", "0, -31", "47, 0", "0, 31"}) {
+    edges += std::string("gauge00=host_fixture!host_fixture, ") + at + "\n";
+  }
+  for (int i = 4; i < 256; ++i)
+    edges += "gauge" + std::to_string(i) + "=host_fixture!host_fixture, 0, 0, 1, 1\n";
+  EXPECT_EQ(run({"panel", file("edges.cfg", edges), "-o", (dir / "p.png").string()}), 0) << err;
+  EXPECT_NE(out.find("256 gauges on [Window00]"), std::string::npos) << out;
+}
+
 TEST_F(CliTest, CheckPassesTheFixtureWithANoteOfItsDarkFrame) {
   ASSERT_EQ(run({"check", module(), "--seed", "4", "--rounds", "12"}), 0) << out;
   for (const char* line : {

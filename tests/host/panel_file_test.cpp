@@ -93,6 +93,33 @@ TEST(PanelFile, NamesTheLineAndTheProblemOfWhatDoesNotParse) {
   }
 }
 
+TEST(PanelFile, KnowsEachSectionsLineAndRefusesTheGaugePastTheMostAWindowHolds) {
+  const auto windows =
+      host::parse_panel_file("\n[Window00]\n; x\n[Window01]\n[Window00]\n", "p.cfg");
+  ASSERT_EQ(windows.size(), 3u);
+  EXPECT_EQ(windows[0].line, 2);
+  EXPECT_EQ(windows[1].line, 4);
+  EXPECT_EQ(windows[2].line, 5);
+  EXPECT_EQ(host::no_size("p.cfg", windows[2]),
+            "p.cfg:5: [Window00] has no size_mm= and no file=; give size_mm=width,height");
+  // The most, in each of two windows; then one more in the second.
+  std::string text;
+  for (const char* section : {"[Window00]\n", "[Window01]\n"}) {
+    text += section;
+    for (std::size_t i = 0; i < host::MAX_WINDOW_GAUGES; ++i) text += "gauge00=m!g, 0, 0\n";
+  }
+  const auto full = host::parse_panel_file(text, "p.cfg");
+  ASSERT_EQ(full.size(), 2u);
+  EXPECT_EQ(full[1].gauges.size(), host::MAX_WINDOW_GAUGES);
+  try {
+    host::parse_panel_file(text + "\n; one more\ngauge99=m!g, 1, 1\n", "p.cfg");
+    ADD_FAILURE() << "the 257th gauge parsed";
+  } catch (const host::HostError& e) {
+    EXPECT_STREQ(e.what(),
+                 "p.cfg:517: more than 256 gauges in [Window01]; a window holds at most 256");
+  }
+}
+
 TEST(PanelFile, RefusesModulesAndBackgroundsOutsideThePanelsFolders) {
   const char* module = "name a module beside the panel file or in a --gauges folder";
   const char* bitmap = "name a bitmap beside the panel file";

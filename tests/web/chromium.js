@@ -52,7 +52,8 @@ for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
   process.once(signal, () => process.exit(128 + os.constants.signals[signal]));
 }
 
-async function openPage(file) {
+// With { javascript: false } the page is opened with its scripts off, and not waited for.
+async function openPage(file, { javascript = true } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-page-profile-'));
   const sweeper = startSweeper(profile);
   let browser = null;
@@ -88,8 +89,9 @@ async function openPage(file) {
       return r.abort();
     });
     await page.setViewport({ width: 1800, height: 1400 });
+    await page.setJavaScriptEnabled(javascript);
     await page.goto(url, { waitUntil: 'load' });
-    await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+    if (javascript) await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
     return { page, consoleErrors, networkRequests, close };
   } catch (error) {
     // Nothing else holds the browser: left open, it would keep this process alive. The error

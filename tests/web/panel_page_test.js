@@ -268,7 +268,7 @@ test('another panel file opens, or its error is shown with its line', () =>
       { name: 'typo.cfg', text: '[Window00]\nsize_mm=40,20\ngauge00=zep_k_throttle!zep_k_throttle, 0\n',
         error: /^typo\.cfg:3: / },
       { name: 'sizeless.cfg', text: '[Window00]\nvisible=1\n',
-        error: /^sizeless\.cfg: \[Window00\] has no size_mm=; give size_mm=width,height$/ },
+        error: /^sizeless\.cfg:1: \[Window00\] has no size_mm= and no file=; give size_mm=width,height$/ },
       { name: 'bare.cfg', text: '[Window00]\nsize_mm=30,10\n', error: '', size: [30 * 2, 10 * 2] },
       { name: 'huge.cfg', text: '[Window00]\nsize_mm=30,10\n' + ' '.repeat(16 << 20),
         error: /^huge\.cfg: holds more than 16 MiB, more than a panel file may$/ },
@@ -295,4 +295,216 @@ test('another panel file opens, or its error is shown with its line', () =>
     } finally {
       fs.rmSync(folder, { recursive: true, force: true });
     }
+  }));
+
+// A panel file written for the test and opened as a user opens one; resolves once the page has
+// taken it, with what the error line then says.
+async function openFile(page, name, text) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-files-'));
+  const file = path.join(folder, name);
+  fs.writeFileSync(file, text);
+  try {
+    const before = await page.$eval('body', (b) => Number(b.dataset.opened));
+    await (await page.$('#panel-file')).uploadFile(file);
+    await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, { timeout: 60000 },
+      before);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+  return page.$eval('#error', (e) => e.textContent);
+}
+
+async function openSample(page) {
+  const before = await page.$eval('body', (b) => Number(b.dataset.opened));
+  await page.click('#sample');
+  await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, {}, before);
+}
+
+const frameCount = (page) => page.$eval('#frame', (f) => Number(f.value));
+// Frames run: the counter moves (a new panel's first frame starts it again), then moves on.
+async function framesRun(page) {
+  for (let i = 0; i < 2; ++i) {
+    await page.waitForFunction((n) => Number(document.getElementById('frame').value) !== n, {},
+      await frameCount(page));
+  }
+}
+// The page runs: the frame counter moves on, nothing is shown as stopped, and a click on the
+// left lever's up area (it sends at every press) is logged.
+async function assertLive(page, u, what) {
+  await framesRun(page);
+  assert.equal(await page.$eval('#stage', (s) => s.classList.contains('stopped')), false, what);
+  const logged = (await u.log()).length;
+  await u.click(108 + 133, 190 + 150);
+  await page.waitForFunction((n) => document.querySelectorAll('#log tr').length > n, {}, logged)
+    .catch((e) => { throw new Error(`${what}: a click is not logged (${e.message})`); });
+}
+
+const sample = fs.readFileSync(path.join(__dirname, '..', '..', 'gauges', 'sample_panel.cfg'), 'utf8');
+// The sample with one comment line after it, `bytes` long in all.
+const padded = (bytes) => sample + ';' + 'x'.repeat(bytes - sample.length - 2) + '\n';
+
+test('large and hostile files up to 16 MiB load or are refused by line, and the sample works after each', () =>
+  withPage(async (page, u) => {
+    const shortLines = (head) => head + ';\n'.repeat(((16 << 20) - head.length) / 2);
+    let windows = '';
+    for (let i = 0; i < 100000; ++i) windows += `[Window${String(i % 100).padStart(2, '0')}]\nsize_mm=400,300\n`;
+    const cases = [
+      { name: 'sample_plus.cfg', text: padded(1331200), error: '', size: [560, 600] },
+      { name: 'sixteen.cfg', text: padded(16 << 20), error: '', size: [560, 600] },
+      { name: 'short_lines.cfg', text: shortLines('[Window00]\nsize_mm=30,10\n'), error: '', size: [30, 10] },
+      { name: 'windows.cfg', text: windows, error: '', size: [400, 300] },
+      { name: 'brackets.cfg', text: '['.repeat(1e6) + ']'.repeat(1e6) + '\n',
+        error: /^brackets\.cfg: no \[WindowNN\] section$/ },
+      { name: 'open_brackets.cfg', text: '[Window00]\nsize_mm=30,10\n' + '['.repeat(1e6) + '\n',
+        error: /^open_brackets\.cfg:3: a section name must end with '\]'$/ },
+    ];
+    for (const c of cases) {
+      if (c.error === '') assert.ok(c.text.length <= 16 << 20, c.name);
+      const shown = await openFile(page, c.name, c.text);
+      if (c.error === '') {
+        assert.equal(shown, '', c.name);
+        assert.deepEqual(await page.$eval('#panel', (p) => [p.width, p.height]),
+          [c.size[0] * 2, c.size[1] * 2], c.name);
+        await framesRun(page);
+      } else {
+        assert.match(shown, c.error, c.name);
+      }
+      await openSample(page);
+      assert.equal(await page.$eval('#error', (e) => e.textContent), '', `the sample after ${c.name}`);
+      await assertLive(page, u, `the sample after ${c.name}`);
+    }
+  }));
+
+test('after a trap inside the engine the sample and the next file run on a new engine', () =>
+  withPage(async (page, u) => {
+    // A real trap from the engine's frame, then the engine's memory wrecked: only a new engine
+    // can draw again.
+    await page.evaluate(() => {
+      const trap = new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([0, 97, 115,
+        109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 7, 8, 1, 4, 116, 114, 97, 112, 0, 0, 10, 5,
+        1, 3, 0, 0, 11]))).exports.trap;
+      window.wrecked = window.Module;
+      // The exports are frozen; the engine's functions look them up through asm at each call.
+      window.Module.asm = { ...window.Module.asm, panel_frame: trap };
+    });
+    await page.waitForFunction(() => /^the panel stopped: /.test(document.getElementById('error').textContent));
+    assert.equal(await page.$eval('#stage', (s) => s.classList.contains('stopped')), true);
+    await page.evaluate(() => { window.wrecked.HEAPU8.fill(0xa5); });
+    const frozen = await frameCount(page);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    assert.equal(await frameCount(page), frozen, 'no frame runs on a broken engine');
+    for (const attempt of ['the sample', 'a file']) {
+      if (attempt === 'the sample') await openSample(page);
+      else assert.equal(await openFile(page, 'lamps.cfg', sample), '');
+      assert.equal(await page.$eval('#error', (e) => e.textContent), '', attempt);
+      assert.equal(await page.evaluate(() => window.Module !== window.wrecked), true, attempt);
+      await assertLive(page, u, attempt);
+    }
+  }));
+
+test('an error of the page\'s own script is shown and the frames go on', () =>
+  withPage(async (page, u) => {
+    await page.evaluate(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      let thrown = false;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        if (!thrown) {
+          thrown = true;
+          throw new Error('putImageData failed once');
+        }
+        return put.apply(this, args);
+      };
+    });
+    await page.waitForFunction(() => /putImageData failed once/.test(document.getElementById('error').textContent));
+    assert.match(await page.$eval('#error', (e) => e.textContent),
+      /^the page met an error and goes on: putImageData failed once$/);
+    await assertLive(page, u, 'after the error');
+    await u.pause();
+    const paused = await frameCount(page);
+    await u.step();
+    assert.equal(await frameCount(page), paused + 1, 'a step runs one frame');
+  }));
+
+test('a file refused by line leaves the panel before running; one whose gauges cannot be placed shows it stopped', () =>
+  withPage(async (page, u) => {
+    const head = '[Window00]\nsize_mm=40,20\n';
+    let many = head;
+    for (let i = 0; i < 10000; ++i) many += `gauge${i}=zep_k_engwarn1_center!zep_k_engwarn1_center, 0, 0\n`;
+    const cases = [
+      { name: 'typo.cfg', text: head + 'gauge00=zep_k_throttle!zep_k_throttle, 0\n',
+        error: /^typo\.cfg:3: expected module!gauge, x, y/, live: true },
+      { name: 'headers.cfg', text: '[Window00]\n'.repeat(100000),
+        error: /^headers\.cfg:1: \[Window00\] has no size_mm= and no file=; give size_mm=width,height$/,
+        live: true },
+      { name: 'many.cfg', text: many,
+        error: /^many\.cfg:259: more than 256 gauges in \[Window00\]; a window holds at most 256$/,
+        live: true },
+      { name: 'outside.cfg', text: head + 'gauge00=zep_k_engfire1!zep_k_engfire1, 0, 0\n' +
+          'gauge01=zep_k_engfire1!zep_k_engfire1, 16000, -16000\n',
+        error: /^outside\.cfg:4: zep_k_engfire1!zep_k_engfire1 at \(16000, -16000\), 37 x 78, lies wholly outside \[Window00\] \(40 x 20\); move it onto the window$/,
+        live: false },
+      { name: 'unknown.cfg', text: head + 'gauge00=zep_k_radar!zep_k_radar, 0, 0\n',
+        error: /^unknown\.cfg:3: zep_k_radar\.gau: not one of the modules this page holds/, live: false },
+    ];
+    for (const c of cases) {
+      await openSample(page);
+      assert.match(await openFile(page, c.name, c.text), c.error, c.name);
+      const stopped = await page.$eval('#stage', (s) => s.classList.contains('stopped'));
+      const marked = await page.$eval('#stopped', (s) => !s.hidden && s.getBoundingClientRect().height > 0);
+      if (c.live) {
+        assert.equal(await page.$eval('#panel', (p) => p.width), 560 * 2, c.name);
+        assert.equal(stopped || marked, false, c.name);
+        await assertLive(page, u, c.name);
+        assert.match(await page.$eval('#error', (e) => e.textContent), c.error, `${c.name}: still shown`);
+      } else {
+        assert.equal(stopped && marked, true, `${c.name} shows the panel stopped`);
+        const frozen = await frameCount(page);
+        const logged = (await u.log()).length;
+        await u.click(108 + 133, 190 + 150);
+        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        assert.equal(await frameCount(page), frozen, `${c.name}: no frame`);
+        assert.equal((await u.log()).length, logged, `${c.name}: a click sends nothing`);
+      }
+    }
+  }));
+
+test('zooming a paused panel runs no frame and shows the last one at the new zoom', () =>
+  withPage(async (page, u) => {
+    await u.pause();
+    await u.zoom(1);
+    await u.step();
+    const still = await canvasPicture(page);
+    const frame = await frameCount(page);
+    for (const zoom of [3, 4, 2, 1]) {
+      await u.zoom(zoom);
+      assert.equal(await frameCount(page), frame, `zoom ${zoom}`);
+      assert.equal(await page.evaluate(() => Module._panel_frame_number()), frame, `zoom ${zoom}`);
+      assert.equal(firstDifference(await canvasPicture(page), zoomed(still, zoom)), null, `zoom ${zoom}`);
+    }
+    assert.deepEqual(await u.log(), []);
+  }));
+
+test('without JavaScript the page says so in one sentence and shows no controls', async () => {
+  const opened = await openPage(PAGE, { javascript: false });
+  try {
+    const text = await opened.page.$eval('body', (b) => b.innerText);
+    assert.match(text, /This page needs JavaScript/);
+    assert.doesNotMatch(text, /Frame|Pause|Zoom|Sample panel|Open a panel file/);
+    assert.equal(await opened.page.$eval('#page', (m) => m.getBoundingClientRect().height), 0);
+  } finally {
+    await opened.close();
+  }
+});
+
+test('the memory a large panel took is given back when the next one opens', () =>
+  withPage(async (page, u) => {
+    let large = '[Window00]\nsize_mm=600,600\n';
+    for (let i = 0; i < 256; ++i) large += `gauge${i}=zep_k_throttle!zep_k_throttle, 0, 0, 600, 600\n`;
+    const memory = () => page.evaluate(() => Module.HEAPU8.length);
+    const before = await memory();
+    assert.equal(await openFile(page, 'large.cfg', large), '');
+    assert.ok(await memory() > 128 << 20, `the large panel takes ${await memory()} bytes`);
+    await openSample(page);
+    assert.ok(await memory() <= before * 2, `the sample after it keeps ${await memory()} bytes`);
+    await assertLive(page, u, 'the sample after the large panel');
   }));
