@@ -192,19 +192,25 @@ DWORD WINAPI watch(void*) {
   }
 }
 
+// The watchdog starts with the first shielded call under a limit, not with the limit: a process
+// that never calls a module (a check of a file the loader is not given) starts no thread, and
+// Wine was seen to crash now and then when one ended just after starting one.
+void start_watchdog() {
+  if (time_limit == 0 || shielded_thread != nullptr) return;
+  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &shielded_thread, 0,
+                  FALSE, DUPLICATE_SAME_ACCESS);
+  CloseHandle(CreateThread(nullptr, 64 * 1024, watch, nullptr, 0, nullptr));
+}
+
 }  // namespace
 
 void limit_calls(unsigned milliseconds) {
-  if (milliseconds != 0 && shielded_thread == nullptr) {
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &shielded_thread,
-                    0, FALSE, DUPLICATE_SAME_ACCESS);
-    CloseHandle(CreateThread(nullptr, 64 * 1024, watch, nullptr, 0, nullptr));
-  }
   time_limit = milliseconds;
 }
 
 __attribute__((noinline)) bool run_shielded(void (*fn)(void*), void* arg, std::string* fault) {
   install_handler();
+  start_watchdog();
   Guard guard{};
   guard.outer = current;
   guard.seh_chain = seh_chain();

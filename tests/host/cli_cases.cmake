@@ -12,6 +12,13 @@ file(WRITE ${out}/elsewhere/one.cfg "${panel_head}gauge00=host_fixture!host_fixt
 file(WRITE ${out}/elsewhere/climbing.cfg "${panel_head}gauge00=../../modules/host_fixture!host_fixture, 0, 0\n")
 file(WRITE ${out}/elsewhere/absolute.cfg "${panel_head}gauge00=${m}/host_fixture!host_fixture, 0, 0\n")
 file(WRITE ${out}/elsewhere/drive.cfg "${panel_head}gauge00=Z:${m}/host_fixture!host_fixture, 0, 0\n")
+# A gauge wholly off its window, and one gauge more than a window holds.
+file(WRITE ${out}/elsewhere/off_window.cfg "${panel_head}gauge00=host_fixture!host_fixture, 16000, -16000\n")
+set(crowded "${panel_head}")
+foreach(i RANGE 256)
+  string(APPEND crowded "gauge${i}=host_fixture!host_fixture, 0, 0\n")
+endforeach()
+file(WRITE ${out}/elsewhere/crowded.cfg "${crowded}")
 set(cases
   "help|0|info.*render.*run.*panel.*check|--help"
   "run_help|0|expect pixel X Y RRGGBB|run|--help"
@@ -94,6 +101,8 @@ set(error_cases
   "panel_climbing|1|climbing.cfg:3: module '../../modules/host_fixture' climbs out of the panel's folder. name a module beside the panel file or in a --gauges folder|panel|${out}/elsewhere/climbing.cfg|-o|${out}/x.png"
   "panel_absolute|1|absolute.cfg:3: module '.*' is an absolute path|panel|${out}/elsewhere/absolute.cfg|-o|${out}/x.png"
   "panel_drive|1|drive.cfg:3: module 'Z:.*' names a drive|panel|${out}/elsewhere/drive.cfg|-o|${out}/x.png"
+  "panel_off_window|1|off_window.cfg:3: host_fixture!host_fixture at \\(16000, -16000\\), 48 x 32, lies wholly outside \\[Window00\\] \\(48 x 32\\). move it onto the window|panel|${out}/elsewhere/off_window.cfg|--gauges|${m}|-o|${out}/x.png"
+  "panel_crowded|1|crowded.cfg:259: more than 256 gauges in \\[Window00\\]. a window holds at most 256|panel|${out}/elsewhere/crowded.cfg|--gauges|${m}|-o|${out}/x.png"
   "panel_syntax|1|bad_syntax.cfg:3: expected key=value or \\[section\\]|panel|${m}/bad_syntax.cfg|-o|${out}/x.png")
 
 set(_cli_cases_dir ${CMAKE_CURRENT_LIST_DIR})
