@@ -70,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 0:
       case 1: {
         const bool handle = in.ConsumeBool();
-        fuzz_host::script_results(in, host, 2);
+        const std::vector<std::int32_t> results = fuzz_host::script_results(in, host, 2);
         PIXPOINT point{in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>()};
         const std::int32_t returned =
             mouse[handle ? 0 : 1]->mouse_function(&point, MOUSE_LEFTSINGLE);
         fuzz_host::expect_value("a click function returns 0", handle, 0, returned);
         const std::vector<Event> expected =
-            handle ? model.handle_click(host.results) : model.bottle_click(host.results);
+            handle ? model.handle_click(results) : model.bottle_click(results);
         fuzz_host::expect_events(handle ? "handle click events" : "bottle click events", expected,
                                  fuzz_host::take_events());
         break;

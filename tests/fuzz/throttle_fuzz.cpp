@@ -98,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           fuzz_host::expect_value("thrust lever x value stays 0 (token 0)", 0, 0.0,
                                   fuzz_host::slider_value(chain[2 + lever], false));
         }
-        fuzz_host::script_results(in, host, 1);
+        const std::vector<std::int32_t> results = fuzz_host::script_results(in, host, 1);
         const double v = host.variables[SPEED_BRAKE];
         bool sends = false;
-        const double expected = speed_brake_frame(v, watch_a, watch_b, host.results[0], &sends);
+        const double expected = speed_brake_frame(v, watch_a, watch_b, results[0], &sends);
         fuzz_host::take_events();
         fuzz_host::expect_value("speed-brake lever mapping", v, expected,
                                 fuzz_host::icon_value(chain[4]));
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int a = area_at(x, y);
         if (a < 0) break;
         const bool repeat = in.ConsumeBool() && areas[a].repeats;
-        fuzz_host::script_results(in, host, 1);
+        const std::vector<std::int32_t> results = fuzz_host::script_results(in, host, 1);
         PIXPOINT point{x, y};
         MOUSERECT& rect = *mouse[static_cast<std::size_t>(a)];
         if (rect.relative_box.x != areas[a].x || rect.relative_box.y != areas[a].y ||
