@@ -24,8 +24,30 @@ foreach(entry IN LISTS GAUGE_SHIPPED)
   list(APPEND GAUGE_PREVIEWS ${module}:${gauge}/${scenario})
   set(GAUGE_FOLDER_${module} ${gauge})
 endforeach()
-# What the cockpit preview shows lit: levers forward, flaps 1, gear down, both lamps lit, the left
-# fire handle pulled and the right bottle armed (clicks at panel points of sample_panel.cfg).
-set(GAUGE_COCKPIT_LIT --set 128=11000 --set 163=11000 --set 328=5462 --set 325=0 --set 332=16383
-    --set 333=16383 --set 334=16383 --set 564=1 --set 574=1 --click 38,25 --click 518,70)
+# What the cockpit preview shows lit: the gauges' facts set levers forward, flaps 1, gear down and
+# both lamps lit (gauges/cockpit_lit.h), compiled and run here on the build machine, as the art
+# generator is; clicks at panel points of sample_panel.cfg pull the left fire handle and arm the
+# right bottle. The values stay in cockpit_lit.txt of the build folder too, for the bench.
+set(lit_program ${CMAKE_BINARY_DIR}/cockpit_lit)
+execute_process(COMMAND g++ -std=c++20 -I${CMAKE_CURRENT_LIST_DIR}/..
+                        ${CMAKE_CURRENT_LIST_DIR}/cockpit_lit.cpp -o ${lit_program}
+                RESULT_VARIABLE failed ERROR_VARIABLE why)
+if(failed)
+  message(FATAL_ERROR "gauges/cockpit_lit.cpp did not build: ${why}")
+endif()
+execute_process(COMMAND ${lit_program} OUTPUT_VARIABLE lit OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE failed)
+if(failed OR NOT lit)
+  message(FATAL_ERROR "${lit_program} printed no cockpit values")
+endif()
+file(WRITE ${CMAKE_BINARY_DIR}/cockpit_lit.txt "${lit}\n")
+string(REPLACE "\n" ";" lit "${lit}")
+set(GAUGE_COCKPIT_LIT)
+foreach(setting IN LISTS lit)
+  list(APPEND GAUGE_COCKPIT_LIT --set ${setting})
+endforeach()
+list(APPEND GAUGE_COCKPIT_LIT --click 38,25 --click 518,70)
+file(GLOB lit_sources ${CMAKE_CURRENT_LIST_DIR}/*/facts.h ${CMAKE_CURRENT_LIST_DIR}/gauge_facts.h
+     ${CMAKE_CURRENT_LIST_DIR}/cockpit_lit.*)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lit_sources})
 set(GAUGE_PREVIEW_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
