@@ -24,30 +24,41 @@ foreach(entry IN LISTS GAUGE_SHIPPED)
   list(APPEND GAUGE_PREVIEWS ${module}:${gauge}/${scenario})
   set(GAUGE_FOLDER_${module} ${gauge})
 endforeach()
-# What the cockpit preview shows lit: the gauges' facts set levers forward, flaps 1, gear down and
-# both lamps lit (gauges/cockpit_lit.h), compiled and run here on the build machine, as the art
-# generator is; clicks at panel points of sample_panel.cfg pull the left fire handle and arm the
-# right bottle. The values stay in cockpit_lit.txt of the build folder too, for the bench.
-set(lit_program ${CMAKE_BINARY_DIR}/cockpit_lit)
-execute_process(COMMAND g++ -std=c++20 -I${CMAKE_CURRENT_LIST_DIR}/..
-                        ${CMAKE_CURRENT_LIST_DIR}/cockpit_lit.cpp -o ${lit_program}
+# What the build takes from the gauges' headers, by a program that compiles them (build_facts.cpp),
+# run here on the build machine as the art generator is:
+#   GAUGE_BITMAPS_<module>  the ids of the module's bitmaps, from its resource_ids.h table
+#   GAUGE_COCKPIT_LIT       the cockpit preview's arguments: the facts set levers forward, flaps
+#                           1, gear down and both lamps lit (cockpit_lit.h); clicks at panel
+#                           points of sample_panel.cfg pull the left fire handle and arm the right
+#                           bottle. The values stay in cockpit_lit.txt of the build folder too,
+#                           for the bench.
+set(facts_program ${CMAKE_BINARY_DIR}/build_facts)
+set(tables)
+set(forced)
+foreach(module IN LISTS GAUGE_SHIPPED_MODULES)
+  string(APPEND tables "X(${module},${GAUGE_FOLDER_${module}})")
+  list(APPEND forced -include ${CMAKE_CURRENT_LIST_DIR}/${GAUGE_FOLDER_${module}}/resource_ids.h)
+endforeach()
+execute_process(COMMAND g++ -std=c++20 -I${CMAKE_CURRENT_LIST_DIR}/.. ${forced} "-DTABLES=${tables}"
+                        ${CMAKE_CURRENT_LIST_DIR}/build_facts.cpp -o ${facts_program}
                 RESULT_VARIABLE failed ERROR_VARIABLE why)
 if(failed)
-  message(FATAL_ERROR "gauges/cockpit_lit.cpp did not build: ${why}")
+  message(FATAL_ERROR "gauges/build_facts.cpp did not build: ${why}")
 endif()
-execute_process(COMMAND ${lit_program} OUTPUT_VARIABLE lit OUTPUT_STRIP_TRAILING_WHITESPACE
+execute_process(COMMAND ${facts_program} OUTPUT_FILE ${CMAKE_BINARY_DIR}/gauge_facts.cmake
                 RESULT_VARIABLE failed)
-if(failed OR NOT lit)
-  message(FATAL_ERROR "${lit_program} printed no cockpit values")
+if(failed)
+  message(FATAL_ERROR "${facts_program} failed: ${failed}")
 endif()
+include(${CMAKE_BINARY_DIR}/gauge_facts.cmake)
+string(REPLACE ";" "\n" lit "${GAUGE_COCKPIT_VALUES}")
 file(WRITE ${CMAKE_BINARY_DIR}/cockpit_lit.txt "${lit}\n")
-string(REPLACE "\n" ";" lit "${lit}")
 set(GAUGE_COCKPIT_LIT)
-foreach(setting IN LISTS lit)
+foreach(setting IN LISTS GAUGE_COCKPIT_VALUES)
   list(APPEND GAUGE_COCKPIT_LIT --set ${setting})
 endforeach()
 list(APPEND GAUGE_COCKPIT_LIT --click 38,25 --click 518,70)
-file(GLOB lit_sources ${CMAKE_CURRENT_LIST_DIR}/*/facts.h ${CMAKE_CURRENT_LIST_DIR}/gauge_facts.h
-     ${CMAKE_CURRENT_LIST_DIR}/cockpit_lit.*)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lit_sources})
+file(GLOB facts_sources ${CMAKE_CURRENT_LIST_DIR}/*.h ${CMAKE_CURRENT_LIST_DIR}/*/*.h
+     ${CMAKE_CURRENT_LIST_DIR}/build_facts.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${facts_sources})
 set(GAUGE_PREVIEW_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
