@@ -141,7 +141,7 @@ constinit auto mouse_rects = mouse_list(std::make_index_sequence<gauge::CLICK_AR
 }  // namespace
 
 constinit GAUGEHDR frame::gauge_header =
-    frame::header("zep_k_throttle", &elements_list, mouse_rects.data());
+    frame::header(gauge::MODULE.data(), &elements_list, mouse_rects.data());
 
 constinit const frame::ServicePlan frame::service_plan = {
     .binds_sound_library = true,
