@@ -2,13 +2,16 @@
 // and data against: a background and one icon, one click area, the sound binding, built by the
 // same module rule (exports, version resource, its own DllMain entry).
 #include "frame/gauge.h"
+#include "gauges/engine_warning/facts.h"
+#include "gauges/throttle/facts.h"
 
 namespace {
 
 constexpr std::uint32_t BACKGROUND_ID = 100;
 constexpr std::uint32_t LAMP_ID = 200;
-constexpr std::uint32_t LAMP_TOKEN = 564;
-constexpr std::uint32_t CLICK_EVENT = 65609;
+// A lamp on engine 1's token and a click that sends the throttle's first event.
+constexpr std::uint32_t LAMP_TOKEN = facts::engine_warning::engine_1.lamp_token.id;
+constexpr std::uint32_t CLICK_EVENT = facts::throttle::CENTRE_UP.id;
 
 // [host: before drawing the lamp] Frame 0 while the token reads 1.
 FLOAT64 GAUGE_CALL lamp_value(ELEMENT_HEADER* element) {

@@ -1,19 +1,64 @@
-# The previews, for every build that draws them (under Wine, with the 32-bit Linux host, in the
-# page): each shipped gauge's scenario (MODULE:SCENARIO, beside this file), and what the cockpit
-# shows lit: levers forward, flaps 1, gear down, both lamps lit, the left fire handle pulled and
-# the right bottle armed (clicks at panel points of sample_panel.cfg).
-set(GAUGE_PREVIEWS
-  zep_k_throttle:throttle/preview.txt
-  zep_k_engfire1:engine_fire/preview_engfire1.txt
-  zep_k_engfire2:engine_fire/preview_engfire2.txt
-  zepk_gearlights:gear_lights/preview.txt
-  zep_k_engwarn1_center:engine_warning/preview_engwarn1.txt
-  zep_k_engwarn2_center:engine_warning/preview_engwarn2.txt)
-set(GAUGE_COCKPIT_LIT --set 128=11000 --set 163=11000 --set 328=5462 --set 325=0 --set 332=16383
-    --set 333=16383 --set 334=16383 --set 564=1 --set 574=1 --click 38,25 --click 518,70)
-set(GAUGE_SHIPPED_MODULES "")
-foreach(entry IN LISTS GAUGE_PREVIEWS)
-  string(REGEX REPLACE ":.*" "" module ${entry})
+# The six shipped modules, once for every preset (the top CMakeLists.txt includes this): each as
+# MODULE:GAUGE:SCENARIO, GAUGE its folder beside this file (its facts.h and resource_ids.h) and
+# SCENARIO its preview there. resources/, the previews, the Linux host's tests and the fuzz
+# targets read what this file sets:
+#   GAUGE_SHIPPED_MODULES  the module names, in this order
+#   GAUGE_FOLDER_<module>  its gauge's folder, relative to this one
+#   GAUGE_PREVIEWS         MODULE:GAUGE/SCENARIO, for every build that draws the previews (under
+#                          Wine, with the 32-bit Linux host, in the page)
+set(GAUGE_SHIPPED
+  zep_k_throttle:throttle:preview.txt
+  zep_k_engfire1:engine_fire:preview_engfire1.txt
+  zep_k_engfire2:engine_fire:preview_engfire2.txt
+  zepk_gearlights:gear_lights:preview.txt
+  zep_k_engwarn1_center:engine_warning:preview_engwarn1.txt
+  zep_k_engwarn2_center:engine_warning:preview_engwarn2.txt)
+set(GAUGE_SHIPPED_MODULES)
+set(GAUGE_PREVIEWS)
+foreach(entry IN LISTS GAUGE_SHIPPED)
+  string(REPLACE ":" ";" parts ${entry})
+  list(GET parts 0 module)
+  list(GET parts 1 gauge)
+  list(GET parts 2 scenario)
   list(APPEND GAUGE_SHIPPED_MODULES ${module})
+  list(APPEND GAUGE_PREVIEWS ${module}:${gauge}/${scenario})
+  set(GAUGE_FOLDER_${module} ${gauge})
 endforeach()
+# What the build takes from the gauges' headers, by a program that compiles them (build_facts.cpp),
+# run here on the build machine as the art generator is:
+#   GAUGE_BITMAPS_<module>  the ids of the module's bitmaps, from its resource_ids.h table
+#   GAUGE_COCKPIT_LIT       the cockpit preview's arguments: the facts set levers forward, flaps
+#                           1, gear down and both lamps lit (cockpit_lit.h); clicks at panel
+#                           points of sample_panel.cfg pull the left fire handle and arm the right
+#                           bottle. The values stay in cockpit_lit.txt of the build folder too,
+#                           for the bench.
+set(facts_program ${CMAKE_BINARY_DIR}/build_facts)
+set(tables)
+set(forced)
+foreach(module IN LISTS GAUGE_SHIPPED_MODULES)
+  string(APPEND tables "X(${module},${GAUGE_FOLDER_${module}})")
+  list(APPEND forced -include ${CMAKE_CURRENT_LIST_DIR}/${GAUGE_FOLDER_${module}}/resource_ids.h)
+endforeach()
+execute_process(COMMAND g++ -std=c++20 -I${CMAKE_CURRENT_LIST_DIR}/.. ${forced} "-DTABLES=${tables}"
+                        ${CMAKE_CURRENT_LIST_DIR}/build_facts.cpp -o ${facts_program}
+                RESULT_VARIABLE failed ERROR_VARIABLE why)
+if(failed)
+  message(FATAL_ERROR "gauges/build_facts.cpp did not build: ${why}")
+endif()
+execute_process(COMMAND ${facts_program} OUTPUT_FILE ${CMAKE_BINARY_DIR}/gauge_facts.cmake
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${facts_program} failed: ${failed}")
+endif()
+include(${CMAKE_BINARY_DIR}/gauge_facts.cmake)
+string(REPLACE ";" "\n" lit "${GAUGE_COCKPIT_VALUES}")
+file(WRITE ${CMAKE_BINARY_DIR}/cockpit_lit.txt "${lit}\n")
+set(GAUGE_COCKPIT_LIT)
+foreach(setting IN LISTS GAUGE_COCKPIT_VALUES)
+  list(APPEND GAUGE_COCKPIT_LIT --set ${setting})
+endforeach()
+list(APPEND GAUGE_COCKPIT_LIT --click 38,25 --click 518,70)
+file(GLOB facts_sources ${CMAKE_CURRENT_LIST_DIR}/*.h ${CMAKE_CURRENT_LIST_DIR}/*/*.h
+     ${CMAKE_CURRENT_LIST_DIR}/build_facts.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${facts_sources})
 set(GAUGE_PREVIEW_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})

@@ -1,5 +1,5 @@
 // The warning lamps' bitmap resources, for their records, the art generator and the tests.
-// The build reads the tables at the end too (resources/CMakeLists.txt): keep their {NAME, count}.
+// The build compiles the tables at the end too (gauges/build_facts.cpp), for the list of bitmaps.
 #pragma once
 
 #include "gauges/bitmap_run.h"

@@ -1,15 +1,16 @@
 // An engine's amber warning lamp, lit only while its token reads exactly 1.
 #include "frame/exact_value.h"
 #include "frame/gauge.h"
-#include "gauges/engine_warning/engine_facts.h"
+#include "gauges/engine_warning/facts.h"
 
 namespace {
 
-constexpr const engine_warning::EngineFacts& engine = engine_warning::WARNING_ENGINE;
+namespace gauge = facts::engine_warning;
+constexpr const gauge::EngineFacts& engine = gauge::WARNING_ENGINE;
 
 constexpr FLOAT64 LIT_FRAME = 0;
 constexpr FLOAT64 DARK_FRAME = 1;  // no bitmap: nothing is drawn
-constexpr std::uint64_t LIT_VALUE = frame::exact_pattern(1.0);
+constexpr std::uint64_t LIT_VALUE = frame::exact_pattern(gauge::LIT);
 
 // [host: before drawing the lamp, after refreshing its variable] No tolerance: 0.999 is dark.
 FLOAT64 GAUGE_CALL warning_lamp_value(ELEMENT_HEADER* element) {
@@ -19,9 +20,9 @@ FLOAT64 GAUGE_CALL warning_lamp_value(ELEMENT_HEADER* element) {
 
 constinit frame::Icon lamp = frame::icon(lamp,
                                          {.resource_id = engine.lamp_id,
-                                          .position = {0, 0},
+                                          .position = {gauge::LAMP_AT.x, gauge::LAMP_AT.y},
                                           .image_flags = frame::LUMINOUS_IMAGE,
-                                          .token = engine.lamp_token,
+                                          .token = engine.lamp_token.id,
                                           .frame_count = 2,
                                           .value_callback = warning_lamp_value},
                                          frame::end_of_chain);

@@ -1,5 +1,5 @@
 // The throttle quadrant's bitmap resources, for its records, the art generator and the tests.
-// The build reads the table at the end too (resources/CMakeLists.txt): keep its {NAME, count}.
+// The build compiles the table at the end too (gauges/build_facts.cpp), for the list of bitmaps.
 #pragma once
 
 #include "gauges/bitmap_run.h"

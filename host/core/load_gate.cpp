@@ -1,20 +1,14 @@
 #include "host/core/load_gate.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <set>
+
+#include "host/core/text.h"
 
 namespace host {
 namespace {
 
 constexpr std::uint16_t MACHINE_X86 = 0x14C;
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "host/core/error.h"
 #include "host/core/numbers.h"
+#include "host/core/text.h"
 
 namespace host {
 namespace {
@@ -14,12 +15,6 @@ std::string trimmed(std::string_view s) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = s.find_last_not_of(" \t\r");
   return std::string(s.substr(first, last - first + 1));
-}
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
 }
 
 std::vector<std::string> fields(std::string_view value) {

@@ -1,7 +1,6 @@
 #include "host/core/start_up_rule.h"
 
-#include <algorithm>
-#include <cctype>
+#include "host/core/text.h"
 
 namespace pe {
 namespace {
@@ -11,9 +10,7 @@ constexpr const char* START_UP_SECTIONS[] = {".ctors",      ".dtors", ".init_arr
                                              ".fini_array", ".CRT",   ".tls"};
 
 bool same_name(const std::string& a, const char* b) {
-  return std::equal(
-      a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
-      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+  return host::lower(a) == host::lower(b);
 }
 
 }  // namespace

@@ -3,61 +3,64 @@
 #include <algorithm>
 #include <array>
 
+#include "gauges/engine_fire/facts.h"
+#include "gauges/engine_warning/facts.h"
+#include "gauges/gear_lights/facts.h"
+#include "gauges/throttle/facts.h"
+
 namespace host::web {
 namespace {
 
-constexpr double FULL = 16384;
-// The flap lever's four detents and the speed brake's three positions, as the gauge reads them.
-constexpr std::array<double, 4> FLAP_DETENTS = {0, 5462, 10924, 16384};
-constexpr std::array<std::string_view, 4> FLAP_NAMES = {"UP", "1", "2", "DN"};
-constexpr std::array<double, 3> SPEED_BRAKE_POSITIONS = {0, 4800, 16385};
-constexpr std::array<std::string_view, 3> SPEED_BRAKE_NAMES = {"stowed", "armed", "deployed"};
-// A gear leg: up, in transit, down.
-constexpr std::array<double, 3> GEAR_POSITIONS = {0, 8192, 16383};
-constexpr std::array<std::string_view, 3> GEAR_NAMES = {"up", "in transit", "down"};
-constexpr std::array<double, 2> LAMP_POSITIONS = {0, 1};
-constexpr std::array<std::string_view, 2> LAMP_NAMES = {"off", "on"};
+namespace throttle = facts::throttle;
+namespace fire = facts::engine_fire;
+namespace gear = facts::gear_lights;
+namespace warning = facts::engine_warning;
+
+constexpr double FULL = throttle::FULL;
+constexpr std::string_view GEAR = gear::MODULE;
+
+constexpr Control lever(const gauge_facts::Token& token) {
+  return {throttle::MODULE, token.id, token.name, 0, FULL, {}, {}};
+}
+constexpr Control gear_leg(const gauge_facts::Token& token) {
+  return {GEAR, token.id, token.name, 0, gear::DOWN, gear::LEG_POSITIONS, gear::LEG_POSITION_NAMES};
+}
+constexpr Control lamp(const warning::EngineFacts& engine) {
+  return {engine.gauge_name, engine.lamp_token.id,    engine.lamp_token.name,      0,
+          warning::LIT,      warning::LAMP_POSITIONS, warning::LAMP_POSITION_NAMES};
+}
 
 constexpr std::array<Control, 11> CONTROLS = {{
-    {"zep_k_throttle", 128, "left thrust lever", 0, FULL, {}, {}},
-    {"zep_k_throttle", 163, "right thrust lever", 0, FULL, {}, {}},
-    {"zep_k_throttle", 328, "flap lever", 0, FULL, FLAP_DETENTS, FLAP_NAMES},
-    {"zep_k_throttle", 325, "speed-brake lever", 0, 16385, SPEED_BRAKE_POSITIONS,
-     SPEED_BRAKE_NAMES},
-    {"zep_k_throttle", 60, "speed-brake deploy watch A", 0, FULL, {}, {}},
-    {"zep_k_throttle", 324, "speed-brake deploy watch B", 0, FULL, {}, {}},
-    {"zepk_gearlights", 332, "nose gear", 0, 16383, GEAR_POSITIONS, GEAR_NAMES},
-    {"zepk_gearlights", 333, "left main gear", 0, 16383, GEAR_POSITIONS, GEAR_NAMES},
-    {"zepk_gearlights", 334, "right main gear", 0, 16383, GEAR_POSITIONS, GEAR_NAMES},
-    {"zep_k_engwarn1_center", 564, "engine 1 warning", 0, 1, LAMP_POSITIONS, LAMP_NAMES},
-    {"zep_k_engwarn2_center", 574, "engine 2 warning", 0, 1, LAMP_POSITIONS, LAMP_NAMES},
+    lever(throttle::LEFT_THRUST),
+    lever(throttle::RIGHT_THRUST),
+    {throttle::MODULE, throttle::FLAP_LEVER.id, throttle::FLAP_LEVER.name, 0, FULL,
+     throttle::FLAP_DETENTS, throttle::FLAP_DETENT_NAMES},
+    {throttle::MODULE, throttle::SPEED_BRAKE.id, throttle::SPEED_BRAKE.name, 0,
+     throttle::SPEED_BRAKE_POSITIONS.back(), throttle::SPEED_BRAKE_POSITIONS,
+     throttle::SPEED_BRAKE_POSITION_NAMES},
+    lever(throttle::DEPLOY_WATCH_A),
+    lever(throttle::DEPLOY_WATCH_B),
+    gear_leg(gear::TOP_LAMP),
+    gear_leg(gear::LEFT_LAMP),
+    gear_leg(gear::RIGHT_LAMP),
+    lamp(warning::engine_1),
+    lamp(warning::engine_2),
 }};
 
-struct EventName {
-  std::uint32_t id;
-  std::string_view name;
-};
-constexpr std::array<EventName, 16> EVENT_NAMES = {{
-    {65786, "speed brake deploys itself"},
-    {65609, "centre up"},
-    {65617, "centre down"},
-    {65964, "left lever up"},
-    {65966, "left lever down"},
-    {65969, "right lever up"},
-    {65971, "right lever down"},
-    {66065, "speed-brake top mark"},
-    {65853, "speed-brake letters"},
-    {66064, "speed-brake bottom mark"},
-    {65759, "flaps UP"},
-    {65758, "flaps DN"},
-    {66313, "left fire handle"},
-    {66494, "left bottle"},
-    {66314, "right fire handle"},
-    {66495, "right bottle"},
-}};
+// The throttle's, then each fire handle's two.
+constexpr std::array<gauge_facts::Event, 16> EVENT_NAMES = [] {
+  std::array<gauge_facts::Event, 16> all{};
+  std::size_t n = 0;
+  for (const gauge_facts::Event& e : throttle::EVENTS) all[n++] = e;
+  for (const fire::EngineFacts* engine : {&fire::left_engine, &fire::right_engine}) {
+    all[n++] = engine->handle_event;
+    all[n++] = engine->bottle_event;
+  }
+  return all;
+}();
 
 constexpr double LEVER_STEP = 2048;  // of 16384 per event: full travel in eight frames
-constexpr double FLAP_STEP = 5462;
+constexpr double FLAP_STEP = throttle::FLAP_DETENTS[1];
 
 }  // namespace
 
@@ -66,7 +69,7 @@ std::span<const Control> controls() {
 }
 
 std::string_view event_name(std::uint32_t event_id) {
-  for (const EventName& e : EVENT_NAMES) {
+  for (const gauge_facts::Event& e : EVENT_NAMES) {
     if (e.id == event_id) return e.name;
   }
   return {};
@@ -77,18 +80,21 @@ void set_responses(HostSession& session, bool on) {
   if (!on) return;
   const auto add = [](std::uint32_t token, double by) { return Reaction{token, by, true}; };
   const auto to = [](std::uint32_t token, double value) { return Reaction{token, value, false}; };
+  const std::uint32_t left = throttle::LEFT_THRUST.id, right = throttle::RIGHT_THRUST.id;
+  const std::uint32_t flaps = throttle::FLAP_LEVER.id, brake = throttle::SPEED_BRAKE.id;
+  const auto& brake_at = throttle::SPEED_BRAKE_POSITIONS;
   session.reactions = {
-      {65609, {add(128, LEVER_STEP), add(163, LEVER_STEP)}},
-      {65617, {add(128, -LEVER_STEP), add(163, -LEVER_STEP)}},
-      {65964, {add(128, LEVER_STEP)}},
-      {65966, {add(128, -LEVER_STEP)}},
-      {65969, {add(163, LEVER_STEP)}},
-      {65971, {add(163, -LEVER_STEP)}},
-      {65759, {add(328, -FLAP_STEP)}},
-      {65758, {add(328, FLAP_STEP)}},
-      {66065, {to(325, SPEED_BRAKE_POSITIONS[0])}},
-      {65853, {to(325, SPEED_BRAKE_POSITIONS[1])}},
-      {66064, {to(325, SPEED_BRAKE_POSITIONS[2])}},
+      {throttle::CENTRE_UP.id, {add(left, LEVER_STEP), add(right, LEVER_STEP)}},
+      {throttle::CENTRE_DOWN.id, {add(left, -LEVER_STEP), add(right, -LEVER_STEP)}},
+      {throttle::LEFT_LEVER_UP.id, {add(left, LEVER_STEP)}},
+      {throttle::LEFT_LEVER_DOWN.id, {add(left, -LEVER_STEP)}},
+      {throttle::RIGHT_LEVER_UP.id, {add(right, LEVER_STEP)}},
+      {throttle::RIGHT_LEVER_DOWN.id, {add(right, -LEVER_STEP)}},
+      {throttle::FLAPS_UP.id, {add(flaps, -FLAP_STEP)}},
+      {throttle::FLAPS_DOWN.id, {add(flaps, FLAP_STEP)}},
+      {throttle::SPEED_BRAKE_TOP.id, {to(brake, brake_at[0])}},
+      {throttle::SPEED_BRAKE_LETTERS.id, {to(brake, brake_at[1])}},
+      {throttle::SPEED_BRAKE_BOTTOM.id, {to(brake, brake_at[2])}},
   };
 }
 

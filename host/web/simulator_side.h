@@ -27,8 +27,8 @@ std::span<const Control> controls();
 // The README's name of an event, or "".
 std::string_view event_name(std::uint32_t event_id);
 
-// The thrust lever events move tokens 128 and 163, the flap events 328, the speed-brake events
-// 325; values stay within their controls' range (keep_in_range).
+// The thrust lever events move the thrust levers' tokens, the flap events the flap lever's, the
+// speed-brake events the speed brake's; values stay within their controls' range (keep_in_range).
 void set_responses(HostSession& session, bool on);
 void keep_in_range(VariableStore& variables);
 

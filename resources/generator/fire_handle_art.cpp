@@ -15,8 +15,8 @@ constexpr int GAUGE_HEIGHT = 78;
 constexpr int HANDLE_WIDTH = 37;
 constexpr int HANDLE_HEIGHT = 30;
 constexpr int BOTTLE_SIZE = 26;
-constexpr int BOTTLE_X = 6;
-constexpr int BOTTLE_Y = 50;
+constexpr int BOTTLE_X = facts::engine_fire::BOTTLE_AT.x;  // where the host draws the button
+constexpr int BOTTLE_Y = facts::engine_fire::BOTTLE_AT.y;
 
 constexpr Rgb WHITE{255, 255, 255};
 constexpr Rgb HANDLE_LETTERING{252, 250, 246};

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "gauges/engine_fire/resource_ids.h"
+#include "gauges/engine_fire/facts.h"
 #include "module_art.h"
 
 namespace art {
@@ -19,12 +19,12 @@ struct FireEngine {
 };
 
 inline constexpr std::array<FireEngine, 2> FIRE_ENGINES{{
-    {"zep_k_engfire1",
+    {facts::engine_fire::left_engine.gauge_name,
      resource_ids::engine_fire::LEFT_BACKGROUND,
      resource_ids::engine_fire::LEFT_HANDLE,
      "LH ENG",
      {170, 26, 22}},
-    {"zep_k_engfire2",
+    {facts::engine_fire::right_engine.gauge_name,
      resource_ids::engine_fire::RIGHT_BACKGROUND,
      resource_ids::engine_fire::RIGHT_HANDLE,
      "RH ENG",

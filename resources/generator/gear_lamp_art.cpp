@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "gauges/gear_lights/facts.h"
 #include "gauges/gear_lights/resource_ids.h"
 #include "geometry.h"
 #include "pixel_font.h"
@@ -11,6 +12,7 @@ namespace art {
 namespace {
 
 namespace ids = resource_ids::gear_lights;
+namespace at = facts::gear_lights;
 
 constexpr int GAUGE_WIDTH = 56;
 constexpr int GAUGE_HEIGHT = 78;
@@ -25,8 +27,9 @@ struct Lamp {
   int x;  // where the host draws the lamp; its face lies over the housing
   int y;
 };
-constexpr std::array<Lamp, 3> LAMPS{
-    {{ids::TOP_LAMP, 17, 1}, {ids::LEFT_LAMP, -1, 35}, {ids::RIGHT_LAMP, 35, 35}}};
+constexpr std::array<Lamp, 3> LAMPS{{{ids::TOP_LAMP, at::TOP_LAMP_AT.x, at::TOP_LAMP_AT.y},
+                                     {ids::LEFT_LAMP, at::LEFT_LAMP_AT.x, at::LEFT_LAMP_AT.y},
+                                     {ids::RIGHT_LAMP, at::RIGHT_LAMP_AT.x, at::RIGHT_LAMP_AT.y}}};
 
 constexpr Rgb FACE{60, 61, 71};
 constexpr Rgb LEFT_EDGE{100, 100, 107};
@@ -96,7 +99,7 @@ Canvas gear_lamp_frame(int frame) {
 }  // namespace
 
 ModuleArt gear_lamp_art() {
-  ModuleArt m("zepk_gearlights");
+  ModuleArt m(at::MODULE);
   m.add(ids::BACKGROUND, gear_background());
   for (const Lamp& lamp : LAMPS) {
     std::vector<Bitmap> frames;

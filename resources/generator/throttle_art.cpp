@@ -1,15 +1,17 @@
 #include "throttle_art.h"
 
+#include "gauges/throttle/facts.h"
 #include "gauges/throttle/resource_ids.h"
 #include "throttle_geometry.h"
 
 namespace art {
 
 namespace ids = resource_ids::throttle;
+namespace at = facts::throttle;
 
 ModuleArt throttle_art() {
   using namespace throttle;
-  ModuleArt m("zep_k_throttle");
+  ModuleArt m(at::MODULE);
   m.add(ids::BACKGROUND, throttle_background());
   m.add_frames(ids::FLAP_LEVER, {flap_lever_frame(0), flap_lever_frame(1), flap_lever_frame(2),
                                  flap_lever_frame(3)});
@@ -21,10 +23,10 @@ ModuleArt throttle_art() {
   // Flaps up, left lever at half thrust, right lever at full, speed brake at its middle stop.
   m.assembled = {
       {ids::BACKGROUND, 0, 0},
-      {ids::FLAP_LEVER, FLAP_LEVER_X, 0},
-      {ids::LEFT_THRUST_LEVER, LEFT_THRUST_X, THRUST_IDLE_Y - THRUST_TRAVEL / 2},
-      {ids::RIGHT_THRUST_LEVER, RIGHT_THRUST_X, THRUST_IDLE_Y - THRUST_TRAVEL},
-      {ids::SPEED_BRAKE_LEVER + 1, SPEED_BRAKE_X, SPEED_BRAKE_Y},
+      {ids::FLAP_LEVER, at::FLAP_LEVER_AT.x, at::FLAP_LEVER_AT.y},
+      {ids::LEFT_THRUST_LEVER, at::LEFT_THRUST_AT.x, at::LEFT_THRUST_AT.y - at::THRUST_TRAVEL / 2},
+      {ids::RIGHT_THRUST_LEVER, at::RIGHT_THRUST_AT.x, at::RIGHT_THRUST_AT.y - at::THRUST_TRAVEL},
+      {ids::SPEED_BRAKE_LEVER + 1, at::SPEED_BRAKE_AT.x, at::SPEED_BRAKE_AT.y},
   };
   return m;
 }

@@ -1,5 +1,6 @@
-// Where everything on the throttle quadrant lies. Background boxes are gauge coordinates; lever
-// boxes are coordinates within each lever's own bitmap.
+// Where everything on the throttle quadrant's bitmaps lies. Background boxes are gauge
+// coordinates; lever boxes are coordinates within each lever's own bitmap. Where the host draws
+// the levers is the gauge's fact (gauges/throttle/facts.h).
 #pragma once
 
 #include <array>
@@ -103,14 +104,5 @@ struct BrakePosition {
   int shaft_end;
 };
 inline constexpr std::array<BrakePosition, 3> BRAKE_POSITIONS{{{1, 136}, {66, 186}, {216, 316}}};
-
-// Where the host draws the levers: for the assembled view.
-inline constexpr int FLAP_LEVER_X = 285;
-inline constexpr int LEFT_THRUST_X = 72;
-inline constexpr int RIGHT_THRUST_X = 180;
-inline constexpr int THRUST_IDLE_Y = 302;
-inline constexpr int THRUST_TRAVEL = 215;
-inline constexpr int SPEED_BRAKE_X = 5;
-inline constexpr int SPEED_BRAKE_Y = 5;
 
 }  // namespace art::throttle

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "gauges/engine_warning/resource_ids.h"
+#include "gauges/engine_warning/facts.h"
 #include "module_art.h"
 
 namespace art {
@@ -17,9 +17,9 @@ struct WarningEngine {
 };
 
 inline constexpr std::array<WarningEngine, 2> WARNING_ENGINES{{
-    {"zep_k_engwarn1_center", resource_ids::engine_warning::ENGINE_1_BACKGROUND,
+    {facts::engine_warning::engine_1.gauge_name, resource_ids::engine_warning::ENGINE_1_BACKGROUND,
      resource_ids::engine_warning::ENGINE_1_LAMP},
-    {"zep_k_engwarn2_center", resource_ids::engine_warning::ENGINE_2_BACKGROUND,
+    {facts::engine_warning::engine_2.gauge_name, resource_ids::engine_warning::ENGINE_2_BACKGROUND,
      resource_ids::engine_warning::ENGINE_2_LAMP},
 }};
 

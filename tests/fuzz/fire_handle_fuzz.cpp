@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gauges/engine_fire/facts.h"
 #include "tests/fuzz/fuzz_host.h"
 
 namespace {
@@ -12,8 +13,10 @@ namespace {
 using fuzz_host::Event;
 
 constexpr bool left = ENGINE_UNDER_TEST == 1;
-constexpr std::uint32_t HANDLE_EVENT = left ? 66313 : 66314;
-constexpr std::uint32_t BOTTLE_EVENT = left ? 66494 : 66495;
+constexpr const facts::engine_fire::EngineFacts& engine =
+    left ? facts::engine_fire::left_engine : facts::engine_fire::right_engine;
+constexpr std::uint32_t HANDLE_EVENT = engine.handle_event.id;
+constexpr std::uint32_t BOTTLE_EVENT = engine.bottle_event.id;
 
 bool first_draw_done = false;  // module-wide, like the gauge's own
 
@@ -70,13 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 0:
       case 1: {
         const bool handle = in.ConsumeBool();
-        fuzz_host::script_results(in, host, 2);
+        const std::vector<std::int32_t> results = fuzz_host::script_results(in, host, 2);
         PIXPOINT point{in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>()};
         const std::int32_t returned =
             mouse[handle ? 0 : 1]->mouse_function(&point, MOUSE_LEFTSINGLE);
         fuzz_host::expect_value("a click function returns 0", handle, 0, returned);
         const std::vector<Event> expected =
-            handle ? model.handle_click(host.results) : model.bottle_click(host.results);
+            handle ? model.handle_click(results) : model.bottle_click(results);
         fuzz_host::expect_events(handle ? "handle click events" : "bottle click events", expected,
                                  fuzz_host::take_events());
         break;
@@ -91,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             {PANEL_SERVICE_PRE_INITIALIZE, PANEL_SERVICE_PRE_UPDATE, PANEL_SERVICE_PRE_KILL}));
         break;
     }
-    host.variables[left ? 887 : 888] = fuzz_host::value(in);  // named, never read
+    host.variables[engine.handle_token.id] = fuzz_host::value(in);  // named, never read
     fuzz_host::expect_value("handle icon shows the handle state", model.handle, model.handle,
                             fuzz_host::icon_value(chain[1]));
     fuzz_host::expect_value("bottle icon shows the bottle state", model.bottle, model.bottle,

@@ -5,27 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "frame/exports.h"
-#include "tests/support/record_walk.h"
-
 namespace fuzz_host {
 namespace {
-
-Host host;
-
-std::int32_t GAUGE_CALL trigger_key_event(std::uint32_t event_id, std::uint32_t value) {
-  host.events.emplace_back(event_id, value);
-  return host.next_result < host.results.size() ? host.results[host.next_result++] : 0;
-}
-
-void GAUGE_CALL lookup_var(MODULE_VAR* var) {
-  host.lookups.push_back(var->id);
-  const auto found = host.variables.find(var->id);
-  var->previous_value = var->value;
-  var->value = found == host.variables.end() ? 0.0 : found->second;
-}
-
-PANELS panels = {trigger_key_event, lookup_var};
 
 using Limits = std::numeric_limits<double>;
 const double interesting[] = {0.0,
@@ -62,51 +43,13 @@ const double interesting[] = {0.0,
 
 }  // namespace
 
-Host& connect() {
-  host = Host{};
-  ImportTable.panels.panels = &panels;
-  return host;
-}
-
-GAUGEHDR& header() {
-  return *Linkage.gauge_header_table[0];
-}
-
-std::vector<ELEMENT_HEADER*> chain() {
-  return record_walk::chain_of(header());
-}
-
-std::vector<MOUSERECT*> click_areas() {
-  return record_walk::click_areas_of(header());
-}
-
-void serve(std::int32_t service_id) {
-  header().gauge_callback(&header(), service_id, 0);
-}
-
 double icon_value(ELEMENT_HEADER* element) {
-  auto& icon = *reinterpret_cast<ELEMENT_ICON*>(element);
-  if (icon.source_var.id != 0) lookup_var(&icon.source_var);
-  return icon.value_callback(element);
+  return fake_host::icon_value(*reinterpret_cast<ELEMENT_ICON*>(element));
 }
 
 double slider_value(ELEMENT_HEADER* element, bool y_axis) {
   auto& slider = *reinterpret_cast<ELEMENT_SLIDER*>(element);
-  MODULE_VAR& var = y_axis ? slider.source_var_y : slider.source_var_x;
-  if (var.id != 0) lookup_var(&var);
-  return (y_axis ? slider.value_callback_y : slider.value_callback_x)(element);
-}
-
-std::vector<Event> take_events() {
-  std::vector<Event> e;
-  e.swap(host.events);
-  return e;
-}
-
-std::vector<std::uint32_t> take_lookups() {
-  std::vector<std::uint32_t> l;
-  l.swap(host.lookups);
-  return l;
+  return y_axis ? fake_host::slider_y_value(slider) : fake_host::slider_x_value(slider);
 }
 
 double value(FuzzedDataProvider& in) {
@@ -125,12 +68,13 @@ double value(FuzzedDataProvider& in) {
   }
 }
 
-void script_results(FuzzedDataProvider& in, Host& h, std::size_t count) {
-  h.results.clear();
-  h.next_result = 0;
+std::vector<std::int32_t> script_results(FuzzedDataProvider& in, Host& h, std::size_t count) {
+  std::vector<std::int32_t> results;
   for (std::size_t i = 0; i < count; ++i) {
-    h.results.push_back(in.ConsumeBool() ? 0 : in.ConsumeIntegral<std::int32_t>());
+    results.push_back(in.ConsumeBool() ? 0 : in.ConsumeIntegral<std::int32_t>());
   }
+  h.results.assign(results.begin(), results.end());
+  return results;
 }
 
 bool same(double a, double b) {

@@ -2,12 +2,20 @@
 // 16383 is down (2), above 100 in transit (1), anything else passes through; no events, no clicks.
 #include <cstdint>
 
+#include "gauges/engine_warning/facts.h"
+#include "gauges/gear_lights/facts.h"
 #include "tests/fuzz/fuzz_host.h"
 
 namespace {
 
-constexpr std::uint32_t lamp_tokens[] = {332, 333, 334};  // top, left, right
-constexpr std::uint32_t tokens[] = {332, 333, 334, 0, 335, 564};
+namespace gauge = facts::gear_lights;
+constexpr std::uint32_t lamp_tokens[] = {gauge::TOP_LAMP.id, gauge::LEFT_LAMP.id,
+                                         gauge::RIGHT_LAMP.id};
+// Beside them tokens no lamp reads: none, the one after the last, a warning lamp's.
+constexpr std::uint32_t tokens[] = {
+    lamp_tokens[0],     lamp_tokens[1],
+    lamp_tokens[2],     0,
+    lamp_tokens[2] + 1, facts::engine_warning::engine_1.lamp_token.id};
 
 double lamp_frame(double v) {
   if (v == 16383.0) return 2.0;

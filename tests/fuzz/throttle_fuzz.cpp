@@ -1,20 +1,25 @@
 // zep_k_throttle against a model of its rules: the flap and speed-brake mappings, the
 // automatic deployment event, the thrust levers' values, the free variables' refresh order and the
 // eleven click areas (the first area in list order whose box holds the point takes the press).
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
+#include "gauges/throttle/facts.h"
 #include "tests/fuzz/fuzz_host.h"
 
 namespace {
 
 using fuzz_host::Event;
+namespace gauge = facts::throttle;
 
 // The model, from the gauge's tables of rules ---------------------------------------------------
 
-constexpr std::uint32_t FLAP = 328, SPEED_BRAKE = 325, LEFT = 128, RIGHT = 163;
-constexpr std::uint32_t WATCH_A = 60, WATCH_B = 324;  // refreshed in this order at pre-update
+constexpr std::uint32_t FLAP = gauge::FLAP_LEVER.id, SPEED_BRAKE = gauge::SPEED_BRAKE.id;
+constexpr std::uint32_t LEFT = gauge::LEFT_THRUST.id, RIGHT = gauge::RIGHT_THRUST.id;
+// Refreshed in this order at pre-update.
+constexpr std::uint32_t WATCH_A = gauge::DEPLOY_WATCH_A.id, WATCH_B = gauge::DEPLOY_WATCH_B.id;
 constexpr std::uint32_t tokens[] = {FLAP, SPEED_BRAKE, LEFT, RIGHT, WATCH_A, WATCH_B, 0, 999};
 
 // Flap: exactly 16384 gives 3; above 10922 (16384 aside) 2; above 5461 1; else the value.
@@ -35,19 +40,20 @@ double speed_brake_frame(double v, double a, double b, std::int32_t result, bool
   return v;
 }
 
+// The gauge's click areas, where the host finds them.
 struct Area {
   int x, y, w, h;
   std::uint32_t event;
   bool repeats;
 };
-constexpr Area areas[] = {
-    {166, 93, 33, 121, 65609, true},  {168, 213, 29, 184, 65617, true},
-    {110, 92, 46, 120, 65964, true},  {109, 213, 45, 183, 65966, true},
-    {212, 91, 44, 121, 65969, true},  {212, 213, 46, 178, 65971, true},
-    {4, 103, 32, 45, 66065, false},   {3, 171, 15, 45, 65853, false},
-    {6, 306, 32, 43, 66064, false},   {307, 123, 35, 34, 65759, false},
-    {301, 310, 41, 27, 65758, false},
-};
+constexpr auto areas = [] {
+  std::array<Area, gauge::CLICK_AREAS.size()> all{};
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const gauge::ClickArea& a = gauge::CLICK_AREAS[i];
+    all[i] = {a.area.x, a.area.y, a.area.width, a.area.height, a.event.id, a.held};
+  }
+  return all;
+}();
 
 int area_at(int x, int y) {  // -1: none
   for (int i = 0; i < static_cast<int>(std::size(areas)); ++i) {
@@ -98,15 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           fuzz_host::expect_value("thrust lever x value stays 0 (token 0)", 0, 0.0,
                                   fuzz_host::slider_value(chain[2 + lever], false));
         }
-        fuzz_host::script_results(in, host, 1);
+        const std::vector<std::int32_t> results = fuzz_host::script_results(in, host, 1);
         const double v = host.variables[SPEED_BRAKE];
         bool sends = false;
-        const double expected = speed_brake_frame(v, watch_a, watch_b, host.results[0], &sends);
+        const double expected = speed_brake_frame(v, watch_a, watch_b, results[0], &sends);
         fuzz_host::take_events();
         fuzz_host::expect_value("speed-brake lever mapping", v, expected,
                                 fuzz_host::icon_value(chain[4]));
         fuzz_host::expect_events("automatic deployment sends 65786=16384 once per call",
-                                 sends ? std::vector<Event>{{65786, 16384}} : std::vector<Event>{},
+                                 sends ? std::vector<Event>{{gauge::SPEED_BRAKE_DEPLOY.id, 16384}}
+                                       : std::vector<Event>{},
                                  fuzz_host::take_events());
         fuzz_host::take_lookups();
         break;
@@ -117,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int a = area_at(x, y);
         if (a < 0) break;
         const bool repeat = in.ConsumeBool() && areas[a].repeats;
-        fuzz_host::script_results(in, host, 1);
+        const std::vector<std::int32_t> results = fuzz_host::script_results(in, host, 1);
         PIXPOINT point{x, y};
         MOUSERECT& rect = *mouse[static_cast<std::size_t>(a)];
         if (rect.relative_box.x != areas[a].x || rect.relative_box.y != areas[a].y ||

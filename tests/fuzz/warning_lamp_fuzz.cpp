@@ -2,12 +2,16 @@
 // (lit) only while its engine's token reads exactly 1, frame 1 (dark) for every other value.
 #include <cstdint>
 
+#include "gauges/engine_warning/facts.h"
 #include "tests/fuzz/fuzz_host.h"
 
 namespace {
 
-constexpr std::uint32_t lamp_token = ENGINE_UNDER_TEST == 1 ? 564 : 574;
-constexpr std::uint32_t tokens[] = {564, 574, 0, 1};
+namespace gauge = facts::engine_warning;
+constexpr std::uint32_t lamp_token =
+    (ENGINE_UNDER_TEST == 1 ? gauge::engine_1 : gauge::engine_2).lamp_token.id;
+constexpr std::uint32_t tokens[] = {gauge::engine_1.lamp_token.id, gauge::engine_2.lamp_token.id, 0,
+                                    1};
 
 }  // namespace
 

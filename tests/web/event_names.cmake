@@ -1,13 +1,17 @@
-# The page names exactly the events of the README's table of tokens and events: every number in
-# backticks of the table's events column has a name in the page's table, and no other.
-#   cmake -DNAMES=host/web/simulator_side.cpp -DREADME=README.md -P event_names.cmake
+# The gauges' facts, whose events the page names, name exactly the events of the README's table
+# of tokens and events: every number in backticks of the table's events column, and no other.
+#   cmake "-DNAMES=gauges/throttle/facts.h|..." -DREADME=README.md -P event_names.cmake
 cmake_minimum_required(VERSION 3.25)
-file(READ ${NAMES} source)
-string(REGEX MATCHALL "\n    {[0-9]+, \"[^\"]+\"}," entries "${source}")
+string(REPLACE "|" ";" headers "${NAMES}")
 set(named "")
-foreach(entry IN LISTS entries)
-  string(REGEX MATCH "[0-9]+" id "${entry}")
-  list(APPEND named ${id})
+foreach(header IN LISTS headers)
+  file(READ ${header} source)
+  string(REGEX MATCHALL "(Event [A-Z0-9_]+|_event) = {[0-9]+, \"[^\"]+\"}" entries "${source}")
+  foreach(entry IN LISTS entries)
+    string(REGEX MATCH "{[0-9]+" id "${entry}")
+    string(SUBSTRING "${id}" 1 -1 id)
+    list(APPEND named ${id})
+  endforeach()
 endforeach()
 list(SORT named)
 

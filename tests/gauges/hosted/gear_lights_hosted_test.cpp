@@ -4,19 +4,22 @@
 #include <array>
 #include <limits>
 
+#include "gauges/gear_lights/facts.h"
 #include "tests/gauges/hosted/hosted_gauge.h"
 
 namespace {
 
-constexpr std::uint32_t TOKENS[] = {332, 333, 334};  // top, left, right
-constexpr std::size_t FIRST_LAMP = 1;                // the background is element 0
+namespace lights = facts::gear_lights;
+constexpr std::uint32_t TOKENS[] = {lights::TOP_LAMP.id, lights::LEFT_LAMP.id,
+                                    lights::RIGHT_LAMP.id};
+constexpr std::size_t FIRST_LAMP = 1;  // the background is element 0
 // A value for each frame, and one that names none.
 constexpr double UNLIT = 0, IN_TRANSIT = 8192, DOWN = 16383;
 const double NO_FRAME = std::numeric_limits<double>::quiet_NaN();
 
 struct GearLights : ::testing::Test {
   hosted::Panel panel;
-  host::Placement& gauge = panel.place("zepk_gearlights");
+  host::Placement& gauge = panel.place(std::string(lights::MODULE));
 
   host::Image show(const std::array<double, 3>& values) {
     for (std::size_t i = 0; i < 3; ++i) panel.set(TOKENS[i], values[i]);

@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "gauges/throttle/facts.h"
 #include "tests/gauges/hosted/hosted_gauge.h"
 
 namespace {
+
+namespace quadrant = facts::throttle;
 
 enum Element : std::size_t { BACKGROUND, FLAP, LEFT_THRUST, RIGHT_THRUST, SPEED_BRAKE };
 
 struct Throttle : ::testing::Test {
   hosted::Panel panel;
-  host::Placement& gauge = panel.place("zep_k_throttle");
+  host::Placement& gauge = panel.place(std::string(quadrant::MODULE));
 
   struct Extent {
     long long left, right, top, bottom;
@@ -38,10 +41,17 @@ TEST_F(Throttle, EveryClickAreaSendsItsEventAndOnlyTheLeverAreasRepeat) {
     bool repeats;
   };
   const Area areas[] = {
-      {{182, 150}, 65609, true},  {{182, 300}, 65617, true},  {{133, 150}, 65964, true},
-      {{131, 300}, 65966, true},  {{234, 150}, 65969, true},  {{235, 300}, 65971, true},
-      {{20, 125}, 66065, false},  {{10, 190}, 65853, false},  {{22, 327}, 66064, false},
-      {{324, 140}, 65759, false}, {{321, 323}, 65758, false},
+      {{182, 150}, quadrant::CENTRE_UP.id, true},
+      {{182, 300}, quadrant::CENTRE_DOWN.id, true},
+      {{133, 150}, quadrant::LEFT_LEVER_UP.id, true},
+      {{131, 300}, quadrant::LEFT_LEVER_DOWN.id, true},
+      {{234, 150}, quadrant::RIGHT_LEVER_UP.id, true},
+      {{235, 300}, quadrant::RIGHT_LEVER_DOWN.id, true},
+      {{20, 125}, quadrant::SPEED_BRAKE_TOP.id, false},
+      {{10, 190}, quadrant::SPEED_BRAKE_LETTERS.id, false},
+      {{22, 327}, quadrant::SPEED_BRAKE_BOTTOM.id, false},
+      {{324, 140}, quadrant::FLAPS_UP.id, false},
+      {{321, 323}, quadrant::FLAPS_DOWN.id, false},
   };
   hosted::frame(gauge);
   for (const Area& a : areas) {
@@ -73,7 +83,9 @@ TEST_F(Throttle, EachPreUpdateRefreshesToken60Then324BeforeTheElements) {
   panel.session.record_lookups = true;
   hosted::frame(gauge);
   hosted::frame(gauge);
-  const std::vector<std::uint32_t> one_frame = {60, 324, 328, 128, 163, 325};
+  const std::vector<std::uint32_t> one_frame = {
+      quadrant::DEPLOY_WATCH_A.id, quadrant::DEPLOY_WATCH_B.id, quadrant::FLAP_LEVER.id,
+      quadrant::LEFT_THRUST.id,    quadrant::RIGHT_THRUST.id,   quadrant::SPEED_BRAKE.id};
   std::vector<std::uint32_t> two_frames = one_frame;
   two_frames.insert(two_frames.end(), one_frame.begin(), one_frame.end());
   EXPECT_EQ(panel.session.lookups, two_frames);
@@ -87,7 +99,7 @@ TEST_F(Throttle, TheLeftLeverRisesFromRow302ToRow87) {
   const Case cases[] = {{0, 302}, {16384, 87}, {8192, 194}};
   const host::Image& lever = hosted::bitmap(gauge, 9984);
   for (const Case& c : cases) {
-    panel.set(128, c.value);
+    panel.set(quadrant::LEFT_THRUST.id, c.value);
     const host::Image picture = hosted::frame(gauge);
     EXPECT_EQ(gauge.views[LEFT_THRUST].y, c.top) << "value " << c.value;
     // The grip's middle, drawn where the bitmap's top puts it.
@@ -102,7 +114,7 @@ TEST_F(Throttle, TheFlapKnobStandsAtTheRowsOfEachFrame) {
   };
   const Case cases[] = {{0, 115, 159}, {5462, 181, 225}, {10923, 253, 297}, {16384, 305, 349}};
   for (const Case& c : cases) {
-    panel.set(328, c.value);
+    panel.set(quadrant::FLAP_LEVER.id, c.value);
     hosted::frame(gauge);
     const Extent knob = extent_of(FLAP);
     EXPECT_EQ(knob.top, c.top) << "value " << c.value;
@@ -119,7 +131,7 @@ TEST_F(Throttle, TheSpeedBrakeHandleStandsAtTheRowsOfEachFrame) {
   };
   const Case cases[] = {{0, 6, 141}, {4800, 71, 191}, {16385, 221, 321}};
   for (const Case& c : cases) {
-    panel.set(325, c.value);
+    panel.set(quadrant::SPEED_BRAKE.id, c.value);
     hosted::frame(gauge);
     const Extent lever = extent_of(SPEED_BRAKE);
     EXPECT_EQ(lever.top, c.handle_top) << "value " << c.value;

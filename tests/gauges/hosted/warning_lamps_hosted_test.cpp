@@ -6,17 +6,18 @@
 #include <set>
 #include <utility>
 
+#include "gauges/engine_warning/facts.h"
 #include "tests/gauges/hosted/hosted_gauge.h"
 
 namespace {
 
-constexpr std::uint32_t ENGINE_1_TOKEN = 564;
-constexpr std::uint32_t ENGINE_2_TOKEN = 574;
+constexpr std::uint32_t ENGINE_1_TOKEN = facts::engine_warning::engine_1.lamp_token.id;
+constexpr std::uint32_t ENGINE_2_TOKEN = facts::engine_warning::engine_2.lamp_token.id;
 
 struct Lamps : ::testing::Test {
   hosted::Panel panel;
-  host::Placement& engine_1 = panel.place("zep_k_engwarn1_center");
-  host::Placement& engine_2 = panel.place("zep_k_engwarn2_center");
+  host::Placement& engine_1 = panel.place(facts::engine_warning::engine_1.gauge_name);
+  host::Placement& engine_2 = panel.place(facts::engine_warning::engine_2.gauge_name);
 };
 
 TEST_F(Lamps, EachFollowsOnlyItsOwnToken) {

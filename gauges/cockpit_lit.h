@@ -1,0 +1,25 @@
+// What the cockpit preview sets, from every gauge's facts: levers forward, flaps 1, the speed
+// brake stowed, the gear down, both warning lamps lit.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "gauges/engine_warning/facts.h"
+#include "gauges/gear_lights/facts.h"
+#include "gauges/throttle/facts.h"
+
+namespace facts {
+
+inline constexpr auto COCKPIT_LIT = [] {
+  constexpr std::size_t n = throttle::COCKPIT_LIT.size() + gear_lights::COCKPIT_LIT.size() +
+                            engine_warning::COCKPIT_LIT.size();
+  std::array<gauge_facts::Lit, n> all{};
+  std::size_t at = 0;
+  for (const gauge_facts::Lit& l : throttle::COCKPIT_LIT) all[at++] = l;
+  for (const gauge_facts::Lit& l : gear_lights::COCKPIT_LIT) all[at++] = l;
+  for (const gauge_facts::Lit& l : engine_warning::COCKPIT_LIT) all[at++] = l;
+  return all;
+}();
+
+}  // namespace facts
