@@ -10,6 +10,7 @@
 
 #include "bench/module_records.h"
 #include "host/core/module_image.h"
+#include "host/linux/kernel32.h"
 #include "host/linux/pe_loader.h"
 
 namespace bench {
@@ -17,12 +18,6 @@ namespace {
 
 GAUGESLINKAGE* linkage = nullptr;
 IMPORT_TABLE* imports = nullptr;
-
-std::string absolute(const char* path) {
-  if (path[0] == '/') return path;
-  char here[4096];
-  return getcwd(here, sizeof here) != nullptr ? std::string(here) + "/" + path : path;
-}
 
 }  // namespace
 
@@ -32,7 +27,8 @@ bool open_module(int& argc, char**& argv) {
     return false;
   }
   host::linux_x86::LoadFailure failure;
-  const host::linux_x86::Library* l = host::linux_x86::load_file(absolute(argv[1]), &failure);
+  const host::linux_x86::Library* l =
+      host::linux_x86::load_file(host::linux_x86::absolute_path(argv[1]), &failure);
   if (l != nullptr) {
     linkage = static_cast<GAUGESLINKAGE*>(
         host::exported_record(l->image, l->base, l->size, "Linkage", sizeof(GAUGESLINKAGE)));

@@ -11,7 +11,7 @@
 namespace host {
 namespace {
 
-std::int32_t random_result(std::mt19937_64& rng) {
+std::int32_t random_click_result(std::mt19937_64& rng) {
   switch (rng() % 5) {
     case 0:
     case 1:
@@ -92,11 +92,11 @@ void click_checks(const Platform& platform, const std::string& path,
     std::vector<std::uint32_t> events_seen;
     for (action = 1; action <= options.click_actions; ++action) {
       session.results = EventScript{};
-      session.results.default_result = random_result(rng);
+      session.results.default_result = random_click_result(rng);
       if (!session.events.sent.empty() && rng() % 4 == 0) {
         const std::uint32_t id = session.events.sent[rng() % session.events.sent.size()].id;
         for (int q = between(rng, 1, 4); q > 0; --q)
-          session.results.queued[id].push_back(random_result(rng));
+          session.results.queued[id].push_back(random_click_result(rng));
       }
       PIXPOINT point;
       if (rng() % 10 < 7) {

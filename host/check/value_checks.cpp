@@ -79,7 +79,7 @@ double random_value(std::mt19937_64& rng) {
   }
 }
 
-std::int32_t random_result(std::mt19937_64& rng) {
+std::int32_t random_event_result(std::mt19937_64& rng) {
   switch (rng() % 6) {
     case 0:
     case 1:
@@ -295,15 +295,16 @@ void value_checks(const Platform& platform, const std::string& path,
     tokens.assign(seen.begin(), seen.end());
 
     for (std::uint32_t token : tokens) {
-      for (double v : special_values) settings.push_back({{{token, v}}, random_result(rng), token});
+      for (double v : special_values)
+        settings.push_back({{{token, v}}, random_event_result(rng), token});
       for (int i = 0; i < options.random_values; ++i) {
-        settings.push_back({{{token, random_value(rng)}}, random_result(rng), token});
+        settings.push_back({{{token, random_value(rng)}}, random_event_result(rng), token});
       }
     }
     for (int i = 0; i < options.random_settings; ++i) {
       Setting s;
       for (std::uint32_t token : tokens) s.values[token] = random_value(rng);
-      s.result = random_result(rng);
+      s.result = random_event_result(rng);
       settings.push_back(std::move(s));
     }
     if (tokens.empty()) settings.push_back({});

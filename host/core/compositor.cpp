@@ -121,7 +121,7 @@ void for_each_shown(std::span<const Span> hidden, Span within, F&& f) {
 }
 
 // `to` = `below` joined with `over`, both sorted and apart; stops growing at MOST_HIDDEN.
-void join(std::span<const Span> below, std::span<const Span> over, std::vector<Span>& to) {
+void join_spans(std::span<const Span> below, std::span<const Span> over, std::vector<Span>& to) {
   std::size_t i = 0;
   std::size_t j = 0;
   while ((i < below.size() || j < over.size()) && to.size() < MOST_HIDDEN) {
@@ -316,7 +316,7 @@ void draw_layers(Image& canvas, std::span<const ScaledLayer> layers) {
     part.assign(on_row.size(), {0, 0});
     for (std::size_t i = on_row.size() - 1; i > 0; --i) {
       joined.clear();
-      join(of(i), on_row[i]->spans, joined);
+      join_spans(of(i), on_row[i]->spans, joined);
       part[i - 1] = {hidden.size(), hidden.size() + joined.size()};
       hidden.insert(hidden.end(), joined.begin(), joined.end());
     }

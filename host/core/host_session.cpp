@@ -42,12 +42,12 @@ void GAUGE_CALL lookup_var(MODULE_VAR* var) noexcept {
   var->value = active->variables.read(var->id);
 }
 
-PANELS panels = {trigger_key_event, lookup_var};
+PANELS host_panels_record = {trigger_key_event, lookup_var};
 
 }  // namespace
 
 PANELS* host_panels() {
-  return &panels;
+  return &host_panels_record;
 }
 
 ActiveSession::ActiveSession(HostSession& session) {

@@ -291,14 +291,8 @@ ChildRun run_child(const ChildRequest& request) {
       return failed;
     }
   }
-  char module[4096];
-  std::string module_path = request.module;
-  if (module_path.empty() || module_path[0] != '/') {
-    if (getcwd(module, sizeof module) != nullptr)
-      module_path = std::string(module) + "/" + module_path;
-  }
-  std::vector<std::string> args = {scratch.host_copy(), request.command, module_path, "--answers",
-                                   scratch.answers()};
+  std::vector<std::string> args = {scratch.host_copy(), request.command,
+                                   absolute_path(request.module), "--answers", scratch.answers()};
   args.insert(args.end(), request.options.begin(), request.options.end());
   const std::string current = scratch.current();
   int report[2];

@@ -129,13 +129,6 @@ std::string find_in(const std::string& folder, const std::string& name) {
   return found;
 }
 
-std::string absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  char here[4096];
-  if (getcwd(here, sizeof here) == nullptr) return path;
-  return std::string(here) + "/" + path;
-}
-
 // Windows adds ".dll" to a name without an extension; a trailing dot says it has none.
 std::string with_extension(std::string name) {
   const std::size_t slash = name.find_last_of('/');
@@ -165,7 +158,7 @@ std::vector<std::string> standard_search() {
 
 void* load(const std::string& path) {
   LoadFailure failure;
-  Library* l = load_file(absolute(path), &failure);
+  Library* l = load_file(absolute_path(path), &failure);
   if (l == nullptr) {
     last_error = failure.code;
     return nullptr;
@@ -277,6 +270,13 @@ std::string kernel32_function_names() {
   std::string names;
   for (const Function& f : FUNCTIONS) names += (names.empty() ? "" : ", ") + std::string(f.name);
   return names;
+}
+
+std::string absolute_path(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char here[4096];
+  if (getcwd(here, sizeof here) == nullptr) return path;
+  return std::string(here) + "/" + path;
 }
 
 std::string program_path() {

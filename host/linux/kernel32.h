@@ -29,4 +29,7 @@ std::string kernel32_function_names();
 // The host program's own path, as GetModuleFileNameW(nullptr) gives it.
 std::string program_path();
 
+// `path` from the current folder when it is relative: the loader keeps libraries by full path.
+std::string absolute_path(const std::string& path);
+
 }  // namespace host::linux_x86

@@ -5,6 +5,7 @@
 
 #include "host/core/error.h"
 #include "host/core/module_image.h"
+#include "host/linux/kernel32.h"
 #include "host/linux/pe_loader.h"
 #include "host/linux/platform.h"
 
@@ -17,12 +18,6 @@ void require_file(const std::string& path) {
   if (S_ISDIR(s.st_mode)) throw HostError(path + ": is a folder; name the module's .gau file");
 }
 
-std::string absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  char here[4096];
-  return getcwd(here, sizeof here) != nullptr ? std::string(here) + "/" + path : path;
-}
-
 }  // namespace
 
 ModuleFile read_module(const std::string& path) {
@@ -33,7 +28,7 @@ ModuleFile read_module(const std::string& path) {
 ModuleFile open_module(const std::string& path) {
   require_file(path);
   LoadFailure failure;
-  Library* library = load_file(absolute(path), &failure);
+  Library* library = load_file(absolute_path(path), &failure);
   if (library == nullptr) {
     if (failure.code == ERROR_BAD_EXE_FORMAT || failure.code == ERROR_MOD_NOT_FOUND ||
         failure.code == ERROR_PROC_NOT_FOUND) {
