@@ -93,14 +93,14 @@ std::vector<std::uint8_t> read_file(const std::string& path, std::uint64_t most_
   };
   std::ifstream in(utf8_path(path), std::ios::binary);
   if (!in) throw cannot();
-  constexpr std::size_t CHUNK = 1u << 16;
+  constexpr std::size_t READ_CHUNK = 1u << 16;
   std::vector<std::uint8_t> bytes;
   // A chunk at a time, whatever size the file claims (a device or a pipe claims none), and one
   // byte past the limit at most.
   while (in && bytes.size() <= most_bytes) {
     const std::size_t had = bytes.size();
-    bytes.resize(had +
-                 static_cast<std::size_t>(std::min<std::uint64_t>(CHUNK, most_bytes + 1 - had)));
+    bytes.resize(
+        had + static_cast<std::size_t>(std::min<std::uint64_t>(READ_CHUNK, most_bytes + 1 - had)));
     in.read(reinterpret_cast<char*>(bytes.data() + had),
             static_cast<std::streamsize>(bytes.size() - had));
     bytes.resize(had + static_cast<std::size_t>(in.gcount()));
