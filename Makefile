@@ -29,7 +29,7 @@ all: prerequisites
 	    echo "make: $${why#no: }: Wine cannot start, so the previews are drawn by the 32-bit Linux host under qemu-i386-static" >&2; \
 	    windows=shipped; drawn=build/linux-x86/previews; fi; \
 	  scripts/configure windows-x86 linux-x86 && \
-	  { cmake --build --preset linux-x86 --target host_cli -j $(PAGE_JOBS) \
+	  { cmake --build --preset linux-x86 --target host_cli host_linux -j $(PAGE_JOBS) \
 	      >build/linux-x86/libraries.log 2>&1 & linux=$$!; } && \
 	  cmake --build --preset windows-x86 --target $$windows -j $(MODULE_JOBS) && \
 	  { wait $$linux || { cat build/linux-x86/libraries.log; false; }; } && \
