@@ -114,10 +114,12 @@
   let opens = 0;
   // The panel shown: its file's name and how to open it again (Reset).
   let current = { name: 'sample_panel.cfg', sample: true, load: null };
-  function open(load, shown, then = () => {}) {
+  // `fresh` asks for a new engine: the modules keep their own state from panel to panel (a fire
+  // handle pulled stays latched), and only new ones are as just loaded.
+  function open(load, shown, then = () => {}, fresh = false) {
     opening = opening.then(async () => {
       try {
-        if (engine === null || broken || instance.HEAPU8.length > MOST_KEPT_BYTES) await newEngine();
+        if (fresh || engine === null || broken || instance.HEAPU8.length > MOST_KEPT_BYTES) await newEngine();
         const problem = load();
         showError(problem);
         setStopped(engine.running() === 0);
@@ -137,7 +139,7 @@
     return opening;
   }
   const SAMPLE = { name: 'sample_panel.cfg', sample: true };
-  const openSample = (then) => open(() => engine.openSample(), SAMPLE, then);
+  const openSample = (then, fresh) => open(() => engine.openSample(), SAMPLE, then, fresh);
 
   function resize() {
     engine.setZoom(zoom);
@@ -172,6 +174,9 @@
   // The events sent, oldest first, in the order the gauges sent them. The latest MOST_LOGGED are
   // kept (a held area sends one a frame, for hours if left) and the dropped ones counted.
   const MOST_LOGGED = 100000;
+  // The table shows the latest rows only: a table of all of them takes seconds to lay out again
+  // at every event. The export holds every event kept.
+  const MOST_SHOWN = 2000;
   const log = $('log');
   const logBox = $('log-box');
   const logged = [];
@@ -185,32 +190,50 @@
     if (dropped > 0) {
       text += '; the first ' + dropped + ' were dropped, the log keeps the latest ' + MOST_LOGGED;
     }
+    if (log.childElementCount >= MOST_SHOWN) {
+      text += '; the table shows the latest ' + MOST_SHOWN + ' rows, the export every event kept';
+    }
     if (logPaused) text += '; paused, ' + (logged.length - shownUpTo) + ' not shown until it goes on';
     $('log-state').textContent = text + '.';
   }
   function showLogged() {
     const atEnd = logBox.scrollTop + logBox.clientHeight >= logBox.scrollHeight - 4;
     const collapse = $('log-collapse').checked;
+    // Rows made apart and added at once: the table's own insertRow walks its rows each time.
+    const rows = document.createDocumentFragment();
     for (; shownUpTo < logged.length; ++shownUpTo) {
       const e = logged[shownUpTo];
       if (collapse && lastRow !== null && sameEvent(lastRow.event, e)) {
-        lastRow.cells[5].textContent = String(++lastRow.times);
+        lastRow.lastChild.textContent = String(++lastRow.times);
         continue;
       }
-      const row = log.insertRow(-1);
-      for (const text of [e.frame, e.id, e.name, e.value, e.result, 1]) row.insertCell().textContent = text;
-      if (e.result !== 0) row.cells[4].className = 'refused';
+      const row = document.createElement('tr');
+      for (const text of [e.frame, e.id, e.name, e.value, e.result, 1]) {
+        row.appendChild(document.createElement('td')).textContent = text;
+      }
+      if (e.result !== 0) row.children[4].className = 'refused';
       row.event = e;
       row.times = 1;
       lastRow = row;
+      rows.appendChild(row);
     }
+    log.appendChild(rows);
+    while (log.childElementCount > MOST_SHOWN) log.firstChild.remove();
     if (atEnd) logBox.scrollTop = logBox.scrollHeight;
     showLogState();
   }
+  // From the first event of the last MOST_SHOWN rows.
   function showLogAgain() {
     log.textContent = '';
     lastRow = null;
-    shownUpTo = 0;
+    const collapse = $('log-collapse').checked;
+    let rows = 0;
+    shownUpTo = logged.length;
+    while (shownUpTo > 0 && rows < MOST_SHOWN) {
+      --shownUpTo;
+      ++rows;
+      while (collapse && shownUpTo > 0 && sameEvent(logged[shownUpTo - 1], logged[shownUpTo])) --shownUpTo;
+    }
     showLogged();
   }
   function addEvents() {
@@ -403,10 +426,10 @@
     else if (live()) resize();
   }));
 
-  // Every token 0 and the panel opened again: its gauges as they load.
-  const reset = (then) => {
+  // Every token 0 and the panel opened again on a new engine: its gauges as they load.
+  const reset = () => {
     for (const s of sliders) s.set(0);
-    return open(current.load, current, then);
+    return open(current.load, current, undefined, true);
   };
   // The README's picture (gauges/previews.cmake's GAUGE_COCKPIT_LIT): the sample, its values set,
   // a frame, the two clicks at panel points, and a frame to show them.
@@ -424,7 +447,7 @@
       }
       addEvents();
       frame();
-    });
+    }, true);
   }
   $('reset').addEventListener('click', () => reset());
   $('cockpit').addEventListener('click', () => cockpit());

@@ -85,7 +85,9 @@ async function openPage(file, { javascript = true } = {}) {
     const url = pathToFileURL(path.resolve(file)).href;
     page.on('request', (r) => {
       // A blob: URL is the page's own bytes (a download it makes), no request that leaves it.
-      if (r.url() === url || r.url().startsWith('data:') || r.url().startsWith('blob:')) return r.continue();
+      // The page opened again at an address of its own asks for its file, '#...' and all.
+      if (r.url().replace(/#.*/s, '') === url || r.url().startsWith('data:') ||
+          r.url().startsWith('blob:')) return r.continue();
       networkRequests.push(r.url());
       return r.abort();
     });

@@ -629,7 +629,8 @@ test('the view is kept in the address; a bookmark opens it, a malformed address 
       ['#t99999=1', /'t99999' is not a token of this page/],
       ['#panel=..%2Fsecret.cfg', /'\.\.\/secret\.cfg' is not a panel file's name/],
       ['#panel=%E0%A4%A', /not well encoded/],
-      ['#panel=<img src=x onerror=alert(1)>', /is not a panel file's name/],
+      ['#panel=<img src=x onerror=alert(1)>', /is no name=value/],
+      ['#panel=<b>x</b>', /'<b>x<\/b>' is not a panel file's name/],
       ['#t128', /'t128' is no name=value/],
       ['#' + 't128=1&'.repeat(300), /longer than 2048 characters/],
       ['#t128=' + '1'.repeat(400), /is no name=value/],
@@ -710,11 +711,12 @@ test('the log reads oldest first; it pauses, clears, collapses repeats and expor
       await page.mouse.move(x, y);
       await page.mouse.down();
       await u.step(3);
-      await page.click('#log-pause');
+      await page.focus('#log-pause');  // from the keyboard, the mouse held on the panel
+      await page.keyboard.press('Enter');
       await u.step(3);
       await page.mouse.up();
       assert.equal((await rows()).length, 2 + 4, 'paused, the later events wait');
-      assert.match(await state(), /^Oldest first: 11 events sent; paused, 3 not shown until it goes on\.$/);
+      assert.match(await state(), /^Oldest first: 9 events sent; paused, 3 not shown until it goes on\.$/);
       await page.click('#log-pause');
       assert.equal((await rows()).length, 2 + 7);
       await page.click('#log-collapse');
@@ -753,9 +755,18 @@ test('the log reads oldest first; it pauses, clears, collapses repeats and expor
         }
       });
       await u.step();
-      assert.match(await state(),
-        /^Oldest first: 101500 events sent; the first 1500 were dropped, the log keeps the latest 100000\.$/);
-      assert.equal(await page.$$eval('#log tr', (trs) => trs.length), 100000);
+      assert.match(await state(), new RegExp('^Oldest first: 101500 events sent; the first 1500 were ' +
+        'dropped, the log keeps the latest 100000; the table shows the latest 2000 rows, the export ' +
+        'every event kept\\.$'));
+      assert.equal(await page.$$eval('#log tr', (trs) => trs.length), 2000);
+      await page.click('#log-collapse');  // the whole kept log collapses, the first row with them
+      assert.deepEqual((await rows()).map((r) => r.slice(1)), [[...lever, '100000']]);
+      const all = saved.next();
+      await page.click('#log-export');
+      const text = fs.readFileSync((await all).file, 'utf8').split('\n');
+      assert.equal(text[0], '# sample_panel.cfg: the events the gauges sent, oldest first, after the first 1500, dropped');
+      assert.equal(text.length, 2 + 100000 + 1);
+      assert.match(text[2 + 99999], /^\d+\t65964=0\t0\tleft lever up$/);
     } finally {
       saved.remove();
     }
