@@ -112,17 +112,24 @@
   // Opens through `load` (engine => error text) on a working engine; one at a time, in order.
   let opening = Promise.resolve();
   let opens = 0;
-  function open(load) {
+  // The panel shown: its file's name and how to open it again (Reset).
+  let current = { name: 'sample_panel.cfg', sample: true, load: null };
+  // `fresh` asks for a new engine: the modules keep their own state from panel to panel (a fire
+  // handle pulled stays latched), and only new ones are as just loaded.
+  function open(load, shown, then = () => {}, fresh = false) {
     opening = opening.then(async () => {
       try {
-        if (engine === null || broken || instance.HEAPU8.length > MOST_KEPT_BYTES) await newEngine();
+        if (fresh || engine === null || broken || instance.HEAPU8.length > MOST_KEPT_BYTES) await newEngine();
         const problem = load();
         showError(problem);
         setStopped(engine.running() === 0);
         if (problem !== '' && !stopped) return;  // refused: the panel before goes on
+        current = { ...shown, load };
         restore();  // a new panel has a session of its own
         areas = stopped ? [] : JSON.parse(engine.areas());
         resize();
+        writeAddress();
+        if (!stopped) then();
       } catch (e) {
         fault(e);
       } finally {
@@ -131,7 +138,8 @@
     });
     return opening;
   }
-  const openSample = () => open(() => engine.openSample());
+  const SAMPLE = { name: 'sample_panel.cfg', sample: true };
+  const openSample = (then, fresh) => open(() => engine.openSample(), SAMPLE, then, fresh);
 
   function resize() {
     engine.setZoom(zoom);
@@ -163,21 +171,136 @@
     }
   }
 
+  // The events sent, oldest first, in the order the gauges sent them. The latest MOST_LOGGED are
+  // kept (a held area sends one a frame, for hours if left) and the dropped ones counted.
+  const MOST_LOGGED = 100000;
+  // The table shows the latest rows only: a table of all of them takes seconds to lay out again
+  // at every event. The export holds every event kept.
+  const MOST_SHOWN = 2000;
   const log = $('log');
+  const logBox = $('log-box');
+  const logged = [];
+  let dropped = 0;
+  let shownUpTo = 0;  // logged[0 .. shownUpTo) are in the table
+  let logPaused = false;
+  let lastRow = null;  // the row a repeat of its event is counted on, collapsing
+  const sameEvent = (a, b) => a.id === b.id && a.value === b.value && a.result === b.result;
+  function showLogState() {
+    let text = 'Oldest first: ' + (dropped + logged.length) + ' events sent';
+    if (dropped > 0) {
+      text += '; the first ' + dropped + ' were dropped, the log keeps the latest ' + MOST_LOGGED;
+    }
+    if (log.childElementCount >= MOST_SHOWN) {
+      text += '; the table shows the latest ' + MOST_SHOWN + ' rows, the export every event kept';
+    }
+    if (logPaused) text += '; paused, ' + (logged.length - shownUpTo) + ' not shown until it goes on';
+    $('log-state').textContent = text + '.';
+  }
+  function showLogged() {
+    const atEnd = logBox.scrollTop + logBox.clientHeight >= logBox.scrollHeight - 4;
+    const collapse = $('log-collapse').checked;
+    // Rows made apart and added at once: the table's own insertRow walks its rows each time.
+    const rows = document.createDocumentFragment();
+    for (; shownUpTo < logged.length; ++shownUpTo) {
+      const e = logged[shownUpTo];
+      if (collapse && lastRow !== null && sameEvent(lastRow.event, e)) {
+        lastRow.lastChild.textContent = String(++lastRow.times);
+        continue;
+      }
+      const row = document.createElement('tr');
+      for (const text of [e.frame, e.id, e.name, e.value, e.result, 1]) {
+        row.appendChild(document.createElement('td')).textContent = text;
+      }
+      if (e.result !== 0) row.children[4].className = 'refused';
+      row.event = e;
+      row.times = 1;
+      lastRow = row;
+      rows.appendChild(row);
+    }
+    log.appendChild(rows);
+    while (log.childElementCount > MOST_SHOWN) log.firstChild.remove();
+    if (atEnd) logBox.scrollTop = logBox.scrollHeight;
+    showLogState();
+  }
+  // From the first event of the last MOST_SHOWN rows.
+  function showLogAgain() {
+    log.textContent = '';
+    lastRow = null;
+    const collapse = $('log-collapse').checked;
+    let rows = 0;
+    shownUpTo = logged.length;
+    while (shownUpTo > 0 && rows < MOST_SHOWN) {
+      --shownUpTo;
+      ++rows;
+      while (collapse && shownUpTo > 0 && sameEvent(logged[shownUpTo - 1], logged[shownUpTo])) --shownUpTo;
+    }
+    showLogged();
+  }
   function addEvents() {
     if (engine.eventsWaiting() === 0) return;
     const events = JSON.parse(engine.takeEvents());
     for (const e of events) {
-      const row = log.insertRow(0);
-      for (const text of [e.frame, e.id, e.name, e.value, e.result]) row.insertCell().textContent = text;
-      if (e.result !== 0) row.cells[4].className = 'refused';
+      logged.push(e);
       // A queued result is used up when its event is sent.
       const i = queued.findIndex((q) => q.event === e.id);
       if (i >= 0) queued.splice(i, 1);
     }
-    while (log.rows.length > 500) log.deleteRow(-1);
+    // Dropped a thousand at a time, so that a held area does not redraw the table every frame.
+    if (logged.length > MOST_LOGGED + 1000) {
+      const excess = logged.length - MOST_LOGGED;
+      logged.splice(0, excess);
+      dropped += excess;
+      if (logPaused) {
+        shownUpTo = Math.max(0, shownUpTo - excess);
+      } else {
+        showLogAgain();
+      }
+    }
+    if (logPaused) showLogState();
+    else showLogged();
     showQueued();
   }
+  $('log-pause').addEventListener('click', handled(() => {
+    logPaused = !logPaused;
+    $('log-pause').setAttribute('aria-pressed', String(logPaused));
+    $('log-pause').textContent = logPaused ? 'Go on with the log' : 'Pause the log';
+    if (logPaused) showLogState();
+    else showLogged();
+  }));
+  $('log-clear').addEventListener('click', handled(() => {
+    logged.length = 0;
+    dropped = 0;
+    showLogAgain();
+  }));
+  $('log-collapse').addEventListener('change', handled(showLogAgain));
+  // As text, one event a line in panel_host's form of an event, EVENT=VALUE (a scenario's
+  // `expect events`), after its frame, and then the simulator's result and the event's name.
+  function logText() {
+    const lines = ['# ' + current.name + ': the events the gauges sent, oldest first' +
+      (dropped > 0 ? ', after the first ' + dropped + ', dropped' : ''),
+    '# frame\tEVENT=VALUE\tresult\tname'];
+    for (const e of logged) lines.push(e.frame + '\t' + e.id + '=' + e.value + '\t' + e.result + '\t' + e.name);
+    return lines.join('\n') + '\n';
+  }
+  function download(name, blob) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    // The download has taken the bytes by the next task.
+    setTimeout(() => URL.revokeObjectURL(a.href), 0);
+  }
+  // A file name from the panel's: its letters, digits, '_' and '-' kept.
+  const baseName = () => current.name.replace(/\.[^.]*$/, '').replace(/[^A-Za-z0-9_-]+/g, '_') || 'panel';
+  $('log-export').addEventListener('click', handled(() => {
+    download(baseName() + '_events.txt', new Blob([logText()], { type: 'text/plain' }));
+  }));
+  $('save-png').addEventListener('click', handled(() => {
+    const name = baseName() + '_frame' + $('frame').value + '.png';
+    canvas.toBlob(handled((blob) => download(name, blob)), 'image/png');
+  }));
 
   // The engine's bytes as the canvas's picture, without a copy: a view on the engine's memory,
   // made again only when the bytes move (a new zoom, the memory grown, a new engine).
@@ -208,11 +331,126 @@
     for (const s of sliders) s.show();
   }
 
-  // Whatever a frame meets, the next one is asked for.
+  // Whatever a frame meets, the next one is asked for. Values the frames moved reach the address
+  // a few times a second: a browser refuses an address changed at every frame.
+  let ticks = 0;
   function loop() {
     requestAnimationFrame(loop);
     if (running) handled(frame)();
+    if (addressMoved && ++ticks % 30 === 0) handled(writeAddress)();
   }
+
+  // The view in the address after '#': panel=sample or the file's name, zoom=1..4, and tNNN=value
+  // for each token not 0. What comes from an address is read strictly, each part bounded, and a
+  // malformed one is ignored whole, with why on the page.
+  const MOST_ADDRESS = 2048;
+  const NUMBER = /^-?\d{1,17}(\.\d{1,17})?(e[-+]?\d{1,3})?$/i;
+  const FILE_NAME = /^[A-Za-z0-9 _.()-]{1,100}$/;
+  let addressMoved = false;
+  let addressRead = false;  // not written over before the address the page opened with is read
+  function writeAddress() {
+    addressMoved = false;
+    if (!addressRead) return;
+    const parts = ['panel=' + (current.sample ? 'sample' : encodeURIComponent(current.name)),
+      'zoom=' + zoom];
+    for (const s of sliders) if (s.value() !== 0) parts.push('t' + s.token + '=' + String(s.value()));
+    const text = '#' + parts.join('&');
+    if (location.hash !== text) history.replaceState(null, '', text);
+  }
+  class BadAddress extends Error {}
+  const clipped = (text) => (text.length > 40 ? text.slice(0, 40) + '...' : text);
+  // { panel: null for the sample or a file's name, zoom, values: Map token => value }
+  function readAddress(hash) {
+    if (hash.length > MOST_ADDRESS) throw new BadAddress('it is longer than ' + MOST_ADDRESS + ' characters');
+    const view = { panel: undefined, zoom: undefined, values: new Map() };
+    for (const part of hash.slice(1).split('&')) {
+      const m = /^([a-z][a-z0-9]{0,15})=([^=]{0,300})$/.exec(part);
+      if (m === null) throw new BadAddress(`'${clipped(part)}' is no name=value`);
+      const [, key, text] = m;
+      const token = /^t\d{1,6}$/.test(key) ? Number(key.slice(1)) : null;
+      if (key === 'panel' && view.panel === undefined) {
+        let name;
+        try {
+          name = decodeURIComponent(text);
+        } catch (e) {
+          throw new BadAddress(`the panel's name '${clipped(text)}' is not well encoded`);
+        }
+        if (name !== 'sample' && !FILE_NAME.test(name)) {
+          throw new BadAddress(`'${clipped(name)}' is not a panel file's name`);
+        }
+        view.panel = name === 'sample' ? null : name;
+      } else if (key === 'zoom' && view.zoom === undefined) {
+        if (!/^[1-4]$/.test(text)) throw new BadAddress(`zoom '${clipped(text)}' is not 1, 2, 3 or 4`);
+        view.zoom = Number(text);
+      } else if (token !== null && sliders.some((s) => s.token === token) && !view.values.has(token)) {
+        const v = Number(text);
+        if (!NUMBER.test(text) || !Number.isFinite(v)) {
+          throw new BadAddress(`token ${token}'s '${clipped(text)}' is not a number`);
+        }
+        view.values.set(token, v);
+      } else {
+        throw new BadAddress(`'${clipped(key)}' is not a token of this page, nor panel or zoom, or is given twice`);
+      }
+    }
+    return view;
+  }
+  // The view of the address, or null (and why on the page) for none or a malformed one.
+  function addressView() {
+    const note = $('address-note');
+    note.textContent = '';
+    if (location.hash === '' || location.hash === '#') return null;
+    try {
+      return readAddress(location.hash);
+    } catch (e) {
+      if (!(e instanceof BadAddress)) throw e;
+      note.textContent = 'The address after # is ignored: ' + e.message + '.';
+      return null;
+    }
+  }
+  function useView(view) {
+    if (view.zoom !== undefined) {
+      zoom = view.zoom;
+      $('zoom').value = String(zoom);
+    }
+    for (const s of sliders) s.set(view.values.has(s.token) ? view.values.get(s.token) : 0);
+    if (view.panel !== undefined && view.panel !== null && view.panel !== current.name) {
+      $('address-note').textContent = 'This address shows the panel file ' + view.panel +
+        ': open it here to see it (its values are set).';
+    }
+  }
+  window.addEventListener('hashchange', handled(() => {
+    const view = addressView();
+    if (view === null) return;
+    useView(view);
+    if (view.panel === null && !current.sample) openSample();
+    else if (live()) resize();
+  }));
+
+  // Every token 0 and the panel opened again on a new engine: its gauges as they load.
+  const reset = () => {
+    for (const s of sliders) s.set(0);
+    return open(current.load, current, undefined, true);
+  };
+  // The README's picture (gauges/previews.cmake's GAUGE_COCKPIT_LIT): the sample, its values set,
+  // a frame, the two clicks at panel points, and a frame to show them.
+  const COCKPIT_VALUES = [[128, 11000], [163, 11000], [328, 5462], [325, 0], [332, 16383],
+    [333, 16383], [334, 16383], [564, 1], [574, 1]];
+  const COCKPIT_CLICKS = [[38, 25], [518, 70]];
+  function cockpit() {
+    for (const s of sliders) s.set(0);
+    for (const [token, v] of COCKPIT_VALUES) sliders.find((s) => s.token === token).set(v);
+    return openSample(() => {
+      frame();
+      for (const [x, y] of COCKPIT_CLICKS) {
+        engine.press(x, y);
+        engine.release();
+      }
+      addEvents();
+      frame();
+    }, true);
+  }
+  $('reset').addEventListener('click', () => reset());
+  $('cockpit').addEventListener('click', () => cockpit());
 
   // The simulator's controls, grouped by the gauge that reads them.
   function buildControls() {
@@ -228,10 +466,13 @@
       const row = document.createElement('div');
       row.className = 'control';
       const id = 'token-' + c.token;
-      row.innerHTML = '<label></label><input type="range"><output></output>';
-      const [label, input, output] = row.children;
+      row.innerHTML = '<label></label><input type="range"><output></output><input type="number" step="any">';
+      const [label, input, output, box] = row.children;
       label.htmlFor = input.id = id;
       label.textContent = c.label + ' (token ' + c.token + ')';
+      box.id = 'value-' + c.token;
+      box.setAttribute('aria-label', c.label + ' (token ' + c.token + '), any value');
+      box.value = '0';
       output.htmlFor = id;
       const steps = c.positions.length > 0;
       if (steps) input.dataset.positions = JSON.stringify(c.positions);
@@ -244,32 +485,52 @@
         const i = c.positions.indexOf(v);
         return i >= 0 ? c.names[i] + ' (' + v + ')' : String(v);
       };
-      let shown = null;  // the value the control shows
+      let shown = 0;  // the variable's value, as the box shows it
+      // The slider as near the value as its range and steps go.
+      const place = (v) => {
+        if (steps) {
+          let nearest = 0;
+          c.positions.forEach((p, i) => {
+            if (Math.abs(p - v) < Math.abs(c.positions[nearest] - v)) nearest = i;
+          });
+          input.value = nearest;
+        } else {
+          input.value = Math.min(Math.max(v, c.low), c.high);
+        }
+        output.value = text(v);
+        input.setAttribute('aria-valuetext', output.value);
+      };
       const slider = {
+        token: c.token,
+        value: () => shown,
+        // Exactly this value, from the slider, the box, the address or a button.
+        set(v) {
+          shown = v;
+          if (live()) engine.set(c.token, v);
+          place(v);
+          if (document.activeElement !== box) box.value = String(v);
+          writeAddress();
+        },
         send() {
-          shown = value();
           if (live()) engine.set(c.token, shown);
-          output.value = text(shown);
         },
         show() {
           if (!live()) return;
           const v = engine.get(c.token);
-          if (v === shown || document.activeElement === input) return;
+          if (v === shown || document.activeElement === input || document.activeElement === box) return;
           shown = v;
-          if (steps) {
-            const i = c.positions.indexOf(v);
-            if (i >= 0) input.value = i;
-          } else {
-            input.value = v;
-          }
-          output.value = text(v);
-          input.setAttribute('aria-valuetext', output.value);
+          place(v);
+          box.value = String(v);
+          addressMoved = true;
         },
       };
-      input.addEventListener('input', handled(() => {
-        slider.send();
-        input.setAttribute('aria-valuetext', output.value);
+      input.addEventListener('input', handled(() => slider.set(value())));
+      // Only a number: a box being typed into holds '' until it reads as one.
+      box.addEventListener('input', handled(() => {
+        const v = Number(box.value);
+        if (box.value.trim() !== '' && Number.isFinite(v)) slider.set(v);
       }));
+      box.addEventListener('change', handled(() => { box.value = String(shown); }));
       sliders.push(slider);
       groups.get(c.gauge).append(row);
     }
@@ -324,6 +585,7 @@
   $('zoom').addEventListener('change', handled(() => {
     zoom = Number($('zoom').value);
     if (live()) resize();
+    writeAddress();
   }));
   $('show-areas').addEventListener('change', handled(drawAreas));
   $('responses').addEventListener('change', handled(() => {
@@ -336,7 +598,7 @@
     $('step').disabled = running;
   }));
   $('step').addEventListener('click', handled(frame));
-  $('sample').addEventListener('click', openSample);
+  $('sample').addEventListener('click', () => openSample());
 
   // The file's bytes as they are, written into the engine's memory; a file too long for a panel
   // file is refused by its size, never read.
@@ -351,7 +613,7 @@
         instance.HEAPU8.set(new Uint8Array(bytes), at);
       }
       return engine.open(file.name, file.size);
-    }), fault);
+    }, { name: file.name, sample: false }), fault);
   }
   $('panel-file').addEventListener('change', handled((e) => openFile(e.target.files[0])));
   const stage = $('stage');
@@ -371,6 +633,9 @@
   newEngine().then(() => {
     mostBytes = engine.mostBytes();
     buildControls();
+    const view = addressView();
+    if (view !== null) useView(view);
+    addressRead = true;
     return openSample();
   }).then(() => {
     $('page').hidden = false;

@@ -84,7 +84,10 @@ async function openPage(file, { javascript = true } = {}) {
     // Encoded as Chromium reports it: a space or a non-ASCII letter in the path is escaped.
     const url = pathToFileURL(path.resolve(file)).href;
     page.on('request', (r) => {
-      if (r.url() === url || r.url().startsWith('data:')) return r.continue();
+      // A blob: URL is the page's own bytes (a download it makes), no request that leaves it.
+      // The page opened again at an address of its own asks for its file, '#...' and all.
+      if (r.url().replace(/#.*/s, '') === url || r.url().startsWith('data:') ||
+          r.url().startsWith('blob:')) return r.continue();
       networkRequests.push(r.url());
       return r.abort();
     });

@@ -94,11 +94,10 @@ const ui = (page) => ({
     await page.$eval('#script-result', (i, v) => { i.value = v; }, result);
     await page.click('#script-form button[type=submit]');
   },
-  // The event log, oldest first: [frame, event, name, value, result].
+  // The event log as the table shows it, oldest first: [frame, event, name, value, result].
   async log() {
-    const rows = await page.$$eval('#log tr', (trs) => trs.map((tr) =>
-      [...tr.cells].map((c) => c.textContent)));
-    return rows.reverse();
+    return page.$$eval('#log tr', (trs) => trs.map((tr) =>
+      [...tr.cells].slice(0, 5).map((c) => c.textContent)));
   },
 });
 
@@ -507,4 +506,268 @@ test('the memory a large panel took is given back when the next one opens', () =
     await openSample(page);
     assert.ok(await memory() <= before * 2, `the sample after it keeps ${await memory()} bytes`);
     await assertLive(page, u, 'the sample after the large panel');
+  }));
+
+// The engine's value of a token, as the gauges read it.
+const engineValue = (page, token) => page.evaluate((t) => Module._panel_get(t), token);
+
+test('a number box beside each slider takes any value exactly, and each follows the other', () =>
+  withPage(async (page, u) => {
+    await u.pause();
+    // [token, typed, the slider's value after it: as near as its range and positions go]
+    const cases = [
+      [128, '1', 1], [128, '2', 2], [128, '100', 100], [128, '100.5', 100.5],
+      [128, '16382', 16382], [128, '16383.5', 16383.5], [128, '0.999', 0.999],
+      [128, '1.000001', 1.000001], [128, '-1', 0], [128, '-16383.5', 0], [128, '20000', 16384],
+      [332, '16383.5', 16383], [332, '8000', 8192], [332, '-2', 0], [564, '0.999', 1],
+      [564, '1.000001', 1], [328, '5000', 5462], [325, '16385', 16385],
+    ];
+    for (const [token, typed, near] of cases) {
+      const what = `token ${token} typed ${typed}`;
+      await page.click(`#value-${token}`, { clickCount: 3 });
+      await page.keyboard.type(typed);
+      assert.equal(await engineValue(page, token), Number(typed), what);
+      await u.step();  // a frame leaves a typed value as it is
+      assert.equal(await engineValue(page, token), Number(typed), `${what}, after a frame`);
+      assert.equal(await page.$eval(`#value-${token}`, (b) => b.value), typed, what);
+      const slider = await page.$eval(`#token-${token}`, (i) => {
+        const positions = i.dataset.positions ? JSON.parse(i.dataset.positions) : null;
+        return positions ? positions[Number(i.value)] : Number(i.value);
+      });
+      // A range slider moves in whole steps: the nearest of them to the value.
+      assert.ok(Math.abs(slider - near) <= 0.5, `${what}: the slider at ${slider}, not near ${near}`);
+    }
+    // The slider moved: the box and the variable follow.
+    for (const [token, value] of [[128, 8192], [332, 16383], [564, 0], [328, 10924]]) {
+      await u.set(token, value);
+      assert.equal(await page.$eval(`#value-${token}`, (b) => b.value), String(value), `token ${token}`);
+      assert.equal(await engineValue(page, token), value, `token ${token}`);
+    }
+    // A frame that moves a variable moves its box: the held lever.
+    const [x, y] = await u.at(108 + 133, 190 + 150);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await u.step();
+    await page.mouse.up();
+    assert.equal(await page.$eval('#value-128', (b) => b.value), String(8192 + 2 * 2048));
+  }));
+
+async function waitOpened(page, before) {
+  await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, {}, before);
+}
+async function press(page, selector) {
+  const before = await page.$eval('body', (b) => Number(b.dataset.opened));
+  await page.click(selector);
+  await waitOpened(page, before);
+}
+
+test('one button sets the README picture\'s state, another resets every token and the gauges', () =>
+  withPage(async (page, u) => {
+    await u.pause();
+    await u.step();
+    const loaded = await canvasPicture(page);
+    const tokens = await page.$$eval('input[type=number][id^=value-]', (boxes) =>
+      boxes.map((b) => Number(b.id.slice('value-'.length))));
+    assert.ok(tokens.length >= 11, `${tokens.length} boxes`);
+    for (const [pressed, picture] of [['#cockpit', 'the cockpit'], ['#reset', 'as loaded']]) {
+      await u.set(163, 2048);  // what the user set before is gone after either
+      await u.click(20 + 18, 10 + 15);
+      await press(page, pressed);
+      if (pressed === '#reset') await u.step();
+      const expected = pressed === '#cockpit' ? zoomed(preview('cockpit.png'), 2) : loaded;
+      assert.equal(firstDifference(await canvasPicture(page), expected), null, picture);
+      const values = pressed === '#cockpit' ? new Map([[128, 11000], [163, 11000], [328, 5462],
+        [332, 16383], [333, 16383], [334, 16383], [564, 1], [574, 1]]) : new Map();
+      for (const token of tokens) {
+        const value = values.get(token) || 0;
+        assert.equal(await engineValue(page, token), value, `${picture}: token ${token}`);
+        assert.equal(await page.$eval(`#value-${token}`, (b) => b.value), String(value),
+          `${picture}: token ${token}'s box`);
+      }
+    }
+  }));
+
+// The page opened again at an address, as a bookmark opens it.
+async function openAt(page, hash) {
+  await page.evaluate((h) => history.replaceState(null, '', h), hash);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+}
+
+test('the view is kept in the address; a bookmark opens it, a malformed address is ignored and said so', () =>
+  withPage(async (page, u, opened) => {
+    await press(page, '#cockpit');
+    await u.zoom(3);
+    await page.waitForFunction(() => /zoom=3/.test(location.hash));
+    const address = await page.evaluate(() => location.hash);
+    assert.equal(address, '#panel=sample&zoom=3&t128=11000&t163=11000&t328=5462&t332=16383' +
+      '&t333=16383&t334=16383&t564=1&t574=1');
+    await openAt(page, '#panel=sample&zoom=1&t128=100.5&t332=16383&t564=1&t163=-0.5');
+    assert.equal(await page.$eval('#zoom', (s) => s.value), '1');
+    assert.equal(await page.$eval('#panel', (p) => p.width), 560);
+    for (const [token, value] of [[128, 100.5], [332, 16383], [564, 1], [163, -0.5], [574, 0]]) {
+      assert.equal(await engineValue(page, token), value, `token ${token}`);
+      assert.equal(await page.$eval(`#value-${token}`, (b) => b.value), String(value));
+    }
+    assert.equal(await page.$eval('#address-note', (n) => n.textContent), '');
+    // Edited in the address bar while the page is open.
+    await page.evaluate(() => { location.hash = '#panel=sample&zoom=2&t325=4800'; });
+    await page.waitForFunction(() => document.getElementById('panel').width === 560 * 2);
+    assert.equal(await engineValue(page, 325), 4800);
+    assert.equal(await engineValue(page, 128), 0);
+    // A named file cannot be opened from an address: the page says so and sets its values.
+    await openAt(page, '#panel=lamps%20two.cfg&zoom=2&t564=1');
+    assert.match(await page.$eval('#address-note', (n) => n.textContent), /panel file lamps two\.cfg: open it/);
+    assert.equal(await engineValue(page, 564), 1);
+    const malformed = [
+      ['#zoom=9', /zoom '9' is not 1, 2, 3 or 4/],
+      ['#t128=1e999', /token 128's '1e999' is not a number/],
+      ['#t128=0x10', /is not a number/],
+      ['#t128=', /is not a number/],
+      ['#t128=NaN', /is not a number/],
+      ['#t128=1&t128=2', /given twice/],
+      ['#t99999=1', /'t99999' is not a token of this page/],
+      ['#panel=..%2Fsecret.cfg', /'\.\.\/secret\.cfg' is not a panel file's name/],
+      ['#panel=%E0%A4%A', /not well encoded/],
+      ['#panel=<img src=x onerror=alert(1)>', /is no name=value/],
+      ['#panel=<b>x</b>', /'<b>x<\/b>' is not a panel file's name/],
+      ['#t128', /'t128' is no name=value/],
+      ['#' + 't128=1&'.repeat(300), /longer than 2048 characters/],
+      ['#t128=' + '1'.repeat(400), /is no name=value/],
+    ];
+    for (const [hash, why] of malformed) {
+      await openAt(page, hash);
+      const note = await page.$eval('#address-note', (n) => n.textContent);
+      assert.match(note, /^The address after # is ignored: /, hash.slice(0, 60));
+      assert.match(note, why, hash.slice(0, 60));
+      assert.equal(await page.$eval('#zoom', (s) => s.value), '2', hash.slice(0, 60));
+      assert.equal(await engineValue(page, 128), 0, hash.slice(0, 60));
+      assert.equal(await page.$('img'), null, hash.slice(0, 60));
+    }
+    assert.deepEqual(opened.consoleErrors, []);
+    assert.deepEqual(opened.networkRequests, []);
+  }));
+
+// Downloads go into a folder of the test's; resolves with the file's name and path once saved.
+async function downloads(page) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-downloads-'));
+  const cdp = await page.browser().target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
+    eventsEnabled: true });
+  const names = new Map();
+  const next = () => new Promise((resolve, reject) => {
+    const begin = (e) => names.set(e.guid, e.suggestedFilename);
+    const progress = (e) => {
+      if (e.state === 'inProgress') return;
+      cdp.off('Browser.downloadWillBegin', begin);
+      cdp.off('Browser.downloadProgress', progress);
+      if (e.state !== 'completed') reject(new Error(`download ${e.state}`));
+      const name = names.get(e.guid);
+      resolve({ name, file: path.join(folder, name) });
+    };
+    cdp.on('Browser.downloadWillBegin', begin);
+    cdp.on('Browser.downloadProgress', progress);
+  });
+  return { next, remove: () => fs.rmSync(folder, { recursive: true, force: true }) };
+}
+
+test('the picture is saved as a PNG at the zoom, named after the panel and the frame', () =>
+  withPage(async (page, u) => {
+    const saved = await downloads(page);
+    try {
+      await u.pause();
+      await press(page, '#cockpit');
+      for (const zoom of [1, 3]) {
+        await u.zoom(zoom);
+        await u.step();
+        const frame = await frameCount(page);
+        const done = saved.next();
+        await page.click('#save-png');
+        const { name, file } = await done;
+        assert.equal(name, `sample_panel_frame${frame}.png`);
+        const png = decodePng(fs.readFileSync(file), name);
+        assert.equal(firstDifference(png, await canvasPicture(page)), null, `zoom ${zoom}`);
+        assert.equal(firstDifference(png, zoomed(preview('cockpit.png'), zoom)), null, `zoom ${zoom}`);
+      }
+    } finally {
+      saved.remove();
+    }
+  }));
+
+test('the log reads oldest first; it pauses, clears, collapses repeats and exports as text', () =>
+  withPage(async (page, u) => {
+    const saved = await downloads(page);
+    try {
+      await u.pause();
+      const rows = () => page.$$eval('#log tr', (trs) => trs.map((tr) =>
+        [...tr.cells].map((c) => c.textContent)));
+      const state = () => page.$eval('#log-state', (p) => p.innerText);
+      await u.click(20 + 18, 10 + 15);  // the handle pulled: the bottle's event, then the handle's
+      assert.deepEqual((await rows()).map((r) => r.slice(1, 4)),
+        [['66494', 'left bottle', '0'], ['66313', 'left fire handle', '1']]);
+      assert.match(await state(), /^Oldest first: 2 events sent\.$/);
+      // Held on the lever's up area for 6 frames: the press's event and one a frame.
+      const [x, y] = await u.at(108 + 133, 190 + 150);
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await u.step(3);
+      await page.focus('#log-pause');  // from the keyboard, the mouse held on the panel
+      await page.keyboard.press('Enter');
+      await u.step(3);
+      await page.mouse.up();
+      assert.equal((await rows()).length, 2 + 4, 'paused, the later events wait');
+      assert.match(await state(), /^Oldest first: 9 events sent; paused, 3 not shown until it goes on\.$/);
+      await page.click('#log-pause');
+      assert.equal((await rows()).length, 2 + 7);
+      await page.click('#log-collapse');
+      const lever = ['65964', 'left lever up', '0', '0'];
+      assert.deepEqual((await rows()).map((r) => r.slice(1)),
+        [['66494', 'left bottle', '0', '0', '1'], ['66313', 'left fire handle', '1', '0', '1'],
+          [...lever, '7']]);
+      await u.queue(65964, -1);  // a refused one is no repeat of the taken ones
+      await u.click(108 + 133, 190 + 150);
+      await u.click(108 + 133, 190 + 150);
+      assert.deepEqual((await rows()).slice(2).map((r) => r.slice(1)),
+        [[...lever, '7'], ['65964', 'left lever up', '0', '-1', '1'], [...lever, '1']]);
+      await page.click('#log-collapse');
+      assert.equal((await rows()).length, 2 + 9);
+      const done = saved.next();
+      await page.click('#log-export');
+      const { name, file } = await done;
+      assert.equal(name, 'sample_panel_events.txt');
+      const frames = (await rows()).map((r) => r[0]);
+      const expected = ['# sample_panel.cfg: the events the gauges sent, oldest first',
+        '# frame\tEVENT=VALUE\tresult\tname',
+        `${frames[0]}\t66494=0\t0\tleft bottle`, `${frames[1]}\t66313=1\t0\tleft fire handle`,
+        ...frames.slice(2, 9).map((f) => `${f}\t65964=0\t0\tleft lever up`),
+        `${frames[9]}\t65964=0\t-1\tleft lever up`, `${frames[10]}\t65964=0\t0\tleft lever up`];
+      assert.equal(fs.readFileSync(file, 'utf8'), expected.join('\n') + '\n');
+      const first = Number(frames[0]);
+      assert.deepEqual(frames.slice(0, 9).map((f) => Number(f) - first), [0, 0, 0, 1, 2, 3, 4, 5, 6]);
+      await page.click('#log-clear');
+      assert.deepEqual(await rows(), []);
+      assert.match(await state(), /^Oldest first: 0 events sent\.$/);
+      // More than the log keeps: the oldest dropped, and said so.
+      await page.evaluate(() => {
+        for (let i = 0; i < 101500; ++i) {
+          Module._panel_press(108 + 133, 190 + 150);
+          Module._panel_release();
+        }
+      });
+      await u.step();
+      assert.match(await state(), new RegExp('^Oldest first: 101500 events sent; the first 1500 were ' +
+        'dropped, the log keeps the latest 100000; the table shows the latest 2000 rows, the export ' +
+        'every event kept\\.$'));
+      assert.equal(await page.$$eval('#log tr', (trs) => trs.length), 2000);
+      await page.click('#log-collapse');  // the whole kept log collapses, the first row with them
+      assert.deepEqual((await rows()).map((r) => r.slice(1)), [[...lever, '100000']]);
+      const all = saved.next();
+      await page.click('#log-export');
+      const text = fs.readFileSync((await all).file, 'utf8').split('\n');
+      assert.equal(text[0], '# sample_panel.cfg: the events the gauges sent, oldest first, after the first 1500, dropped');
+      assert.equal(text.length, 2 + 100000 + 1);
+      assert.match(text[2 + 99999], /^\d+\t65964=0\t0\tleft lever up$/);
+    } finally {
+      saved.remove();
+    }
   }));
