@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/module_records.h"
+#include "host/core/error.h"
 #include "host/core/module_image.h"
 #include "host/linux/kernel32.h"
 #include "host/linux/pe_loader.h"
@@ -16,8 +17,7 @@
 namespace bench {
 namespace {
 
-GAUGESLINKAGE* linkage = nullptr;
-IMPORT_TABLE* imports = nullptr;
+host::ModuleFile module;
 
 }  // namespace
 
@@ -27,17 +27,21 @@ bool open_module(int& argc, char**& argv) {
     return false;
   }
   host::linux_x86::LoadFailure failure;
-  const host::linux_x86::Library* l =
-      host::linux_x86::load_file(host::linux_x86::absolute_path(argv[1]), &failure);
-  if (l != nullptr) {
-    linkage = static_cast<GAUGESLINKAGE*>(
-        host::exported_record(l->image, l->base, l->size, "Linkage", sizeof(GAUGESLINKAGE)));
-    imports = static_cast<IMPORT_TABLE*>(
-        host::exported_record(l->image, l->base, l->size, "ImportTable", sizeof(IMPORT_TABLE)));
+  const std::string path = host::linux_x86::absolute_path(argv[1]);
+  host::linux_x86::Library* l = host::linux_x86::load_file(path, &failure);
+  if (l == nullptr) {
+    std::fprintf(stderr, "%s: %s\n", argv[1], failure.why.c_str());
+    return false;
   }
-  if (linkage == nullptr || imports == nullptr) {
-    std::fprintf(stderr, "%s: %s\n", argv[1],
-                 l == nullptr ? failure.why.c_str() : "exports no Linkage or ImportTable");
+  try {
+    // Loaded for the whole run: nothing releases it.
+    module = host::module_file_of(l->image, l->base, l->size, nullptr, argv[1]);
+  } catch (const host::HostError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return false;
+  }
+  if (module.imports == nullptr) {
+    std::fprintf(stderr, "%s: exports no ImportTable\n", argv[1]);
     return false;
   }
   argv[1] = argv[0];
@@ -47,11 +51,11 @@ bool open_module(int& argc, char**& argv) {
 }
 
 GAUGESLINKAGE& module_linkage() {
-  return *linkage;
+  return *module.linkage;
 }
 
 IMPORT_TABLE& module_imports() {
-  return *imports;
+  return *module.imports;
 }
 
 }  // namespace bench

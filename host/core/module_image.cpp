@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "host/core/error.h"
 #include "host/core/load_gate.h"
@@ -33,12 +34,34 @@ std::vector<std::uint32_t> bitmap_ids_in(const std::vector<pe::Resource>& resour
   return ids;
 }
 
+namespace {
+
+// The exported record `name` in memory laid out as `image` at `base`, or null.
 void* exported_record(const pe::Image& image, std::uint8_t* base, std::size_t size,
                       const char* name, std::size_t record_size) {
   for (const pe::Export& e : image.exports) {
     if (e.name == name && std::uint64_t{e.rva} + record_size <= size) return base + e.rva;
   }
   return nullptr;
+}
+
+}  // namespace
+
+ModuleFile module_file_of(const pe::Image& image, std::uint8_t* base, std::size_t size,
+                          std::shared_ptr<void> library, const std::string& path) {
+  ModuleFile file;
+  file.library = std::move(library);
+  file.linkage = static_cast<GAUGESLINKAGE*>(
+      exported_record(image, base, size, "Linkage", sizeof(GAUGESLINKAGE)));
+  file.imports = static_cast<IMPORT_TABLE*>(
+      exported_record(image, base, size, "ImportTable", sizeof(IMPORT_TABLE)));
+  if (file.linkage == nullptr) {
+    throw HostError(path + ": exports no Linkage record; it is a DLL but not a gauge module");
+  }
+  auto resources = std::make_shared<const std::vector<pe::Resource>>(image.resources);
+  file.bitmap = [resources](std::uint32_t id) { return bitmap_in(*resources, id); };
+  file.bitmap_ids = [resources] { return bitmap_ids_in(*resources); };
+  return file;
 }
 
 ModuleFile read_module_image(const std::string& path) {
@@ -57,21 +80,7 @@ ModuleFile read_module_image(const std::string& path) {
       *mapped, image,
       static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(mapped->memory.data())));
   if (!relocated.empty()) throw HostError(path + ": cannot be read: " + relocated);
-  ModuleFile file;
-  file.library = mapped;
-  std::uint8_t* base = mapped->memory.data();
-  const std::size_t size = mapped->memory.size();
-  file.linkage = static_cast<GAUGESLINKAGE*>(
-      exported_record(image, base, size, "Linkage", sizeof(GAUGESLINKAGE)));
-  file.imports = static_cast<IMPORT_TABLE*>(
-      exported_record(image, base, size, "ImportTable", sizeof(IMPORT_TABLE)));
-  if (file.linkage == nullptr) {
-    throw HostError(path + ": exports no Linkage record; it is a DLL but not a gauge module");
-  }
-  auto resources = std::make_shared<const std::vector<pe::Resource>>(image.resources);
-  file.bitmap = [resources](std::uint32_t id) { return bitmap_in(*resources, id); };
-  file.bitmap_ids = [resources] { return bitmap_ids_in(*resources); };
-  return file;
+  return module_file_of(image, mapped->memory.data(), mapped->memory.size(), mapped, path);
 }
 
 }  // namespace host

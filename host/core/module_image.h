@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,10 @@ BitmapBytes bitmap_not_found(bool elsewhere);
 // The ids of every bitmap resource, each once.
 std::vector<std::uint32_t> bitmap_ids_in(const std::vector<pe::Resource>& resources);
 
-// The exported record `name` in memory laid out as `image` at `base`, or null.
-void* exported_record(const pe::Image& image, std::uint8_t* base, std::size_t size,
-                      const char* name, std::size_t record_size);
+// The records and bitmaps of `image`, laid out at `base` (`size` bytes) and kept there while
+// `library` lives. Throws HostError naming `path` when it exports no Linkage.
+ModuleFile module_file_of(const pe::Image& image, std::uint8_t* base, std::size_t size,
+                          std::shared_ptr<void> library, const std::string& path);
 
 // Reads the module from its file and lays it out in host memory, relocated for where it lies;
 // never loaded, so nothing of it runs and nothing can be called. Throws HostError when the file

@@ -8,10 +8,10 @@
 #include <ucontext.h>
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 
 #include "host/core/module_call.h"
+#include "host/core/numbers.h"
 #include "host/linux/platform.h"
 
 namespace host::linux_x86 {
@@ -35,12 +35,6 @@ volatile unsigned time_limit = 0;  // milliseconds; 0: none
 constexpr std::uintptr_t OVERFLOW_REACH = 64 * 1024;
 // The x86 page fault's error code: bit 1 set for a write.
 constexpr unsigned long PAGE_FAULT_WRITE = 2;
-
-std::string hex(std::uintptr_t v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(v));
-  return text;
-}
 
 void on_signal(int signal, siginfo_t* info, void* context) {
   Guard* guard = current;
@@ -113,14 +107,15 @@ void arm_timer(unsigned milliseconds) {
 
 std::string describe(const Guard& g) {
   if (g.signal == SIGALRM) return hung_call_fault(time_limit, g.address);
-  const std::string where = " at " + hex(g.address);
+  const std::string where = " at " + hex_text(static_cast<std::uint32_t>(g.address), 8);
   switch (g.signal) {
     case SIGSEGV:
       if (g.overflow) return "stack overflow" + where;
       [[fallthrough]];
     case SIGBUS: {
       const char* verb = g.target == g.address ? "executing" : g.writing ? "writing" : "reading";
-      return std::string("access violation ") + verb + " " + hex(g.target) + where;
+      return std::string("access violation ") + verb + " " +
+             hex_text(static_cast<std::uint32_t>(g.target), 8) + where;
     }
     case SIGFPE:
       if (g.code == FPE_INTDIV) return "integer division by zero" + where;

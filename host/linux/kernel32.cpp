@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/core/files.h"
 #include "host/linux/pe_loader.h"
 
 namespace host::linux_x86 {
@@ -97,11 +98,6 @@ std::uint32_t copy_out(const std::u16string& text, char16_t* buffer, std::uint32
   buffer[text.size()] = 0;
   last_error = 0;
   return static_cast<std::uint32_t>(text.size());
-}
-
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool is_file(const std::string& path) {

@@ -36,20 +36,10 @@ ModuleFile open_module(const std::string& path) {
     }
     throw HostError(path + ": cannot be loaded (" + failure.why + ")");
   }
-  ModuleFile file;
   void* handle = library->base;
-  file.library = std::shared_ptr<void>(handle, [](void* h) { release(h); });
-  const pe::Image& image = library->image;
-  file.linkage = static_cast<GAUGESLINKAGE*>(
-      exported_record(image, library->base, library->size, "Linkage", sizeof(GAUGESLINKAGE)));
-  file.imports = static_cast<IMPORT_TABLE*>(
-      exported_record(image, library->base, library->size, "ImportTable", sizeof(IMPORT_TABLE)));
-  if (file.linkage == nullptr) {
-    throw HostError(path + ": exports no Linkage record; it is a DLL but not a gauge module");
-  }
-  auto resources = std::make_shared<const std::vector<pe::Resource>>(image.resources);
-  file.bitmap = [resources](std::uint32_t id) { return bitmap_in(*resources, id); };
-  file.bitmap_ids = [resources] { return bitmap_ids_in(*resources); };
+  ModuleFile file =
+      module_file_of(library->image, library->base, library->size,
+                     std::shared_ptr<void>(handle, [](void* h) { release(h); }), path);
   file.writable_memory = [handle] {
     const Library* l = library_of(handle);
     return l != nullptr ? writable_sections(*l) : std::vector<MemorySpan>{};
