@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gauges/cockpit_lit.h"
 #include "host/core/compositor.h"
 #include "host/core/error.h"
 #include "host/core/files.h"
@@ -371,6 +372,13 @@ EMSCRIPTEN_KEEPALIVE const char* panel_areas() {
           {{"x", a.x}, {"y", a.y}, {"width", a.width}, {"height", a.height}, {"events", a.events}});
     }
   }
+  return hand_over(all.dump());
+}
+
+// [[token, value]]: what the README's picture sets, from the gauges' facts.
+EMSCRIPTEN_KEEPALIVE const char* panel_cockpit_values() {
+  nlohmann::json all = nlohmann::json::array();
+  for (const gauge_facts::Lit& l : facts::COCKPIT_LIT) all.push_back({l.token, l.value});
   return hand_over(all.dump());
 }
 

@@ -40,6 +40,7 @@
       cursor: wrap('panel_cursor', 'string', ['number', 'number']),
       areas: wrap('panel_areas', 'string', []),
       controls: wrap('panel_controls', 'string', []),
+      cockpitValues: wrap('panel_cockpit_values', 'string', []),
       eventsWaiting: wrap('panel_events_waiting', 'number', []),
       takeEvents: wrap('panel_take_events', 'string', []),
     };
@@ -431,14 +432,12 @@
     for (const s of sliders) s.set(0);
     return open(current.load, current, undefined, true);
   };
-  // The README's picture (gauges/previews.cmake's GAUGE_COCKPIT_LIT): the sample, its values set,
-  // a frame, the two clicks at panel points, and a frame to show them.
-  const COCKPIT_VALUES = [[128, 11000], [163, 11000], [328, 5462], [325, 0], [332, 16383],
-    [333, 16383], [334, 16383], [564, 1], [574, 1]];
+  // The README's picture (gauges/previews.cmake's GAUGE_COCKPIT_LIT): the sample, the values the
+  // gauges' facts give it, a frame, the two clicks at panel points, and a frame to show them.
   const COCKPIT_CLICKS = [[38, 25], [518, 70]];
   function cockpit() {
     for (const s of sliders) s.set(0);
-    for (const [token, v] of COCKPIT_VALUES) sliders.find((s) => s.token === token).set(v);
+    for (const [token, v] of cockpitValues) sliders.find((s) => s.token === token).set(v);
     return openSample(() => {
       frame();
       for (const [x, y] of COCKPIT_CLICKS) {
@@ -630,8 +629,10 @@
   window.addEventListener('error', (e) => fault(e.error || e));
   window.addEventListener('unhandledrejection', (e) => fault(e.reason));
 
+  let cockpitValues = [];
   newEngine().then(() => {
     mostBytes = engine.mostBytes();
+    cockpitValues = JSON.parse(engine.cockpitValues());
     buildControls();
     const view = addressView();
     if (view !== null) useView(view);

@@ -101,9 +101,24 @@ const ui = (page) => ({
   },
 });
 
+// The page's controls and the README picture's values, as its engine gives them from the
+// gauges' facts: a token is found here by its control's name, never written as a number.
+let controls = null;
+let cockpitValues = null;
+const T = new Proxy({}, {
+  get(_, name) {
+    const c = controls.find((control) => control.label === name);
+    if (c === undefined) throw new Error(`the page has no control named '${String(name)}'`);
+    return c.token;
+  },
+});
+const engineJson = (page, f) => page.evaluate((name) => JSON.parse(Module.UTF8ToString(Module[name]())), f);
+
 async function withPage(body) {
   const opened = await openPage(PAGE);
   try {
+    controls ??= await engineJson(opened.page, '_panel_controls');
+    cockpitValues ??= await engineJson(opened.page, '_panel_cockpit_values');
     await body(opened.page, ui(opened.page), opened);
   } finally {
     await opened.close();
@@ -124,10 +139,7 @@ test('the lit cockpit is dist/preview/cockpit.png at zoom 1, each pixel repeated
   withPage(async (page, u) => {
     await u.pause();
     await page.click('#responses');  // the preview's host answers and nothing more
-    for (const [token, value] of [[128, 11000], [163, 11000], [328, 5462], [325, 0], [332, 16383],
-      [333, 16383], [334, 16383], [564, 1], [574, 1]]) {
-      await u.set(token, value);
-    }
+    for (const [token, value] of cockpitValues) await u.set(token, value);
     await u.step();
     await u.click(38, 25);  // the left fire handle pulled
     await u.click(518, 70);  // the right bottle armed
@@ -160,7 +172,7 @@ test('a panel whose width is no multiple of four draws its last columns as the o
       fs.rmSync(folder, { recursive: true, force: true });
     }
     await u.pause();
-    await u.set(564, 1);
+    await u.set(T['engine 1 warning'], 1);
     for (const zoom of [1, 2, 3, 4]) {
       await u.zoom(zoom);
       await u.step();
@@ -198,14 +210,15 @@ test('a press held on the left lever\'s up area raises it frame by frame', () =>
     let before = await canvasPicture(page);
     for (let frame = 1; frame <= 6; ++frame) {
       await u.step();
-      assert.equal(await u.token(128), String(2048 * (frame + 1)));  // the press, then one a frame
+      // the press, then one a frame
+      assert.equal(await u.token(T['left thrust lever']), String(2048 * (frame + 1)));
       const now = await canvasPicture(page);
       assert.notEqual(firstDifference(now, before), null, `frame ${frame} shows the lever moved`);
       before = now;
     }
     await page.mouse.up();
     await u.step();
-    assert.equal(await u.token(128), String(2048 * 7));
+    assert.equal(await u.token(T['left thrust lever']), String(2048 * 7));
     const log = await u.log();
     assert.equal(log.length, 7);
     for (const row of log) assert.deepEqual(row.slice(1), ['65964', 'left lever up', '0', '0']);
@@ -237,7 +250,7 @@ test('the left fire handle pulled, discharged, and pulled with its first event r
     }
   }));
 
-test('token 332 at 16383, set from the keyboard, lights the nose lamp green', () =>
+test('the nose gear\'s token at its last position, set from the keyboard, lights the nose lamp green', () =>
   withPage(async (page, u) => {
     await u.pause();
     const nose = async () => {
@@ -247,9 +260,9 @@ test('token 332 at 16383, set from the keyboard, lights the nose lamp green', ()
     };
     const unlit = await nose();
     assert.ok(!(unlit.g > 2 * unlit.r && unlit.g > 2 * unlit.b), JSON.stringify(unlit));
-    await page.focus('#token-332');
+    await page.focus(`#token-${T['nose gear']}`);
     await page.keyboard.press('End');  // the last position: down
-    assert.equal(await u.token(332), 'down (16383)');
+    assert.equal(await u.token(T['nose gear']), 'down (16383)');
     const lit = await nose();
     assert.ok(lit.g > 2 * lit.r && lit.g > 2 * lit.b, JSON.stringify(lit));
   }));
@@ -515,12 +528,15 @@ test('a number box beside each slider takes any value exactly, and each follows 
   withPage(async (page, u) => {
     await u.pause();
     // [token, typed, the slider's value after it: as near as its range and positions go]
+    const lever = T['left thrust lever'];
+    const nose = T['nose gear'];
+    const lamp = T['engine 1 warning'];
     const cases = [
-      [128, '1', 1], [128, '2', 2], [128, '100', 100], [128, '100.5', 100.5],
-      [128, '16382', 16382], [128, '16383.5', 16383.5], [128, '0.999', 0.999],
-      [128, '1.000001', 1.000001], [128, '-1', 0], [128, '-16383.5', 0], [128, '20000', 16384],
-      [332, '16383.5', 16383], [332, '8000', 8192], [332, '-2', 0], [564, '0.999', 1],
-      [564, '1.000001', 1], [328, '5000', 5462], [325, '16385', 16385],
+      [lever, '1', 1], [lever, '2', 2], [lever, '100', 100], [lever, '100.5', 100.5],
+      [lever, '16382', 16382], [lever, '16383.5', 16383.5], [lever, '0.999', 0.999],
+      [lever, '1.000001', 1.000001], [lever, '-1', 0], [lever, '-16383.5', 0], [lever, '20000', 16384],
+      [nose, '16383.5', 16383], [nose, '8000', 8192], [nose, '-2', 0], [lamp, '0.999', 1],
+      [lamp, '1.000001', 1], [T['flap lever'], '5000', 5462], [T['speed-brake lever'], '16385', 16385],
     ];
     for (const [token, typed, near] of cases) {
       const what = `token ${token} typed ${typed}`;
@@ -538,7 +554,7 @@ test('a number box beside each slider takes any value exactly, and each follows 
       assert.ok(Math.abs(slider - near) <= 0.5, `${what}: the slider at ${slider}, not near ${near}`);
     }
     // The slider moved: the box and the variable follow.
-    for (const [token, value] of [[128, 8192], [332, 16383], [564, 0], [328, 10924]]) {
+    for (const [token, value] of [[lever, 8192], [nose, 16383], [lamp, 0], [T['flap lever'], 10924]]) {
       await u.set(token, value);
       assert.equal(await page.$eval(`#value-${token}`, (b) => b.value), String(value), `token ${token}`);
       assert.equal(await engineValue(page, token), value, `token ${token}`);
@@ -549,7 +565,7 @@ test('a number box beside each slider takes any value exactly, and each follows 
     await page.mouse.down();
     await u.step();
     await page.mouse.up();
-    assert.equal(await page.$eval('#value-128', (b) => b.value), String(8192 + 2 * 2048));
+    assert.equal(await page.$eval(`#value-${lever}`, (b) => b.value), String(8192 + 2 * 2048));
   }));
 
 async function waitOpened(page, before) {
@@ -570,14 +586,13 @@ test('one button sets the README picture\'s state, another resets every token an
       boxes.map((b) => Number(b.id.slice('value-'.length))));
     assert.ok(tokens.length >= 11, `${tokens.length} boxes`);
     for (const [pressed, picture] of [['#cockpit', 'the cockpit'], ['#reset', 'as loaded']]) {
-      await u.set(163, 2048);  // what the user set before is gone after either
+      await u.set(T['right thrust lever'], 2048);  // what the user set before is gone after either
       await u.click(20 + 18, 10 + 15);
       await press(page, pressed);
       if (pressed === '#reset') await u.step();
       const expected = pressed === '#cockpit' ? zoomed(preview('cockpit.png'), 2) : loaded;
       assert.equal(firstDifference(await canvasPicture(page), expected), null, picture);
-      const values = pressed === '#cockpit' ? new Map([[128, 11000], [163, 11000], [328, 5462],
-        [332, 16383], [333, 16383], [334, 16383], [564, 1], [574, 1]]) : new Map();
+      const values = new Map(pressed === '#cockpit' ? cockpitValues : []);
       for (const token of tokens) {
         const value = values.get(token) || 0;
         assert.equal(await engineValue(page, token), value, `${picture}: token ${token}`);
@@ -600,40 +615,48 @@ test('the view is kept in the address; a bookmark opens it, a malformed address 
     await u.zoom(3);
     await page.waitForFunction(() => /zoom=3/.test(location.hash));
     const address = await page.evaluate(() => location.hash);
-    assert.equal(address, '#panel=sample&zoom=3&t128=11000&t163=11000&t328=5462&t332=16383' +
-      '&t333=16383&t334=16383&t564=1&t574=1');
-    await openAt(page, '#panel=sample&zoom=1&t128=100.5&t332=16383&t564=1&t163=-0.5');
+    // Every token not 0, in the order of the controls.
+    const lit = new Map(cockpitValues);
+    assert.equal(address, '#panel=sample&zoom=3' + controls.filter((c) => lit.get(c.token))
+      .map((c) => `&t${c.token}=${lit.get(c.token)}`).join(''));
+    const lever = T['left thrust lever'];
+    const nose = T['nose gear'];
+    const lamp = T['engine 1 warning'];
+    const right = T['right thrust lever'];
+    await openAt(page, `#panel=sample&zoom=1&t${lever}=100.5&t${nose}=16383&t${lamp}=1&t${right}=-0.5`);
     assert.equal(await page.$eval('#zoom', (s) => s.value), '1');
     assert.equal(await page.$eval('#panel', (p) => p.width), 560);
-    for (const [token, value] of [[128, 100.5], [332, 16383], [564, 1], [163, -0.5], [574, 0]]) {
+    for (const [token, value] of [[lever, 100.5], [nose, 16383], [lamp, 1], [right, -0.5],
+      [T['engine 2 warning'], 0]]) {
       assert.equal(await engineValue(page, token), value, `token ${token}`);
       assert.equal(await page.$eval(`#value-${token}`, (b) => b.value), String(value));
     }
     assert.equal(await page.$eval('#address-note', (n) => n.textContent), '');
     // Edited in the address bar while the page is open.
-    await page.evaluate(() => { location.hash = '#panel=sample&zoom=2&t325=4800'; });
+    const brake = T['speed-brake lever'];
+    await page.evaluate((t) => { location.hash = `#panel=sample&zoom=2&t${t}=4800`; }, brake);
     await page.waitForFunction(() => document.getElementById('panel').width === 560 * 2);
-    assert.equal(await engineValue(page, 325), 4800);
-    assert.equal(await engineValue(page, 128), 0);
+    assert.equal(await engineValue(page, brake), 4800);
+    assert.equal(await engineValue(page, lever), 0);
     // A named file cannot be opened from an address: the page says so and sets its values.
-    await openAt(page, '#panel=lamps%20two.cfg&zoom=2&t564=1');
+    await openAt(page, `#panel=lamps%20two.cfg&zoom=2&t${lamp}=1`);
     assert.match(await page.$eval('#address-note', (n) => n.textContent), /panel file lamps two\.cfg: open it/);
-    assert.equal(await engineValue(page, 564), 1);
+    assert.equal(await engineValue(page, lamp), 1);
     const malformed = [
       ['#zoom=9', /zoom '9' is not 1, 2, 3 or 4/],
-      ['#t128=1e999', /token 128's '1e999' is not a number/],
-      ['#t128=0x10', /is not a number/],
-      ['#t128=', /is not a number/],
-      ['#t128=NaN', /is not a number/],
-      ['#t128=1&t128=2', /given twice/],
+      [`#t${lever}=1e999`, new RegExp(`token ${lever}'s '1e999' is not a number`)],
+      [`#t${lever}=0x10`, /is not a number/],
+      [`#t${lever}=`, /is not a number/],
+      [`#t${lever}=NaN`, /is not a number/],
+      [`#t${lever}=1&t${lever}=2`, /given twice/],
       ['#t99999=1', /'t99999' is not a token of this page/],
       ['#panel=..%2Fsecret.cfg', /'\.\.\/secret\.cfg' is not a panel file's name/],
       ['#panel=%E0%A4%A', /not well encoded/],
       ['#panel=<img src=x onerror=alert(1)>', /is no name=value/],
       ['#panel=<b>x</b>', /'<b>x<\/b>' is not a panel file's name/],
-      ['#t128', /'t128' is no name=value/],
-      ['#' + 't128=1&'.repeat(300), /longer than 2048 characters/],
-      ['#t128=' + '1'.repeat(400), /is no name=value/],
+      [`#t${lever}`, new RegExp(`'t${lever}' is no name=value`)],
+      ['#' + `t${lever}=1&`.repeat(300), /longer than 2048 characters/],
+      [`#t${lever}=` + '1'.repeat(400), /is no name=value/],
     ];
     for (const [hash, why] of malformed) {
       await openAt(page, hash);
@@ -641,7 +664,7 @@ test('the view is kept in the address; a bookmark opens it, a malformed address 
       assert.match(note, /^The address after # is ignored: /, hash.slice(0, 60));
       assert.match(note, why, hash.slice(0, 60));
       assert.equal(await page.$eval('#zoom', (s) => s.value), '2', hash.slice(0, 60));
-      assert.equal(await engineValue(page, 128), 0, hash.slice(0, 60));
+      assert.equal(await engineValue(page, lever), 0, hash.slice(0, 60));
       assert.equal(await page.$('img'), null, hash.slice(0, 60));
     }
     assert.deepEqual(opened.consoleErrors, []);
