@@ -21,6 +21,7 @@
 #include "host/core/records.h"
 #include "host/web/canvas_bytes.h"
 #include "host/web/linked_modules.h"
+#include "host/web/next_click.h"
 #include "host/web/simulator_side.h"
 #include "sample_panel.inc"
 
@@ -39,6 +40,8 @@ struct LoggedEvent {
 struct Area {
   int x, y, width, height;
   std::vector<std::uint32_t> events;
+  std::size_t placement;
+  const MOUSERECT* rect;
 };
 
 struct Page {
@@ -96,6 +99,25 @@ Size placed(const Page& pg, std::size_t i) {
   return placed_size(pg.window.gauges[i], g.width, g.height);
 }
 
+// A point of a click area that its gauge's list gives to it, the centre if it can be: an earlier
+// area may cover part of it. None for an area that takes no left press.
+std::optional<PIXPOINT> point_of(const LoadedGauge& g, const MOUSERECT& r) {
+  const PIXRECT& b = r.relative_box;
+  const auto taken = [&](long long x, long long y) {
+    const PIXPOINT at{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+    return rectangle_for(g, at, MOUSE_LEFTSINGLE) == &r ? std::optional(at) : std::nullopt;
+  };
+  const long long left = b.x, top = b.y;
+  if (const auto centre = taken(left + b.width / 2, top + b.height / 2)) return centre;
+  // The rest, within the gauge's extent: a click lands nowhere else.
+  for (long long y = std::max(top, 0LL); y < std::min(top + b.height, 0LL + g.height); ++y) {
+    for (long long x = std::max(left, 0LL); x < std::min(left + b.width, 0LL + g.width); ++x) {
+      if (const auto at = taken(x, y)) return at;
+    }
+  }
+  return std::nullopt;
+}
+
 // The events each click area of a module sent when it was clicked once, in list order, against
 // a session of its own, before the module's first frame: the throttle's areas only send, and the
 // fire handles' states go back to zero at their first pre-draw. The modules stay loaded while
@@ -109,9 +131,8 @@ const std::vector<std::vector<std::uint32_t>>& area_events(Placement& p) {
   const ActiveSession trying(scratch);
   for (const MOUSERECT* r : p.gauge->mouse.records) {
     if (r->rect_type != MOUSE_RECT_CHILD) continue;
-    const PIXRECT& b = r->relative_box;
     scratch.events.sent.clear();
-    press(p, {b.x + b.width / 2, b.y + b.height / 2});
+    if (const auto at = point_of(*p.gauge, *r)) press(p, *at);
     release(p);
     std::vector<std::uint32_t>& sent = events.emplace_back();
     for (const SentEvent& e : scratch.events.sent) sent.push_back(e.id);
@@ -135,7 +156,7 @@ std::vector<Area> find_areas(Page& pg) {
       areas.push_back({at.x + b.x * size.width / p.gauge->width,
                        at.y + b.y * size.height / p.gauge->height,
                        b.width * size.width / p.gauge->width,
-                       b.height * size.height / p.gauge->height, events.at(n++)});
+                       b.height * size.height / p.gauge->height, events.at(n++), i, r});
     }
   }
   pg.active.emplace(pg.session);
@@ -363,16 +384,55 @@ EMSCRIPTEN_KEEPALIVE const char* panel_cursor(int x, int y) {
   }
 }
 
-// [{"x","y","width","height","events":[...]}] in panel units.
+// [{"x","y","width","height","events":[{"id","name"}],"repeats","next":{"does","events"}}] in
+// panel units: "repeats" while a press is held there, "next" (only where the next click follows
+// its gauge's state) what the next click does now.
 EMSCRIPTEN_KEEPALIVE const char* panel_areas() {
   nlohmann::json all = nlohmann::json::array();
-  if (page != nullptr) {
+  if (page == nullptr || !page->error.empty()) return hand_over(all.dump());
+  const auto named = [](std::uint32_t id) {
+    return nlohmann::json{{"id", id}, {"name", event_name(id)}};
+  };
+  try {
     for (const Area& a : page->areas) {
-      all.push_back(
-          {{"x", a.x}, {"y", a.y}, {"width", a.width}, {"height", a.height}, {"events", a.events}});
+      nlohmann::json events = nlohmann::json::array();
+      for (std::uint32_t id : a.events) events.push_back(named(id));
+      nlohmann::json area = {
+          {"x", a.x},         {"y", a.y},
+          {"width", a.width}, {"height", a.height},
+          {"events", events}, {"repeats", (a.rect->mouse_flags & MOUSE_DOWN_REPEAT) != 0}};
+      if (const auto next = next_click(page->placements[a.placement], *a.rect)) {
+        nlohmann::json sends = nlohmann::json::array();
+        for (const gauge_facts::Event& e : next->events) sends.push_back(named(e.id));
+        area["next"] = {{"does", next->does}, {"events", sends}};
+      }
+      all.push_back(std::move(area));
     }
+  } catch (const HostError& e) {
+    stop(*page, e);
   }
   return hand_over(all.dump());
+}
+
+// A left press on click area `i` of panel_areas, as the keyboard gives one: on the area itself,
+// whatever is drawn over it. Released by panel_release.
+EMSCRIPTEN_KEEPALIVE int panel_press_area(int i) {
+  if (page == nullptr || !page->error.empty() || i < 0 ||
+      static_cast<std::size_t>(i) >= page->areas.size()) {
+    return 0;
+  }
+  panel_release();  // a press the mouse still holds ends: one press at a time
+  const Area& a = page->areas[static_cast<std::size_t>(i)];
+  Placement& p = page->placements[a.placement];
+  const auto at = point_of(*p.gauge, *a.rect);
+  if (!at) return 0;
+  try {
+    page->pressed = a.placement;
+    return press(p, *at) ? 1 : 0;
+  } catch (const HostError& e) {
+    stop(*page, e);
+    return 0;
+  }
 }
 
 // [[token, value]]: what the README's picture sets, from the gauges' facts.

@@ -39,6 +39,7 @@
       release: wrap('panel_release', null, []),
       cursor: wrap('panel_cursor', 'string', ['number', 'number']),
       areas: wrap('panel_areas', 'string', []),
+      pressArea: wrap('panel_press_area', 'number', ['number']),
       controls: wrap('panel_controls', 'string', []),
       cockpitValues: wrap('panel_cockpit_values', 'string', []),
       eventsWaiting: wrap('panel_events_waiting', 'number', []),
@@ -71,7 +72,6 @@
   let zoom = Number($('zoom').value);
   let running = true;
   let stopped = true;
-  let areas = [];
   const sliders = [];
 
   function showError(text) {
@@ -80,6 +80,7 @@
   // A stopped panel is shown as such: dimmed, marked, and deaf to clicks.
   function setStopped(value) {
     stopped = value;
+    if (stopped) clickAreas.take(null);  // a stopped panel takes no click
     $('stage').classList.toggle('stopped', stopped);
     $('stopped').hidden = !stopped;
   }
@@ -127,7 +128,7 @@
         if (problem !== '' && !stopped) return;  // refused: the panel before goes on
         current = { ...shown, load };
         restore();  // a new panel has a session of its own
-        areas = stopped ? [] : JSON.parse(engine.areas());
+        clickAreas.take(stopped ? null : engine);
         resize();
         writeAddress();
         if (!stopped) then();
@@ -146,7 +147,7 @@
     engine.setZoom(zoom);
     canvas.width = overlay.width = engine.width() * zoom;
     canvas.height = overlay.height = engine.height() * zoom;
-    drawAreas();
+    clickAreas.draw();
     // Paused, the last picture again at the new zoom: no frame runs.
     if (!running && !stopped) {
       const pixels = engine.picture();
@@ -155,22 +156,18 @@
     }
   }
 
-  function drawAreas() {
-    const c = overlay.getContext('2d');
-    c.clearRect(0, 0, overlay.width, overlay.height);
-    if (!$('show-areas').checked) return;
-    c.lineWidth = 1;
-    c.font = '11px system-ui, sans-serif';
-    for (const a of areas) {
-      c.strokeStyle = '#ffd400';
-      c.strokeRect(a.x * zoom + 0.5, a.y * zoom + 0.5, a.width * zoom - 1, a.height * zoom - 1);
-      const label = a.events.length ? a.events.join(' ') : '(sends nothing at first)';
-      c.fillStyle = 'rgba(0,0,0,0.7)';
-      c.fillRect(a.x * zoom + 1, a.y * zoom + 1, c.measureText(label).width + 4, 13);
-      c.fillStyle = '#ffd400';
-      c.fillText(label, a.x * zoom + 3, a.y * zoom + 11);
+  // After a press, by the mouse or the keyboard: what it sent, and whether it stopped the panel.
+  function pressed() {
+    addEvents();
+    if (engine.running() === 0) {
+      setStopped(true);
+      showError(engine.error());
     }
+    clickAreas.update();
   }
+  const clickAreas = panelAreas({ canvas, overlay, label: $('area-label'), stage: $('stage'),
+    showAll: $('show-areas'), zoom: () => zoom, engine: () => (live() && !stopped ? engine : null),
+    pressed, handled });
 
   // The events sent, oldest first, in the order the gauges sent them. The latest MOST_LOGGED are
   // kept (a held area sends one a frame, for hours if left) and the dropped ones counted.
@@ -330,6 +327,7 @@
     frameNumber.value = engine.frameNumber();
     addEvents();
     for (const s of sliders) s.show();
+    clickAreas.update();
   }
 
   // Whatever a frame meets, the next one is asked for. Values the frames moved reach the address
@@ -566,11 +564,7 @@
     if (e.button !== 0 || stopped || !live()) return;
     canvas.setPointerCapture(e.pointerId);
     engine.press(...point(e));
-    addEvents();
-    if (engine.running() === 0) {
-      setStopped(true);
-      showError(engine.error());
-    }
+    pressed();
   }));
   const release = handled(() => {
     if (live()) engine.release();
@@ -586,7 +580,11 @@
     if (live()) resize();
     writeAddress();
   }));
-  $('show-areas').addEventListener('change', handled(drawAreas));
+
+  $('show-areas').addEventListener('change', handled(() => {
+    $('areas-key').hidden = !$('show-areas').checked;
+    clickAreas.draw();
+  }));
   $('responses').addEventListener('change', handled(() => {
     if (live()) engine.responses($('responses').checked ? 1 : 0);
   }));

@@ -78,12 +78,24 @@ const ui = (page) => ({
   async token(token) {
     return page.$eval(`#token-${token} + output`, (o) => o.value);
   },
-  // The viewport point of a panel point at the page's zoom.
+  // The viewport point of a panel point at the page's zoom, the panel scrolled in its stage to
+  // show it.
   async at(x, y) {
     await page.evaluate(() => window.scrollTo(0, 0));  // the controls may lie below the panel
-    const box = await (await page.$('#panel')).boundingBox();
-    const zoom = Number(await page.$eval('#zoom', (s) => s.value));
-    return [box.x + x * zoom + zoom / 2, box.y + y * zoom + zoom / 2];
+    return page.evaluate((px, py) => {
+      const canvas = document.getElementById('panel');
+      const stage = document.getElementById('stage');
+      const zoom = canvas.width / Module._panel_width();
+      const [cx, cy] = [px * zoom + zoom / 2, py * zoom + zoom / 2];
+      if (cx < stage.scrollLeft || cx >= stage.scrollLeft + stage.clientWidth) {
+        stage.scrollLeft = cx - stage.clientWidth / 2;
+      }
+      if (cy < stage.scrollTop || cy >= stage.scrollTop + stage.clientHeight) {
+        stage.scrollTop = cy - stage.clientHeight / 2;
+      }
+      const box = canvas.getBoundingClientRect();
+      return [box.left + cx, box.top + cy];
+    }, x, y);
   },
   async click(x, y) {
     const [vx, vy] = await this.at(x, y);
@@ -184,20 +196,233 @@ test('a panel whose width is no multiple of four draws its last columns as the o
     }
   }));
 
-test('the click areas overlay names each area\'s events', () =>
-  withPage(async (page) => {
-    const areas = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._panel_areas())));
-    const at = (x, y) => areas.filter((a) => x >= a.x && y >= a.y && x < a.x + a.width &&
-      y < a.y + a.height).map((a) => a.events);
-    for (const [x, y, events] of [[108 + 133, 190 + 150, [65964]], [108 + 320, 190 + 130, [65759]],
-      [20 + 18, 10 + 15, [66494, 66313]], [20 + 15, 10 + 60, [66494]], [280, 112, null]]) {
-      assert.deepEqual(at(x, y), events ? [events] : [], `(${x}, ${y})`);
-    }
-    const inked = () => page.$eval('#overlay', (c) => c.getContext('2d')
-      .getImageData(0, 0, c.width, c.height).data.some((v, i) => i % 4 === 3 && v !== 0));
-    assert.equal(await inked(), false);
+// The click areas as the engine lists them, in panel units.
+const areasOf = (page) => engineJson(page, '_panel_areas');
+const holding = (a, x, y) => x >= a.x && y >= a.y && x < a.x + a.width && y < a.y + a.height;
+// What the click area label says; null while none is shown.
+const areaLabel = (page) => page.$eval('#area-label', (l) => (l.hidden ? null : l.textContent));
+// The overlay's pixels whose alpha is not 0, as [x, y].
+const overlayInk = (page) => page.$eval('#overlay', (c) => {
+  const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const inked = [];
+  for (let i = 3; i < data.length; i += 4) if (data[i] !== 0) inked.push([((i - 3) / 4) % c.width, Math.floor((i - 3) / 4 / c.width)]);
+  return inked;
+});
+
+test('each click area is named with its events, marked when it repeats while held, a bottle by its next click', () =>
+  withPage(async (page, u) => {
+    await u.pause();
+    await page.mouse.move(...await u.at(108 + 133, 190 + 150));
+    assert.deepEqual(await overlayInk(page), [], 'no outline until asked for');
+    assert.equal(await areaLabel(page), null, 'no label until asked for');
     await page.click('#show-areas');
-    assert.equal(await inked(), true);
+    // [a panel point, the label there, whether the area repeats]
+    const cases = [
+      [[108 + 133, 190 + 150], '65964 left lever up; repeats while held', true],
+      [[108 + 133, 190 + 300], '65966 left lever down; repeats while held', true],
+      [[108 + 183, 190 + 150], '65609 centre up; repeats while held', true],
+      [[108 + 235, 190 + 300], '65971 right lever down; repeats while held', true],
+      [[108 + 20, 190 + 125], '66065 speed-brake top mark', false],
+      [[108 + 320, 190 + 130], '65759 flaps UP', false],
+      [[108 + 320, 190 + 320], '65758 flaps DN', false],
+      [[20 + 18, 10 + 15], '66494 left bottle, 66313 left fire handle', false],
+      [[503 + 18, 10 + 15], '66495 right bottle, 66314 right fire handle', false],
+      [[20 + 15, 10 + 60], 'next click: arm, sends nothing', false],
+      [[280, 112], null, null],  // the gear lights take no click
+    ];
+    const areas = await areasOf(page);
+    const zoom = 2;
+    const ink = new Set((await overlayInk(page)).map(([x, y]) => x + ',' + y));
+    for (const [[x, y], label, repeats] of cases) {
+      const [vx, vy] = await u.at(x, y);
+      await page.mouse.move(vx, vy);
+      assert.equal(await areaLabel(page), label, `(${x}, ${y})`);
+      const hit = areas.filter((a) => holding(a, x, y));
+      assert.deepEqual(hit.map((a) => a.repeats), repeats === null ? [] : [repeats], `(${x}, ${y})`);
+      if (repeats === null) continue;
+      // The mark: a repeating area's outline is dashed, its top edge has gaps; a click's has none.
+      const [a] = hit;
+      let gaps = 0;
+      for (let px = a.x * zoom + 2; px < (a.x + a.width) * zoom - 2; ++px) gaps += ink.has(px + ',' + a.y * zoom) ? 0 : 1;
+      assert.equal(gaps > 0, repeats, `(${x}, ${y}): ${gaps} gaps in its top edge`);
+    }
+    assert.match(await page.$eval('#areas-key', (k) => (k.hidden ? '' : k.textContent)), /dashed: repeats while held/);
+  }));
+
+test('at zoom 1 the overlay covers no artwork; a label shows on hover, beside its area, whole in the window', () =>
+  withPage(async (page, u) => {
+    await u.pause();
+    await page.click('#show-areas');
+    const areas = await areasOf(page);
+    await u.zoom(1);
+    await page.mouse.move(1, 1);
+    assert.equal(await areaLabel(page), null, 'no label without the pointer on an area');
+    // Ink only on the areas' edges: the outlines.
+    const ink = await overlayInk(page);
+    assert.ok(ink.length > 0);
+    const onEdge = ([x, y]) => areas.some((a) => holding(a, x, y) &&
+      (x === a.x || y === a.y || x === a.x + a.width - 1 || y === a.y + a.height - 1));
+    assert.deepEqual(ink.filter((p) => !onEdge(p)).slice(0, 5), []);
+    // [zoom, the window]: a narrow one leaves no room beside the middle areas, only above or below.
+    for (const [zoom, width, height] of [[1, 1800, 1400], [4, 1800, 1400], [1, 600, 1000]]) {
+      await page.setViewport({ width, height });
+      await u.zoom(zoom);
+      for (const a of areas) {
+        const what = `zoom ${zoom} at ${width} x ${height}, the area at (${a.x}, ${a.y})`;
+        const [vx, vy] = await u.at(a.x + Math.floor(a.width / 2), a.y + Math.floor(a.height / 2));
+        await page.mouse.move(vx, vy);
+        assert.notEqual(await areaLabel(page), null, what);
+        const [label, area, view] = await page.evaluate((b) => {
+          const c = document.getElementById('panel').getBoundingClientRect();
+          const z = c.width / Module._panel_width();
+          const l = document.getElementById('area-label').getBoundingClientRect();
+          return [[l.left, l.top, l.right, l.bottom],
+            [c.left + b.x * z, c.top + b.y * z, c.left + (b.x + b.width) * z, c.top + (b.y + b.height) * z],
+            [document.documentElement.clientWidth, document.documentElement.clientHeight]];
+        }, a);
+        assert.ok(label[0] >= 0 && label[1] >= 0 && label[2] <= view[0] && label[3] <= view[1],
+          `${what}: the label at ${label} lies outside the window ${view}`);
+        const overlaps = label[0] < area[2] && area[0] < label[2] && label[1] < area[3] && area[1] < label[3];
+        assert.equal(overlaps, false, `${what}: the label at ${label} covers the area at ${area}`);
+      }
+    }
+  }));
+
+test('a fire bottle\'s label says what its next click does, as its state moves, frame or none', () =>
+  withPage(async (page, u) => {
+    await u.pause();
+    await page.click('#show-areas');
+    const bottle = [20 + 15, 10 + 60];
+    const handle = [20 + 18, 10 + 15];
+    const arm = 'next click: arm, sends nothing';
+    const discharge = 'next click: discharge, sends 66494 left bottle';
+    const bottleEvent = (result) => ['66494', 'left bottle', '0', result];
+    // [what is done, what it sent, the bottle's label after it]
+    const steps = [
+      [async () => {}, [], arm],
+      [() => u.click(...bottle), [], discharge],
+      [() => u.click(...bottle), [bottleEvent('0')], arm],
+      [() => u.click(...handle), [bottleEvent('0'), ['66313', 'left fire handle', '1', '0']], discharge],
+      [async () => { await u.queue(66494, -1); await u.click(...bottle); }, [bottleEvent('-1')], arm],
+      [() => u.click(...bottle), [], discharge],
+    ];
+    let logged = 0;
+    for (const [act, sent, label] of steps) {
+      await act();
+      const log = await u.log();
+      assert.deepEqual(log.slice(logged).map((row) => row.slice(1)), sent, label);
+      logged = log.length;
+      for (const frame of ['before a frame', 'after one']) {
+        await page.mouse.move(...await u.at(...bottle));
+        assert.equal(await areaLabel(page), label, `${label}, ${frame}`);
+        await u.step();
+      }
+    }
+    await u.click(503 + 15, 10 + 60);
+    await page.mouse.move(...await u.at(503 + 15, 10 + 60));
+    assert.equal(await areaLabel(page), 'next click: discharge, sends 66495 right bottle');
+  }));
+
+// Which click areas wear the keyboard's focus mark: the overlay's blue at their left edge.
+const focusMarked = (page, areas) => page.evaluate((list) => {
+  const c = document.getElementById('overlay');
+  const z = c.width / Module._panel_width();
+  const context = c.getContext('2d');
+  return list.map((a, i) => {
+    const [r, g, b, alpha] = context.getImageData(a.x * z + 1, Math.floor((a.y + a.height / 2) * z), 1, 1).data;
+    return r === 11 && g === 99 && b === 197 && alpha === 255 ? i : -1;
+  }).filter((i) => i >= 0);
+}, areas);
+
+test('the keyboard reaches every click area: Tab and the arrows move a marked focus, Enter or Space presses and holds', () =>
+  withPage(async (page, u) => {
+    await u.pause();
+    const areas = await areasOf(page);
+    const active = () => page.evaluate(() => document.activeElement.id);
+    // A frame without the focus moving: the key stays held on the panel.
+    const step = () => page.$eval('#step', (b) => b.click());
+    await page.focus('#save-png');
+    for (let i = 0; i < areas.length; ++i) {
+      await page.keyboard.press('Tab');
+      assert.equal(await active(), 'panel', `Tab ${i + 1}`);
+      assert.deepEqual(await focusMarked(page, areas), [i], `Tab ${i + 1}`);
+      assert.notEqual(await areaLabel(page), null, `Tab ${i + 1}`);
+    }
+    assert.equal(await areaLabel(page), '65758 flaps DN');
+    await page.keyboard.press('Tab');  // past the last area, out of the panel
+    assert.equal(await active(), `token-${controls[0].token}`);
+    assert.deepEqual(await focusMarked(page, areas), []);
+    assert.equal(await areaLabel(page), null);
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.deepEqual(await focusMarked(page, areas), [areas.length - 1], 'back by Shift+Tab: the last');
+
+    // [key, a panel point of the area it moves the focus to]
+    const moves = [
+      ['ArrowUp', [108 + 320, 190 + 130]],  // flaps UP
+      ['ArrowLeft', [108 + 235, 190 + 150]],  // right lever up
+      ['ArrowLeft', [108 + 183, 190 + 150]],  // centre up
+      ['ArrowLeft', [108 + 133, 190 + 150]],  // left lever up
+      ['ArrowDown', [108 + 133, 190 + 300]],  // left lever down
+      ['ArrowUp', [108 + 133, 190 + 150]],
+      ['ArrowLeft', [108 + 20, 190 + 125]],  // speed-brake top mark
+      ['ArrowUp', [20 + 15, 10 + 60]],  // left bottle
+      ['ArrowUp', [20 + 18, 10 + 15]],  // left fire handle
+      ['ArrowUp', [20 + 18, 10 + 15]],  // nothing above: it stays
+      ['ArrowDown', [20 + 15, 10 + 60]],
+    ];
+    for (const [key, [x, y]] of moves) {
+      await page.keyboard.press(key);
+      const marked = await focusMarked(page, areas);
+      assert.deepEqual(marked.map((i) => holding(areas[i], x, y)), [true], `${key} to (${x}, ${y})`);
+    }
+
+    // The bottle, by Enter and by Space: armed, then discharged.
+    const logged = async () => (await u.log()).map((row) => row[1]);
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await logged(), []);
+    assert.equal(await areaLabel(page), 'next click: discharge, sends 66494 left bottle');
+    await page.keyboard.press(' ');
+    assert.deepEqual(await logged(), ['66494']);
+    assert.equal(await areaLabel(page), 'next click: arm, sends nothing');
+
+    // Held on the left lever's up area: the press, then one a frame until the key is let go.
+    await page.keyboard.press('ArrowDown');  // the speed-brake top mark
+    await page.keyboard.press('ArrowRight');  // the left lever up
+    const lever = T['left thrust lever'];
+    for (const key of ['Enter', ' ']) {
+      const before = (await logged()).length;
+      const value = await engineValue(page, lever);
+      await page.keyboard.down(key);
+      await step();
+      await step();
+      await page.keyboard.down(key);  // the key's own repeat is no new press
+      await step();
+      await page.keyboard.up(key);
+      await step();
+      assert.deepEqual((await logged()).slice(before), ['65964', '65964', '65964', '65964'], `${key} held`);
+      assert.equal(await engineValue(page, lever), value + 4 * 2048, `${key} held`);
+    }
+    // A key held on a single click area sends once.
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowDown');  // the speed-brake letters
+    const before = (await logged()).length;
+    await page.keyboard.down('Enter');
+    await step();
+    await step();
+    await page.keyboard.up('Enter');
+    assert.deepEqual((await logged()).slice(before), ['65853']);
+    // The focus gone, the press is let go with it.
+    await page.keyboard.press('ArrowRight');  // the left lever up
+    await page.keyboard.press('ArrowDown');  // the left lever down
+    const downs = (await logged()).length;
+    await page.keyboard.down('Enter');
+    await page.focus('#pause');
+    await step();
+    await step();
+    await page.keyboard.up('Enter');
+    assert.deepEqual((await logged()).slice(downs), ['65966']);
   }));
 
 test('a press held on the left lever\'s up area raises it frame by frame', () =>

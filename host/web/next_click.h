@@ -1,0 +1,24 @@
+// What the next click on a click area does, for the areas whose action follows their gauge's
+// state: a fire handle's bottle button arms the bottle, sending nothing, and discharges it once
+// armed. The overlay's label says it, so that it never shows what a click did at load instead.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "gauges/gauge_facts.h"
+#include "host/core/placement.h"
+
+namespace host::web {
+
+struct NextClick {
+  std::string_view does;                   // "arm", "discharge"
+  std::vector<gauge_facts::Event> events;  // what it sends, in order
+};
+
+// None for an area whose clicks do the same whatever the state. Asks the gauge for its state
+// through the value callback that shows it, so it is the state of now, not of the last frame.
+std::optional<NextClick> next_click(Placement& p, const MOUSERECT& area);
+
+}  // namespace host::web
