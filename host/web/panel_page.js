@@ -70,6 +70,7 @@
   const context = canvas.getContext('2d');
   const overlay = $('overlay');
   let zoom = Number($('zoom').value);
+  let fitting = false;  // the zoom is the largest at which the panel fits the window
   let running = true;
   let stopped = true;
   const sliders = [];
@@ -144,6 +145,7 @@
   const openSample = (then, fresh) => open(() => engine.openSample(), SAMPLE, then, fresh);
 
   function resize() {
+    if (fitting) zoom = fitZoom();
     engine.setZoom(zoom);
     canvas.width = overlay.width = engine.width() * zoom;
     canvas.height = overlay.height = engine.height() * zoom;
@@ -339,7 +341,7 @@
     if (addressMoved && ++ticks % 30 === 0) handled(writeAddress)();
   }
 
-  // The view in the address after '#': panel=sample or the file's name, zoom=1..4, and tNNN=value
+  // The view in the address after '#': panel=sample or the file's name, zoom=1..4 or fit, tNNN=value
   // for each token not 0. What comes from an address is read strictly, each part bounded, and a
   // malformed one is ignored whole, with why on the page.
   const MOST_ADDRESS = 2048;
@@ -351,7 +353,7 @@
     addressMoved = false;
     if (!addressRead) return;
     const parts = ['panel=' + (current.sample ? 'sample' : encodeURIComponent(current.name)),
-      'zoom=' + zoom];
+      'zoom=' + (fitting ? 'fit' : zoom)];
     for (const s of sliders) if (s.value() !== 0) parts.push('t' + s.token + '=' + String(s.value()));
     const text = '#' + parts.join('&');
     if (location.hash !== text) history.replaceState(null, '', text);
@@ -379,8 +381,8 @@
         }
         view.panel = name === 'sample' ? null : name;
       } else if (key === 'zoom' && view.zoom === undefined) {
-        if (!/^[1-4]$/.test(text)) throw new BadAddress(`zoom '${clipped(text)}' is not 1, 2, 3 or 4`);
-        view.zoom = Number(text);
+        if (!/^([1-4]|fit)$/.test(text)) throw new BadAddress(`zoom '${clipped(text)}' is not 1, 2, 3, 4 or fit`);
+        view.zoom = text === 'fit' ? text : Number(text);
       } else if (token !== null && sliders.some((s) => s.token === token) && !view.values.has(token)) {
         const v = Number(text);
         if (!NUMBER.test(text) || !Number.isFinite(v)) {
@@ -408,8 +410,9 @@
   }
   function useView(view) {
     if (view.zoom !== undefined) {
-      zoom = view.zoom;
-      $('zoom').value = String(zoom);
+      fitting = view.zoom === 'fit';
+      if (!fitting) zoom = view.zoom;
+      $('zoom').value = String(view.zoom);
     }
     for (const s of sliders) s.set(view.values.has(s.token) ? view.values.get(s.token) : 0);
     if (view.panel !== undefined && view.panel !== null && view.panel !== current.name) {
@@ -576,11 +579,42 @@
   }));
 
   $('zoom').addEventListener('change', handled(() => {
-    zoom = Number($('zoom').value);
+    fitting = $('zoom').value === 'fit';
+    if (!fitting) zoom = Number($('zoom').value);
     if (live()) resize();
     writeAddress();
   }));
 
+  // The stage as tall as the window below its top, so that the panel (scrolled inside it) and
+  // the controls beside it are seen together; as the window or what is above the stage changes.
+  const layout = $('stage').parentElement;
+  function fitStage() {
+    const stage = $('stage');
+    const top = stage.getBoundingClientRect().top + window.scrollY;
+    stage.style.maxHeight = Math.max(240, document.documentElement.clientHeight - top - 16) + 'px';
+  }
+  // The largest zoom at which the whole panel fits in the stage, beside the controls' least
+  // width; 1 where none does.
+  function fitZoom() {
+    const stage = getComputedStyle($('stage'));
+    const px = (v) => parseFloat(v) || 0;
+    const beside = getComputedStyle(layout).flexWrap === 'nowrap';
+    const width = layout.clientWidth - px(stage.borderLeftWidth) - px(stage.borderRightWidth) -
+      (beside ? px(getComputedStyle(layout.querySelector('.side')).minWidth) + px(getComputedStyle(layout).columnGap) : 0);
+    const height = px(stage.maxHeight) - px(stage.borderTopWidth) - px(stage.borderBottomWidth);
+    for (let z = 4; z > 1; --z) {
+      if (engine.width() * z <= width && engine.height() * z <= height) return z;
+    }
+    return 1;
+  }
+  const refit = handled(() => {
+    fitStage();
+    if (fitting && live() && fitZoom() !== zoom) resize();
+  });
+  window.addEventListener('resize', refit);
+  const above = new ResizeObserver(refit);
+  for (let e = layout.previousElementSibling; e !== null; e = e.previousElementSibling) above.observe(e);
+  above.observe(document.querySelector('header'));
   $('show-areas').addEventListener('change', handled(() => {
     $('areas-key').hidden = !$('show-areas').checked;
     clickAreas.draw();
@@ -638,6 +672,7 @@
     return openSample();
   }).then(() => {
     $('page').hidden = false;
+    refit();
     document.body.dataset.ready = 'true';
     requestAnimationFrame(loop);
   }, (e) => {

@@ -425,6 +425,53 @@ test('the keyboard reaches every click area: Tab and the arrows move a marked fo
     assert.deepEqual((await logged()).slice(downs), ['65966']);
   }));
 
+test('the panel and its controls are in view together: zoom 2 at 1400 x 1000, zoom 4 at 2560 wide; "fit" follows the window', () =>
+  withPage(async (page, u) => {
+    // The elements of the stage, the bars and the controls that lie outside the window.
+    const outside = () => page.evaluate(() => {
+      window.scrollTo(0, 0);
+      const [width, height] = [document.documentElement.clientWidth, document.documentElement.clientHeight];
+      return [...document.querySelectorAll('#stage, #page > .bar :is(input, select, button), #controls input')]
+        .filter((e) => {
+          const r = e.getBoundingClientRect();
+          return r.left < 0 || r.top < 0 || r.right > width || r.bottom > height;
+        }).map((e) => e.id || e.outerHTML.slice(0, 40));
+    });
+    const stage = () => page.$eval('#stage', (s) => ({ width: s.clientWidth, height: s.clientHeight,
+      scrolls: s.scrollWidth > s.clientWidth || s.scrollHeight > s.clientHeight }));
+    const canvas = () => page.$eval('#panel', (c) => ({ width: c.width, height: c.height }));
+    for (const [width, height, zoom] of [[1400, 1000, 2], [2560, 1440, 4]]) {
+      const what = `zoom ${zoom} at ${width} x ${height}`;
+      await page.setViewport({ width, height });
+      await u.zoom(zoom);
+      assert.deepEqual(await outside(), [], what);
+      const [shown, panel] = [await stage(), await canvas()];
+      assert.equal(panel.width, 560 * zoom, what);
+      assert.ok(shown.width >= panel.width / 2 && shown.height >= panel.height / 2,
+        `${what}: the stage shows ${shown.width} x ${shown.height} of ${panel.width} x ${panel.height}`);
+    }
+    // The largest zoom whose panel the stage shows whole: one more would scroll.
+    await page.select('#zoom', 'fit');
+    await page.waitForFunction(() => /zoom=fit/.test(location.hash));
+    for (const [width, height, zoom] of [[1400, 1000, 1], [2560, 1600, 2], [3840, 2160, 3],
+      [3200, 2900, 4], [1400, 1000, 1]]) {
+      const what = `fit at ${width} x ${height}`;
+      await page.setViewport({ width, height });
+      await page.waitForFunction((w) => document.getElementById('panel').width === w, {}, 560 * zoom)
+        .catch(async () => assert.fail(`${what}: zoom ${(await canvas()).width / 560}, not ${zoom}`));
+      assert.equal((await stage()).scrolls, false, what);
+      assert.deepEqual(await outside(), [], what);
+      if (zoom < 4) {
+        await u.zoom(zoom + 1);
+        assert.equal((await stage()).scrolls, true, `${what}: zoom ${zoom + 1} fits too`);
+        await page.select('#zoom', 'fit');
+      }
+    }
+    await openAt(page, '#zoom=fit');  // a bookmark keeps it
+    assert.equal(await page.$eval('#zoom', (s) => s.value), 'fit');
+    assert.equal((await canvas()).width, 560);
+  }));
+
 test('a press held on the left lever\'s up area raises it frame by frame', () =>
   withPage(async (page, u) => {
     await u.pause();
@@ -868,7 +915,7 @@ test('the view is kept in the address; a bookmark opens it, a malformed address 
     assert.match(await page.$eval('#address-note', (n) => n.textContent), /panel file lamps two\.cfg: open it/);
     assert.equal(await engineValue(page, lamp), 1);
     const malformed = [
-      ['#zoom=9', /zoom '9' is not 1, 2, 3 or 4/],
+      ['#zoom=9', /zoom '9' is not 1, 2, 3, 4 or fit/],
       [`#t${lever}=1e999`, new RegExp(`token ${lever}'s '1e999' is not a number`)],
       [`#t${lever}=0x10`, /is not a number/],
       [`#t${lever}=`, /is not a number/],
