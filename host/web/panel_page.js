@@ -525,6 +525,19 @@
         },
       };
       input.addEventListener('input', handled(() => slider.set(value())));
+      // A lever's arrow keys move a 64th of its travel (with Shift an eighth), not one of its
+      // 16384 values: from a value between steps, to the next step that way.
+      if (!steps) {
+        const step = (c.high - c.low) / 64;
+        input.addEventListener('keydown', handled((e) => {
+          const by = { ArrowUp: 1, ArrowRight: 1, ArrowDown: -1, ArrowLeft: -1 }[e.key];
+          if (by === undefined || e.altKey || e.ctrlKey || e.metaKey) return;
+          e.preventDefault();
+          const at = (shown - c.low) / step;
+          const next = (by > 0 ? Math.floor(at + 1e-9) : Math.ceil(at - 1e-9)) + by * (e.shiftKey ? 8 : 1);
+          slider.set(Math.min(Math.max(c.low + next * step, c.low), c.high));
+        }));
+      }
       // Only a number: a box being typed into holds '' until it reads as one.
       box.addEventListener('input', handled(() => {
         const v = Number(box.value);

@@ -425,6 +425,40 @@ test('the keyboard reaches every click area: Tab and the arrows move a marked fo
     assert.deepEqual((await logged()).slice(downs), ['65966']);
   }));
 
+test('a thrust lever\'s arrow keys move a useful step, even from a typed value between steps', () =>
+  withPage(async (page, u) => {
+    await u.pause();
+    const lever = T['left thrust lever'];
+    const { low, high } = controls.find((c) => c.token === lever);
+    await page.focus(`#token-${lever}`);
+    await page.keyboard.press('ArrowUp');
+    const step = await engineValue(page, lever);
+    let presses = 1;
+    while (await engineValue(page, lever) < high && presses < 1000) {
+      await page.keyboard.press('ArrowRight');
+      ++presses;
+      assert.equal(await engineValue(page, lever), Math.min(high, low + presses * step));
+    }
+    assert.ok(presses >= 16 && presses <= 128, `${presses} presses from ${low} to ${high}`);
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await engineValue(page, lever), high, 'it stays at the end');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await engineValue(page, lever), high - step);
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.up('Shift');
+    assert.ok(high - step - await engineValue(page, lever) > step, 'Shift moves more');
+    await page.click(`#value-${lever}`, { clickCount: 3 });
+    await page.keyboard.type('100.5');
+    await page.focus(`#token-${lever}`);
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await engineValue(page, lever), low + step, 'from 100.5 to the next step up');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await engineValue(page, lever), low);
+    assert.equal(await page.$eval(`#value-${lever}`, (b) => b.value), String(low));
+  }));
+
 test('the panel and its controls are in view together: zoom 2 at 1400 x 1000, zoom 4 at 2560 wide; "fit" follows the window', () =>
   withPage(async (page, u) => {
     // The elements of the stage, the bars and the controls that lie outside the window.
