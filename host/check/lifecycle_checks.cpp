@@ -68,7 +68,7 @@ std::string lifecycle_checks(const Platform& platform, const std::string& path,
     fault = "round " + std::to_string(round) + ": threw an exception (" + e.what() + ")";
   }
   report.figure("lifecycle.rounds", static_cast<std::uint64_t>(fault.empty() ? rounds : round - 1));
-  report.figure("lifecycle.tone-rounds", tone_rounds);
+  report.figure(TONE_ROUNDS_FIGURE, tone_rounds);
   if (!fault.empty()) {
     report.add(checks::lifecycle_rounds, Verdict::fail, fault);
     for (const checks::Check& check :
