@@ -44,8 +44,8 @@ std::vector<std::uint8_t> read_background_file(const std::string& path);
 // Where a panel's names lead: module and background names are taken beside the panel file;
 // a module not there is looked for in each gauge folder in turn.
 struct PanelSource {
-  std::string path;  // the panel file's
-  std::vector<std::string> gauge_folders;
+  std::string path = {};  // the panel file's
+  std::vector<std::string> gauge_folders = {};
   BackgroundReader read_background = read_background_file;
 };
 
