@@ -11,7 +11,7 @@
 #include "host/core/error.h"
 #include "host/core/host_session.h"
 #include "host/core/numbers.h"
-#include "host/core/panel_render.h"
+#include "host/core/panel_run.h"
 
 namespace host::cli {
 

@@ -24,7 +24,8 @@ int panel(const Options& options, const Platform& platform, std::ostream& out) {
   apply_sets(options, session);
   const ActiveSession active(session);
   const Image picture =
-      render_panel(platform, path, *window, options.frames, options.clicks, options.gauge_folders);
+      render_panel(platform, {.path = path, .gauge_folders = options.gauge_folders}, *window,
+                   options.frames, options.clicks);
   write_picture(picture, options.zoom, path, options.output);
   const std::size_t n = window->gauges.size();
   out << "wrote " << options.output << " (" << n << (n == 1 ? " gauge" : " gauges") << " on ["

@@ -1,20 +1,18 @@
 #include "host/cli/commands.h"
-#include "host/core/gauge_under_test.h"
-#include "host/core/placement.h"
+#include "host/core/panel_run.h"
 
 namespace host::cli {
 
 int render(const Options& options, const Platform& platform, std::ostream& out) {
   if (options.output.empty()) throw UsageError("render: name the picture with -o FILE.png");
-  GaugeUnderTest under_test(platform, options.positional[0]);
-  require_drawable(under_test.gauge);
-  apply_sets(options, under_test.session);
-  under_test.connect();
-  Placement& p = under_test.placement;
-  begin_life(p);
-  for (int i = 0; i < options.frames; ++i) run_frame(p);
-  const Image picture = draw(p);
-  end_life(p);
+  HostSession session;
+  apply_sets(options, session);
+  const ActiveSession active(session);
+  PanelRun run(platform, options.positional[0]);
+  run.begin();
+  for (int i = 0; i < options.frames; ++i) run.frame();
+  const Image& picture = run.draw();
+  run.end();  // the picture is made: a fault of the deinit, as the run goes, is not its business
   write_picture(picture, options.zoom, options.positional[0], options.output);
   out << "wrote " << options.output << " (" << picture.width * options.zoom << " x "
       << picture.height * options.zoom << ")\n";

@@ -21,6 +21,7 @@ std::int32_t GAUGE_CALL trigger_key_event(std::uint32_t event_id, std::uint32_t 
       }
     }
   }
+  if (active->on_event) active->on_event({event_id, value}, result);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct HostSession {
   EventScript results;
   // Applied when trigger_key_event answers 0 for the event; a refused event changes nothing.
   std::map<std::uint32_t, std::vector<Reaction>> reactions;
+  // Told of every event once it is answered and its reactions applied; may be empty. It runs
+  // inside the module's call and must not throw.
+  std::function<void(const SentEvent& event, std::int32_t result)> on_event;
   // Off by default: a long run would otherwise keep every lookup of every frame.
   bool record_lookups = false;
   std::vector<std::uint32_t> lookups;  // tokens in the order lookup_var was asked for them

@@ -3,6 +3,7 @@
 // calls these functions and shows what they return.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <new>
@@ -15,9 +16,10 @@
 #include "host/core/error.h"
 #include "host/core/files.h"
 #include "host/core/panel_file.h"
-#include "host/core/panel_render.h"
+#include "host/core/panel_run.h"
 #include "host/core/placement.h"
 #include "host/core/records.h"
+#include "host/core/text.h"
 #include "host/web/canvas_bytes.h"
 #include "host/web/linked_modules.h"
 #include "host/web/simulator_side.h"
@@ -44,56 +46,24 @@ struct Page {
   Platform platform = web::platform();
   HostSession session;
   std::optional<ActiveSession> active;
-  PanelWindow window;
-  PanelModules modules;
-  std::vector<Placement> placements;
+  std::optional<PanelRun> run;
   std::vector<Area> areas;
-  std::optional<std::size_t> pressed;  // the placement a press went to
   long long frame = 0;
   int zoom = 1;
-  bool logging = false;
   std::vector<LoggedEvent> log;
-  Image canvas;
-  std::vector<Image> pictures;  // each placement's last frame, kept to be drawn into again
-  std::vector<ScaledLayer> layers;
   CanvasBytes bytes;  // what the canvas shows
   std::string error;  // why the panel stopped
 
   ~Page() { close(); }
+  // Closing a panel that failed: nothing more to report. Its last picture stays for the page.
   void close() {
-    try {
-      for (Placement& p : placements) end_life(p);
-      for (auto& [key, gauge] : modules) disconnect(*gauge, platform.shield);
-    } catch (const HostError&) {
-      // Closing a panel that failed: nothing more to report.
-    }
-    placements.clear();
-    modules.clear();
+    session.on_event = nullptr;
+    if (run) run->close_quietly();
     active.reset();
   }
 };
 
 Page* page = nullptr;
-
-// The services every linked module gets: the host's, with each event's result logged and the
-// variables kept in their controls' range after the simulator's responses.
-std::int32_t GAUGE_CALL logged_trigger(std::uint32_t event_id, std::uint32_t value) noexcept {
-  const std::int32_t result = host_panels()->trigger_key_event(event_id, value);
-  if (page != nullptr && page->logging) {
-    page->log.push_back({page->frame, event_id, value, result});
-    keep_in_range(page->session.variables);
-  }
-  return result;
-}
-void GAUGE_CALL page_lookup(MODULE_VAR* var) noexcept {
-  host_panels()->lookup_var(var);
-}
-PANELS page_panels = {logged_trigger, page_lookup};
-
-Size placed(const Page& pg, std::size_t i) {
-  const LoadedGauge& g = *pg.placements[i].gauge;
-  return placed_size(pg.window.gauges[i], g.width, g.height);
-}
 
 // The events each click area of a module sent when it was clicked once, in list order, against
 // a session of its own, before the module's first frame: the throttle's areas only send, and the
@@ -122,10 +92,10 @@ const std::vector<std::vector<std::uint32_t>>& area_events(Placement& p) {
 std::vector<Area> find_areas(Page& pg) {
   std::vector<Area> areas;
   pg.active.reset();
-  for (std::size_t i = 0; i < pg.placements.size(); ++i) {
-    Placement& p = pg.placements[i];
-    const PanelGauge& at = pg.window.gauges[i];
-    const Size size = placed(pg, i);
+  for (std::size_t i = 0; i < pg.run->placements().size(); ++i) {
+    Placement& p = pg.run->placements()[i];
+    const PanelGauge& at = pg.run->window().gauges[i];
+    const Size size = pg.run->placed(i);
     const std::vector<std::vector<std::uint32_t>>& events = area_events(p);
     std::size_t n = 0;
     for (const MOUSERECT* r : p.gauge->mouse.records) {
@@ -141,31 +111,79 @@ std::vector<Area> find_areas(Page& pg) {
   return areas;
 }
 
-// The first window of a panel file, or why it cannot be drawn here.
-PanelWindow window_of(const std::string& text, const std::string& name) {
-  std::vector<PanelWindow> windows = parse_panel_file(text, name);
-  if (windows.empty()) throw HostError(name + ": no [WindowNN] section");
-  PanelWindow& window = windows.front();
-  if (!window.width || !window.height) throw HostError(no_size(name, window));
-  return std::move(window);
+// A file opened beside the panel file, by its path as the script names it: its bytes, or only
+// its size when it is larger than a background may be.
+struct OfferedFile {
+  std::vector<std::uint8_t> bytes;
+  std::uint64_t size = 0;
+};
+
+// The panel file being opened: its text, written by the page's script into the engine's memory
+// (a text handed over as an argument would cross on the stack, which holds far less than a panel
+// file may), its first window once read, and the files offered with it.
+struct Incoming {
+  std::string text;
+  std::optional<PanelWindow> window;
+  std::string error;  // why the text cannot be opened
+  std::map<std::string, OfferedFile> files;
+};
+Incoming incoming;
+
+// A name as the script and a panel file may write it, for finding one by the other: the
+// simulator's file names are taken without regard to case, and '\\' divides folders as '/' does.
+std::string file_key(const std::string& name) {
+  std::string key = lower(name);
+  std::replace(key.begin(), key.end(), '\\', '/');
+  return key;
+}
+
+// The first window of the text panel_text took, `bytes` long, or why it cannot be opened. A
+// file of more than the most a panel file may hold is refused by its size, its text unread.
+void read_incoming(const char* name, double bytes) {
+  if (incoming.window || !incoming.error.empty()) return;
+  try {
+    if (bytes > static_cast<double>(MAX_TEXT_FILE_BYTES) ||
+        bytes != static_cast<double>(incoming.text.size())) {
+      throw HostError(too_long(name, MAX_TEXT_FILE_BYTES, "a panel file"));
+    }
+    std::vector<PanelWindow> windows = parse_panel_file(incoming.text, name);
+    if (windows.empty()) throw HostError(std::string(name) + ": no [WindowNN] section");
+    incoming.window = std::move(windows.front());
+  } catch (const HostError& e) {
+    incoming.error = e.what();
+  } catch (const std::bad_alloc&) {
+    incoming.error = std::string(name) + ": out of memory; is the panel very large?";
+  }
+  std::string().swap(incoming.text);
+}
+
+// A background among the files offered, with the host's refusals.
+std::vector<std::uint8_t> offered_background(const std::string& path) {
+  const auto it = incoming.files.find(file_key(path));
+  if (it == incoming.files.end()) {
+    throw HostError(path +
+                    ": not among the files opened; open it together with the panel file, "
+                    "or open their folder");
+  }
+  if (it->second.size > MAX_BITMAP_FILE_BYTES) {
+    throw HostError(too_long(path, MAX_BITMAP_FILE_BYTES, "a panel background"));
+  }
+  return std::move(it->second.bytes);
 }
 
 void open_panel(Page& pg, PanelWindow window, const std::string& name) {
-  pg.window = std::move(window);
   pg.active.emplace(pg.session);
-  load_gauges(pg.platform, name, pg.window, pg.modules, pg.placements);
-  require_on_window(name, pg.window, pg.placements, *pg.window.width, *pg.window.height);
-  for (auto& [key, gauge] : pg.modules) gauge->file.imports->panels.panels = &page_panels;
-  for (Placement& p : pg.placements) begin_life(p);
+  pg.run.emplace(pg.platform, PanelSource{.path = name, .read_background = offered_background},
+                 std::move(window));
+  pg.run->begin();
   pg.areas = find_areas(pg);
-  pg.canvas = Image(*pg.window.width, *pg.window.height);
-  pg.logging = true;
+  // Every event the gauges send from now on is logged, and the variables kept in their
+  // controls' range after the simulator's responses.
+  pg.session.on_event = [&pg](const SentEvent& e, std::int32_t result) {
+    pg.log.push_back({pg.frame, e.id, e.value, result});
+    keep_in_range(pg.session.variables);
+  };
 }
-
-// The text of the file being opened, written by the page's script into the engine's memory: a
-// text handed over as an argument would cross on the stack, which holds far less than a panel
-// file may.
-std::string incoming;
 
 // The last text handed to the page's script; it copies it at once.
 const char* hand_over(std::string text) {
@@ -182,30 +200,13 @@ void stop(Page& pg, const HostError& e) {
 // One frame of every placement, then the panel drawn into RGBA bytes at the zoom.
 const std::uint32_t* run_and_draw(Page& pg) {
   ++pg.frame;
-  for (Placement& p : pg.placements) run_frame(p);
-  std::fill(pg.canvas.pixels.begin(), pg.canvas.pixels.end(), NOTHING);
-  pg.pictures.resize(pg.placements.size());
-  pg.layers.clear();
-  for (std::size_t i = 0; i < pg.placements.size(); ++i) {
-    const Placement& p = pg.placements[i];
-    Image& picture = pg.pictures[i];
-    if (picture.width != p.gauge->width || picture.height != p.gauge->height) {
-      picture = Image(p.gauge->width, p.gauge->height);
-    } else {
-      std::fill(picture.pixels.begin(), picture.pixels.end(), NOTHING);
-    }
-    draw_onto(p, picture);  // as draw() does, without a new picture every frame
-    const Size size = placed(pg, i);
-    pg.layers.push_back(
-        {&picture, pg.window.gauges[i].x, pg.window.gauges[i].y, size.width, size.height});
-  }
-  draw_layers(pg.canvas, pg.layers);
-  return pg.bytes.show(pg.canvas, pg.zoom);
+  pg.run->frame();
+  return pg.bytes.show(pg.run->draw(), pg.zoom);
 }
 
 std::optional<std::pair<std::size_t, PIXPOINT>> at_point(int x, int y) {
-  if (page == nullptr) return std::nullopt;
-  return gauge_at(page->window, page->placements, {x, y});
+  if (page == nullptr || !page->run || !page->error.empty()) return std::nullopt;
+  return page->run->at({x, y});
 }
 
 }  // namespace
@@ -221,47 +222,79 @@ EMSCRIPTEN_KEEPALIVE double panel_most_bytes() {
   return static_cast<double>(MAX_TEXT_FILE_BYTES);
 }
 
-// Where the script writes the `bytes` bytes of a panel file before panel_open; null for more
-// than panel_most_bytes() or more than the memory can hold.
+// Where the script writes the `bytes` bytes of a panel file before panel_wanted and panel_open;
+// null for more than panel_most_bytes() or more than the memory can hold. Forgets the files
+// offered before.
 EMSCRIPTEN_KEEPALIVE char* panel_text(double bytes) {
-  std::string().swap(incoming);
+  incoming = {};
   if (!(bytes >= 0) || bytes > static_cast<double>(MAX_TEXT_FILE_BYTES)) return nullptr;
   try {
-    incoming.resize(static_cast<std::size_t>(bytes));
+    incoming.text.resize(static_cast<std::size_t>(bytes));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  return incoming.data();
+  return incoming.text.data();
 }
 
-// Opens the first window of the panel file panel_text took, `bytes` long; "" when it is drawn,
-// else the error, naming the line. A file of more than panel_most_bytes() is refused by its size,
-// its text unread. A file that does not parse leaves the panel before it running; one whose
-// gauges cannot be placed stops it (panel_running tells).
+// The files the panel file panel_text took (`bytes` long, named `name`, a path the script gives
+// every file opened with it by) needs beside it, as ["path"]: its first window's background.
+// None when the file cannot be opened: panel_open says why.
+EMSCRIPTEN_KEEPALIVE const char* panel_wanted(const char* name, double bytes) {
+  read_incoming(name, bytes);
+  nlohmann::json wanted = nlohmann::json::array();
+  if (incoming.window && !incoming.window->background.empty()) {
+    wanted.push_back(relative_to(folder_of(name), incoming.window->background));
+  }
+  return hand_over(wanted.dump());
+}
+
+// The most bytes a background may hold.
+EMSCRIPTEN_KEEPALIVE double panel_most_file_bytes() {
+  return static_cast<double>(MAX_BITMAP_FILE_BYTES);
+}
+
+// Where the script writes the `bytes` bytes of a file panel_wanted asked for; null for more than
+// panel_most_file_bytes() (the file is then refused by its size) or more than the memory can
+// hold.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* panel_file(const char* path, double bytes) {
+  if (!(bytes >= 0)) return nullptr;
+  OfferedFile& file = incoming.files[file_key(path)];
+  file = {{}, static_cast<std::uint64_t>(std::min(bytes, 0x1p62))};
+  if (file.size > MAX_BITMAP_FILE_BYTES) return nullptr;
+  try {
+    file.bytes.resize(file.size);
+  } catch (const std::bad_alloc&) {
+    incoming.files.erase(file_key(path));
+    return nullptr;
+  }
+  return file.bytes.data();
+}
+
+// Opens the first window of the panel file panel_text took, `bytes` long, with the files offered;
+// "" when it is drawn, else the error, naming the line. A file that cannot be read or has no
+// size leaves the panel before it running; one whose gauges or background cannot be placed stops
+// it (panel_running tells).
 EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes) {
   static std::string refused;
-  const std::string text = std::move(incoming);
-  std::string().swap(incoming);
-  PanelWindow window;
-  try {
-    if (bytes > static_cast<double>(MAX_TEXT_FILE_BYTES) ||
-        bytes != static_cast<double>(text.size())) {
-      throw HostError(too_long(name, MAX_TEXT_FILE_BYTES, "a panel file"));
-    }
-    window = window_of(text, name);
-  } catch (const HostError& e) {
-    refused = e.what();
-    return refused.c_str();
-  } catch (const std::bad_alloc&) {
-    refused = std::string(name) + ": out of memory; is the panel very large?";
+  read_incoming(name, bytes);
+  Incoming opened = std::move(incoming);
+  incoming = {};
+  if (opened.error.empty() && !opened.window->width && opened.window->background.empty()) {
+    opened.error = no_size(name, *opened.window);
+  }
+  if (!opened.error.empty()) {
+    refused = std::move(opened.error);
     return refused.c_str();
   }
   delete page;
   page = new Page;
+  incoming.files = std::move(opened.files);  // for the background, while the panel opens
   try {
-    open_panel(*page, std::move(window), name);
+    open_panel(*page, std::move(*opened.window), name);
+    incoming = {};
     return "";
   } catch (const HostError& e) {
+    incoming = {};
     stop(*page, e);
     return page->error.c_str();
   }
@@ -269,8 +302,21 @@ EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes) {
 
 EMSCRIPTEN_KEEPALIVE const char* panel_open_sample() {
   panel_text(static_cast<double>(std::strlen(SAMPLE_PANEL)));
-  std::memcpy(incoming.data(), SAMPLE_PANEL, incoming.size());
-  return panel_open("sample_panel.cfg", static_cast<double>(incoming.size()));
+  std::memcpy(incoming.text.data(), SAMPLE_PANEL, incoming.text.size());
+  return panel_open("sample_panel.cfg", static_cast<double>(incoming.text.size()));
+}
+
+// The modules the panel open places, in the order first placed: ["zep_k_throttle", ...].
+EMSCRIPTEN_KEEPALIVE const char* panel_modules() {
+  nlohmann::json names = nlohmann::json::array();
+  if (page != nullptr && page->run) {
+    for (const Placement& p : page->run->placements()) {
+      if (std::find(names.begin(), names.end(), p.gauge->name) == names.end()) {
+        names.push_back(p.gauge->name);
+      }
+    }
+  }
+  return hand_over(names.dump());
 }
 
 // 1 while a panel is drawn and takes clicks.
@@ -279,10 +325,10 @@ EMSCRIPTEN_KEEPALIVE int panel_running() {
 }
 
 EMSCRIPTEN_KEEPALIVE int panel_width() {
-  return page != nullptr ? page->canvas.width : 0;
+  return page != nullptr && page->run ? page->run->width() : 0;
 }
 EMSCRIPTEN_KEEPALIVE int panel_height() {
-  return page != nullptr ? page->canvas.height : 0;
+  return page != nullptr && page->run ? page->run->height() : 0;
 }
 EMSCRIPTEN_KEEPALIVE void panel_set_zoom(int zoom) {
   if (page != nullptr) page->zoom = std::clamp(zoom, 1, 4);
@@ -302,7 +348,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_frame() {
 // The last frame's picture at the zoom, drawn again without a frame (a paused panel zoomed).
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_picture() {
   if (page == nullptr || !page->error.empty()) return nullptr;
-  return page->bytes.show(page->canvas, page->zoom);
+  return page->bytes.show(page->run->picture(), page->zoom);
 }
 EMSCRIPTEN_KEEPALIVE const char* panel_error() {
   return page != nullptr ? page->error.c_str() : "";
@@ -333,24 +379,26 @@ EMSCRIPTEN_KEEPALIVE int panel_press(int x, int y) {
   const auto hit = at_point(x, y);
   if (!hit) return 0;
   try {
-    page->pressed = hit->first;
-    return press(page->placements[hit->first], hit->second) ? 1 : 0;
+    return page->run->press(hit->first, hit->second) ? 1 : 0;
   } catch (const HostError& e) {
     stop(*page, e);
     return 0;
   }
 }
 EMSCRIPTEN_KEEPALIVE void panel_release() {
-  if (page == nullptr || !page->pressed || *page->pressed >= page->placements.size()) return;
-  release(page->placements[*page->pressed]);
-  page->pressed.reset();
+  if (page == nullptr || !page->run) return;
+  try {
+    page->run->release();
+  } catch (const HostError& e) {
+    stop(*page, e);
+  }
 }
 
 // The CSS cursor nearest to the one of the click area at the point.
 EMSCRIPTEN_KEEPALIVE const char* panel_cursor(int x, int y) {
   const auto hit = at_point(x, y);
   if (!hit) return "default";
-  switch (cursor_at(*page->placements[hit->first].gauge, hit->second)) {
+  switch (cursor_at(*page->run->placements()[hit->first].gauge, hit->second)) {
     case CURSOR_HAND:
       return "pointer";
     case CURSOR_UPARROW:

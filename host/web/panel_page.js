@@ -19,7 +19,11 @@
     };
     return {
       text: wrap('panel_text', 'number', ['number']),
+      wanted: wrap('panel_wanted', 'string', ['string', 'number']),
+      mostFileBytes: wrap('panel_most_file_bytes', 'number', []),
+      file: wrap('panel_file', 'number', ['string', 'number']),
       open: wrap('panel_open', 'string', ['string', 'number']),
+      modules: wrap('panel_modules', 'string', []),
       openSample: wrap('panel_open_sample', 'string', []),
       running: wrap('panel_running', 'number', []),
       mostBytes: wrap('panel_most_bytes', 'number', []),
@@ -109,7 +113,8 @@
     for (const q of queued) engine.queueResult(q.event, q.result);
   }
 
-  // Opens through `load` (engine => error text) on a working engine; one at a time, in order.
+  // Opens through `load` (=> the error text, or a promise of it) on a working engine; one at a
+  // time, in order.
   let opening = Promise.resolve();
   let opens = 0;
   // The panel shown: its file's name and how to open it again (Reset).
@@ -120,13 +125,15 @@
     opening = opening.then(async () => {
       try {
         if (fresh || engine === null || broken || instance.HEAPU8.length > MOST_KEPT_BYTES) await newEngine();
-        const problem = load();
+        const problem = await load();
         showError(problem);
         setStopped(engine.running() === 0);
         if (problem !== '' && !stopped) return;  // refused: the panel before goes on
         current = { ...shown, load };
         restore();  // a new panel has a session of its own
         areas = stopped ? [] : JSON.parse(engine.areas());
+        $('panel-name').value = current.name;
+        showControlsOf(JSON.parse(engine.modules()));
         resize();
         writeAddress();
         if (!stopped) then();
@@ -293,7 +300,7 @@
     setTimeout(() => URL.revokeObjectURL(a.href), 0);
   }
   // A file name from the panel's: its letters, digits, '_' and '-' kept.
-  const baseName = () => current.name.replace(/\.[^.]*$/, '').replace(/[^A-Za-z0-9_-]+/g, '_') || 'panel';
+  const baseName = () => fileName(current.name).replace(/\.[^.]*$/, '').replace(/[^A-Za-z0-9_-]+/g, '_') || 'panel';
   $('log-export').addEventListener('click', handled(() => {
     download(baseName() + '_events.txt', new Blob([logText()], { type: 'text/plain' }));
   }));
@@ -346,12 +353,14 @@
   const MOST_ADDRESS = 2048;
   const NUMBER = /^-?\d{1,17}(\.\d{1,17})?(e[-+]?\d{1,3})?$/i;
   const FILE_NAME = /^[A-Za-z0-9 _.()-]{1,100}$/;
+  // A panel opened with its folder is named in the address by its file's name only.
+  const fileName = (name) => name.slice(name.lastIndexOf('/') + 1);
   let addressMoved = false;
   let addressRead = false;  // not written over before the address the page opened with is read
   function writeAddress() {
     addressMoved = false;
     if (!addressRead) return;
-    const parts = ['panel=' + (current.sample ? 'sample' : encodeURIComponent(current.name)),
+    const parts = ['panel=' + (current.sample ? 'sample' : encodeURIComponent(fileName(current.name))),
       'zoom=' + zoom];
     for (const s of sliders) if (s.value() !== 0) parts.push('t' + s.token + '=' + String(s.value()));
     const text = '#' + parts.join('&');
@@ -413,7 +422,7 @@
       $('zoom').value = String(zoom);
     }
     for (const s of sliders) s.set(view.values.has(s.token) ? view.values.get(s.token) : 0);
-    if (view.panel !== undefined && view.panel !== null && view.panel !== current.name) {
+    if (view.panel !== undefined && view.panel !== null && view.panel !== fileName(current.name)) {
       $('address-note').textContent = 'This address shows the panel file ' + view.panel +
         ': open it here to see it (its values are set).';
     }
@@ -452,6 +461,11 @@
   $('reset').addEventListener('click', () => reset());
   $('cockpit').addEventListener('click', () => cockpit());
 
+  // Only the controls of the modules the panel places.
+  function showControlsOf(modules) {
+    for (const set of $('controls').children) set.hidden = !modules.includes(set.dataset.gauge);
+    $('no-controls').hidden = modules.length > 0;
+  }
   // The simulator's controls, grouped by the gauge that reads them.
   function buildControls() {
     const groups = new Map();
@@ -460,6 +474,7 @@
         const set = document.createElement('fieldset');
         set.innerHTML = '<legend></legend>';
         set.firstChild.textContent = c.gauge;
+        set.dataset.gauge = c.gauge;
         $('controls').append(set);
         groups.set(c.gauge, set);
       }
@@ -600,22 +615,61 @@
   $('step').addEventListener('click', handled(frame));
   $('sample').addEventListener('click', () => openSample());
 
-  // The file's bytes as they are, written into the engine's memory; a file too long for a panel
-  // file is refused by its size, never read.
-  let mostBytes = 0;
-  function openFile(file) {
-    if (!file) return;
-    const read = file.size > mostBytes ? Promise.resolve(null) : file.arrayBuffer();
-    read.then((bytes) => open(() => {
-      if (bytes !== null) {
-        const at = engine.text(bytes.byteLength);
-        if (at === 0) return file.name + ': out of memory; is the panel very large?';
-        instance.HEAPU8.set(new Uint8Array(bytes), at);
-      }
-      return engine.open(file.name, file.size);
-    }, { name: file.name, sample: false }), fault);
+  // A file's bytes as they are, written into the engine's memory at `at` (0: it could not take
+  // them).
+  async function copyIn(file, at) {
+    const bytes = await file.arrayBuffer();
+    // The engine may have gone while the file was read: a frame trapped.
+    if (broken) throw new EngineTrap(new Error('the engine stopped while ' + file.name + ' was read'));
+    instance.HEAPU8.set(new Uint8Array(bytes), at);
   }
-  $('panel-file').addEventListener('change', handled((e) => openFile(e.target.files[0])));
+  // A file's path among those opened with it: a folder's files by their path in it. Case and
+  // '\\' do not matter, as to the simulator.
+  const fileKey = (path) => path.replace(/\\/g, '/').toLowerCase();
+  const pathOf = (file) => file.webkitRelativePath || file.name;
+  // The panel file among the files opened: the only .cfg, else panel.cfg (the simulator's name),
+  // else the first by name; a lone file whatever its name.
+  function panelFileOf(files) {
+    if (files.length === 1) return files[0];
+    const panels = files.filter((f) => /\.(cfg|txt)$/i.test(f.name));
+    panels.sort((a, b) => (pathOf(a) < pathOf(b) ? -1 : 1));
+    return panels.find((f) => f.name.toLowerCase() === 'panel.cfg') || panels[0] || null;
+  }
+  // Opens the panel file among `list` with the bitmaps it names; a panel file too long is refused
+  // by its size, never read, and so is a bitmap too large for a background.
+  let mostBytes = 0;
+  function openFiles(list) {
+    const files = Array.from(list || []);
+    if (files.length === 0) return;
+    const panel = panelFileOf(files);
+    if (panel === null) {
+      showError('None of the ' + files.length + ' files opened is a panel file (.cfg or .txt).');
+      return;
+    }
+    const byKey = new Map(files.map((f) => [fileKey(pathOf(f)), f]));
+    const name = pathOf(panel);
+    open(async () => {
+      const at = engine.text(panel.size);  // which forgets the files of the opening before
+      if (at !== 0) await copyIn(panel, at);
+      else if (panel.size <= mostBytes) return name + ': out of memory; is the panel very large?';
+      for (const path of JSON.parse(engine.wanted(name, panel.size))) {
+        const file = byKey.get(fileKey(path));
+        if (file === undefined) continue;  // the engine says it is missing
+        const to = engine.file(path, file.size);
+        if (to !== 0) await copyIn(file, to);
+        else if (file.size <= engine.mostFileBytes()) return path + ': out of memory; is the bitmap very large?';
+      }
+      return engine.open(name, panel.size);
+    }, { name, sample: false });
+  }
+  // Choosing the same file again opens it again: the inputs forget their choice.
+  for (const id of ['panel-file', 'panel-folder']) {
+    $(id).addEventListener('change', handled((e) => {
+      const files = Array.from(e.target.files);
+      e.target.value = '';
+      openFiles(files);
+    }));
+  }
   const stage = $('stage');
   stage.addEventListener('dragover', (e) => {
     e.preventDefault();
@@ -625,7 +679,7 @@
   stage.addEventListener('drop', handled((e) => {
     e.preventDefault();
     stage.classList.remove('dropping');
-    openFile(e.dataTransfer.files[0]);
+    openFiles(e.dataTransfer.files);
   }));
   window.addEventListener('error', (e) => fault(e.error || e));
   window.addEventListener('unhandledrejection', (e) => fault(e.reason));

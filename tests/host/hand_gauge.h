@@ -7,6 +7,7 @@
 
 #include "frame/host_interface.h"
 #include "host/core/module.h"
+#include "tests/host/fixtures/fixture_art.h"
 
 namespace hand {
 
@@ -130,5 +131,27 @@ struct HandGauge {
     return g;
   }
 };
+
+inline constexpr host::Pixel BACK = host::rgb(1, 1, 1);
+inline constexpr host::Pixel FRAME0 = host::rgb(2, 0, 0);
+inline constexpr host::Pixel KNOB = host::rgb(0, 0, 3);
+
+// Background 100 is 20 x 10; icon frame 200 is 3 x 3; frame 201 has no bitmap; slider 300 2 x 2.
+inline host::ModuleFile hand_art() {
+  host::ModuleFile file;
+  file.bitmap = [](std::uint32_t id) -> host::BitmapBytes {
+    switch (id) {
+      case 100:
+        return {host_fixture::encode_dib(host::Image(20, 10, BACK), 24, false), {}};
+      case 200:
+        return {host_fixture::encode_dib(host::Image(3, 3, FRAME0), 24, false), {}};
+      case 300:
+        return {host_fixture::encode_dib(host::Image(2, 2, KNOB), 24, true), {}};
+      default:
+        return {};
+    }
+  };
+  return file;
+}
 
 }  // namespace hand

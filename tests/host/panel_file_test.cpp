@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/core/error.h"
-#include "host/core/panel_render.h"
+#include "host/core/panel_run.h"
 
 namespace {
 

@@ -4,34 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "host/core/host_session.h"
-#include "tests/host/fixtures/fixture_art.h"
 #include "tests/host/hand_gauge.h"
 
 namespace {
 
 using host::rgb;
 
-constexpr host::Pixel BACK = rgb(1, 1, 1);
-constexpr host::Pixel FRAME0 = rgb(2, 0, 0);
-constexpr host::Pixel KNOB = rgb(0, 0, 3);
-
-// Background 100 is 20 x 10; icon frame 200 is 3 x 3; frame 201 has no bitmap; slider 300 2 x 2.
-host::ModuleFile hand_art() {
-  host::ModuleFile file;
-  file.bitmap = [](std::uint32_t id) -> host::BitmapBytes {
-    switch (id) {
-      case 100:
-        return {host_fixture::encode_dib(host::Image(20, 10, BACK), 24, false), {}};
-      case 200:
-        return {host_fixture::encode_dib(host::Image(3, 3, FRAME0), 24, false), {}};
-      case 300:
-        return {host_fixture::encode_dib(host::Image(2, 2, KNOB), 24, true), {}};
-      default:
-        return {};
-    }
-  };
-  return file;
-}
+using hand::BACK;
+using hand::FRAME0;
+using hand::hand_art;
+using hand::KNOB;
 
 struct PlacementTest : testing::Test {
   hand::HandGauge records;

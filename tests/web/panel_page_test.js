@@ -7,24 +7,13 @@ const os = require('os');
 const path = require('path');
 const test = require('node:test');
 const { openPage } = require('./chromium.js');
+const driver = require('./page_driver.js');
+
+const { canvasPicture, openFile } = driver;
 const { decodePng, firstDifference } = require('./png.js');
 
-const PAGE = process.env.PANEL_PAGE;
 const PREVIEWS = process.env.WINE_PREVIEWS;
 const preview = (name) => decodePng(fs.readFileSync(path.join(PREVIEWS, name)), name);
-
-// What the canvas shows, as RGBA bytes.
-async function canvasPicture(page) {
-  const { width, height, base64 } = await page.$eval('#panel', (c) => {
-    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) {
-      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    }
-    return { width: c.width, height: c.height, base64: btoa(text) };
-  });
-  return { width, height, rgba: Buffer.from(base64, 'base64') };
-}
 
 function region(picture, x, y, width, height) {
   const rgba = Buffer.alloc(width * height * 4);
@@ -100,15 +89,9 @@ const ui = (page) => ({
       [...tr.cells].slice(0, 5).map((c) => c.textContent)));
   },
 });
+const withPage = (body) => driver.withPage((page, opened) => body(page, ui(page), opened));
 
-async function withPage(body) {
-  const opened = await openPage(PAGE);
-  try {
-    await body(opened.page, ui(opened.page), opened);
-  } finally {
-    await opened.close();
-  }
-}
+
 
 test('opens from file:// and runs, with no console error and no network request', () =>
   withPage(async (page, _, opened) => {
@@ -296,23 +279,6 @@ test('another panel file opens, or its error is shown with its line', () =>
     }
   }));
 
-// A panel file written for the test and opened as a user opens one; resolves once the page has
-// taken it, with what the error line then says.
-async function openFile(page, name, text) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-files-'));
-  const file = path.join(folder, name);
-  fs.writeFileSync(file, text);
-  try {
-    const before = await page.$eval('body', (b) => Number(b.dataset.opened));
-    await (await page.$('#panel-file')).uploadFile(file);
-    await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, { timeout: 60000 },
-      before);
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
-  return page.$eval('#error', (e) => e.textContent);
-}
-
 async function openSample(page) {
   const before = await page.$eval('body', (b) => Number(b.dataset.opened));
   await page.click('#sample');
@@ -484,7 +450,7 @@ test('zooming a paused panel runs no frame and shows the last one at the new zoo
   }));
 
 test('without JavaScript the page says so in one sentence and shows no controls', async () => {
-  const opened = await openPage(PAGE, { javascript: false });
+  const opened = await openPage(driver.PAGE, { javascript: false });
   try {
     const text = await opened.page.$eval('body', (b) => b.innerText);
     assert.match(text, /This page needs JavaScript/);

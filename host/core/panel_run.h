@@ -1,0 +1,117 @@
+// One panel window alive, as the simulator keeps it: its background, every module loaded and
+// connected once, a life for each placement, frames run and drawn, clicks. `panel_host panel`,
+// `render` and the page all drive their gauges through it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/core/compositor.h"
+#include "host/core/image.h"
+#include "host/core/module.h"
+#include "host/core/panel_file.h"
+#include "host/core/placement.h"
+
+namespace host {
+
+// A point of the panel, in panel units.
+struct PanelPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// The size a placement draws at: its w x h, the height from the gauge's aspect when only w is
+// given, the gauge's own size when neither is.
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height);
+
+// The bytes of the bitmap a window's file= names, at its path beside the panel file; throws
+// HostError "PATH: ..." when they cannot be had.
+using BackgroundReader = std::function<std::vector<std::uint8_t>(const std::string& path)>;
+// From the disk, no more than a bitmap may hold.
+std::vector<std::uint8_t> read_background_file(const std::string& path);
+
+// Where a panel's names lead: module and background names are taken beside the panel file;
+// a module not there is looked for in each gauge folder in turn.
+struct PanelSource {
+  std::string path = {};  // the panel file's
+  std::vector<std::string> gauge_folders = {};
+  BackgroundReader read_background = read_background_file;
+};
+
+class PanelRun {
+ public:
+  // Opens `window` of the panel file: its background decoded (its size the window's where
+  // size_mm= gives none), each module loaded, found drawable and connected once per path and
+  // gauge, one placement per gauge line, in order, every one at least partly on the window.
+  // Throws HostError "PANEL:LINE: ..." (the background's errors name its file); nothing stays
+  // connected then.
+  PanelRun(const Loader& platform, const PanelSource& source, PanelWindow window);
+  // The one gauge of the module at `module_path`, at its own size on a canvas of that size and
+  // without a background: the picture `render` draws. Its errors are the module's own.
+  PanelRun(const Loader& platform, const std::string& module_path);
+  // Closes what is still open; a fault then is kept quiet, the caller being on its way out.
+  ~PanelRun();
+  PanelRun(const PanelRun&) = delete;
+  PanelRun& operator=(const PanelRun&) = delete;
+
+  // Pre-initialize of every placement: their lives begin.
+  void begin();
+  // One frame of every placement, in order.
+  void frame();
+  // The last frame: the background stretched to the window, then every placement's picture
+  // scaled nearest-neighbour to its place, in order. Kept until the next call.
+  const Image& draw();
+  // What draw() drew last.
+  const Image& picture() const { return canvas_; }
+  // Pre-kill of every placement still alive: their lives end. Throws the first fault.
+  void end();
+  // Every life ended and every module disconnected, each once. Throws the first fault.
+  void close();
+  // As close(), past every fault.
+  void close_quietly() noexcept;
+
+  // The placement drawn on top at a point (its index), and the gauge pixel under it; or none.
+  std::optional<std::pair<std::size_t, PIXPOINT>> at(PanelPoint point) const;
+  // A left press on a placement at a gauge pixel (as at() gives them), through the host's mouse
+  // rules; whether a rectangle took it (none does once its life has ended). The button stays
+  // down until release().
+  bool press(std::size_t placement, PIXPOINT point);
+  void release();
+
+  const PanelWindow& window() const { return window_; }
+  const std::vector<Placement>& placements() const { return placements_; }
+  std::vector<Placement>& placements() { return placements_; }
+  // The size placement `i` draws at.
+  Size placed(std::size_t i) const;
+  int width() const { return canvas_.width; }
+  int height() const { return canvas_.height; }
+
+ private:
+  // Loads the module a gauge line names (once per path and gauge) and places it; errors prefixed
+  // with `at`, when given.
+  void place(const std::string& path, const PanelGauge& line, const std::string& at);
+  void open(const PanelSource& source);
+
+  const Loader& platform_;
+  PanelWindow window_;
+  Image background_;
+  std::map<std::string, std::unique_ptr<LoadedGauge>> modules_;  // by path!gauge
+  std::vector<Placement> placements_;
+  std::optional<std::size_t> pressed_;
+  Image canvas_;
+  std::vector<Image> pictures_;  // each placement's last frame, drawn into again
+  std::vector<ScaledLayer> layers_;
+};
+
+}  // namespace host

@@ -1,0 +1,143 @@
+// A panel window's run on records built by hand: what it opens it closes, whatever fails, and a
+// gauge whose life has ended is called no more.
+#include "host/core/panel_run.h"
+
+#include <gtest/gtest.h>
+
+#include "host/core/error.h"
+#include "host/core/host_session.h"
+#include "tests/host/fixtures/fixture_art.h"
+#include "tests/host/hand_gauge.h"
+
+namespace {
+
+int inits = 0;
+int deinits = 0;
+void GAUGE_CALL count_init() {
+  ++inits;
+}
+void GAUGE_CALL count_deinit() {
+  ++deinits;
+}
+
+struct PanelRunTest : testing::Test {
+  hand::HandGauge records;
+  host::HostSession session;
+  host::ActiveSession active{session};
+  host::Loader loader;
+  std::vector<std::string> opened;  // the module paths asked for, in order
+
+  void SetUp() override {
+    inits = deinits = 0;
+    hand::calls.clear();
+    records.linkage.module_init = count_init;
+    records.linkage.module_deinit = count_deinit;
+    loader.shield = host::unshielded();
+    loader.open = [this](const std::string& path) {
+      opened.push_back(path);
+      if (host::module_name(path) != "hand_gauge") throw host::HostError(path + ": no such file");
+      host::ModuleFile file = hand::hand_art();
+      file.linkage = &records.linkage;
+      file.imports = &records.imports;
+      return file;
+    };
+  }
+  host::PanelWindow window(const std::string& text) {
+    return host::parse_panel_file(text, "dir/p.cfg").at(0);
+  }
+};
+
+TEST_F(PanelRunTest, WhatOpenedBeforeAFailureIsClosed) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const host::PanelSource source{.path = "dir/p.cfg"};
+  for (const Case& c : {
+           Case{"[Window00]\nsize_mm=40,20\ngauge00=hand_gauge!hand_gauge, 0, 0\n"
+                "gauge01=missing!missing, 0, 0\n",
+                "dir/p.cfg:4: dir/missing.gau: no such file"},
+           Case{"[Window00]\nsize_mm=40,20\ngauge00=hand_gauge!hand_gauge, 0, 0\n"
+                "gauge01=hand_gauge!hand_gauge, 900, 0\n",
+                "dir/p.cfg:4: hand_gauge!hand_gauge at (900, 0), 20 x 10, lies wholly outside "
+                "[Window00] (40 x 20); move it onto the window"},
+       }) {
+    inits = deinits = 0;
+    try {
+      host::PanelRun run(loader, source, window(c.text));
+      ADD_FAILURE() << c.text << " opened";
+    } catch (const host::HostError& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    EXPECT_EQ(inits, 1) << c.text;
+    EXPECT_EQ(deinits, 1) << c.text;
+  }
+}
+
+TEST_F(PanelRunTest, OneModuleServesEveryPlacementAndClosesOnce) {
+  {
+    host::PanelRun run(loader, {.path = "dir/p.cfg"},
+                       window("[Window00]\nsize_mm=40,20\ngauge00=hand_gauge!hand_gauge, 0, 0\n"
+                              "gauge01=hand_gauge!hand_gauge, 20, 10\n"));
+    EXPECT_EQ(opened, std::vector<std::string>{"dir/hand_gauge.gau"});
+    run.begin();
+    run.frame();
+    const host::Image& picture = run.draw();
+    EXPECT_EQ(picture.at(0, 0), hand::BACK);
+    EXPECT_EQ(picture.at(39, 19), hand::BACK);  // the second placement's last pixel
+    EXPECT_EQ(picture.at(39, 0), host::NOTHING);
+    run.close();
+    run.close();
+  }
+  EXPECT_EQ(inits, 1);
+  EXPECT_EQ(deinits, 1);
+}
+
+TEST_F(PanelRunTest, APlacementWhoseLifeEndedTakesNoPress) {
+  host::PanelRun run(loader, "hand_gauge.gau");
+  run.begin();
+  const auto hit = run.at({3, 4});
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(run.press(hit->first, hit->second));
+  run.release();
+  ASSERT_EQ(hand::calls.size(), 1u);
+  run.end();
+  EXPECT_FALSE(run.press(hit->first, hit->second));
+  run.release();
+  EXPECT_EQ(hand::calls.size(), 1u);
+}
+
+TEST_F(PanelRunTest, TheBackgroundIsReadBesideThePanelAndSizesAWindowWithoutSizeMm) {
+  const host::Pixel navy = host::rgb(0, 0, 0x40);
+  std::vector<std::string> asked;
+  const host::PanelSource source{
+      .path = "dir/p.cfg", .read_background = [&](const std::string& path) {
+        asked.push_back(path);
+        return host_fixture::bmp_file(
+            host_fixture::encode_dib(host::Image(30, 12, navy), 24, false));
+      }};
+  host::PanelRun run(
+      loader, source,
+      window("[Window00]\nfile=art\\back.bmp\ngauge00=hand_gauge!hand_gauge, 0, 0\n"));
+  EXPECT_EQ(asked, std::vector<std::string>{"dir/art\\back.bmp"});
+  EXPECT_EQ(run.width(), 30);
+  EXPECT_EQ(run.height(), 12);
+  run.begin();
+  run.frame();
+  EXPECT_EQ(run.draw().at(29, 11), navy);
+  EXPECT_EQ(run.draw().at(0, 0), hand::BACK);
+
+  const host::PanelSource refusing{
+      .path = "dir/p.cfg",
+      .read_background = [](const std::string& p) -> std::vector<std::uint8_t> {
+        throw host::HostError(p + ": too large");
+      }};
+  inits = deinits = 0;
+  EXPECT_THROW(
+      host::PanelRun(loader, refusing,
+                     window("[Window00]\nfile=b.bmp\ngauge00=hand_gauge!hand_gauge, 0, 0\n")),
+      host::HostError);
+  EXPECT_EQ(inits, 0);  // the background is read before any module is
+}
+
+}  // namespace

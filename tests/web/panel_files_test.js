@@ -1,0 +1,197 @@
+// The designer's own panel on the page: a panel file opened with its bitmaps or its folder, its
+// background drawn as the host draws it, the host's refusals, and the controls of its modules.
+//   PANEL_PAGE=panel.html node panel_files_test.js
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const test = require('node:test');
+const { canvasPicture, withPage } = require('./page_driver.js');
+
+// A 24-bit bottom-up bitmap of `width` x `height` whose pixel (x, y) is colour(x, y) = [r, g, b].
+function bitmap(width, height, colour) {
+  const stride = (width * 3 + 3) & ~3;
+  const bytes = Buffer.alloc(54 + stride * height);
+  bytes.write('BM', 0, 'latin1');
+  bytes.writeUInt32LE(bytes.length, 2);
+  bytes.writeUInt32LE(54, 10);
+  bytes.writeUInt32LE(40, 14);
+  bytes.writeInt32LE(width, 18);
+  bytes.writeInt32LE(height, 22);
+  bytes.writeUInt16LE(1, 26);
+  bytes.writeUInt16LE(24, 28);
+  bytes.writeUInt32LE(stride * height, 34);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const [r, g, b] = colour(x, y);
+      const at = 54 + (height - 1 - y) * stride + x * 3;
+      bytes[at] = b;
+      bytes[at + 1] = g;
+      bytes[at + 2] = r;
+    }
+  }
+  return bytes;
+}
+const pattern = (x, y) => [x * 6, y * 8, 200 - x - y];
+
+// Files written for the test: { 'name': text or bytes, 'name': { sparse: bytes } }.
+function writeFolder(files) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-folder-'));
+  for (const [name, content] of Object.entries(files)) {
+    const file = path.join(folder, name);
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    if (content.sparse !== undefined) {
+      fs.writeFileSync(file, '');
+      fs.truncateSync(file, content.sparse);
+    } else {
+      fs.writeFileSync(file, content);
+    }
+  }
+  return folder;
+}
+
+// Opens files through one of the page's inputs as a user picks them; resolves with the error
+// line once the page has taken them.
+async function pick(page, input, paths) {
+  const before = await page.$eval('body', (b) => Number(b.dataset.opened));
+  await (await page.$(input)).uploadFile(...paths);
+  await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, { timeout: 60000 },
+    before);
+  return page.$eval('#error', (e) => e.textContent);
+}
+
+const shownName = (page) => page.$eval('#panel-name', (o) => o.value);
+const stopped = (page) => page.$eval('#stage', (s) => s.classList.contains('stopped'));
+async function pausedFrame(page) {
+  await page.click('#pause');
+  await page.waitForSelector('#step:not([disabled])');
+  await page.select('#zoom', '1');
+  await page.click('#step');
+  return canvasPicture(page);
+}
+function pixel(picture, x, y) {
+  return [...picture.rgba.subarray((y * picture.width + x) * 4, (y * picture.width + x) * 4 + 3)];
+}
+
+const LAMP = 'zep_k_engwarn1_center!zep_k_engwarn1_center';
+
+test('a panel opened with its bitmap draws the background stretched to its window, the gauges over it', () =>
+  withPage(async (page) => {
+    // 40 x 30 stretched to 80 x 60: each bitmap pixel 2 x 2; the lamp (13 x 13) at (60, 40).
+    const folder = writeFolder({
+      'my panel.cfg': `[Window00]\nsize_mm=80,60\nfile=back.bmp\ngauge00=${LAMP}, 60, 40\n`,
+      'back.bmp': bitmap(40, 30, pattern),
+      'notes.txt.bak': 'not opened as anything',
+    });
+    try {
+      const error = await pick(page, '#panel-file',
+        ['my panel.cfg', 'back.bmp', 'notes.txt.bak'].map((n) => path.join(folder, n)));
+      assert.equal(error, '');
+      assert.equal(await shownName(page), 'my panel.cfg');
+      // The lamp lit: unlit, it leaves the panel's own picture as it is.
+      await page.$eval('fieldset[data-gauge="zep_k_engwarn1_center"] input[type=range]', (input) => {
+        input.value = input.max;
+        input.dispatchEvent(new Event('input'));
+      });
+      const shown = await pausedFrame(page);
+      assert.deepEqual([shown.width, shown.height], [80, 60]);
+      for (const [x, y] of [[0, 0], [1, 1], [2, 0], [59, 39], [79, 0], [0, 59], [59, 59]]) {
+        assert.deepEqual(pixel(shown, x, y), pattern(x >> 1, y >> 1), `(${x}, ${y})`);
+      }
+      let over = 0;
+      for (let y = 40; y < 53; ++y) {
+        for (let x = 60; x < 73; ++x) over += String(pixel(shown, x, y)) !== String(pattern(x >> 1, y >> 1));
+      }
+      assert.ok(over > 13 * 13 / 2, `the lamp is drawn over it: ${over} of its pixels`);
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  }));
+
+test('a panel\'s folder opens with the bitmaps in it; a window without size_mm takes its background\'s size', () =>
+  withPage(async (page) => {
+    const folder = writeFolder({
+      'panel/panel.cfg': `[Window00]\nfile=art\\Back.BMP\ngauge00=${LAMP}, 0, 0\n`,
+      'panel/art/back.bmp': bitmap(30, 20, pattern),
+      'panel/other.cfg': '[Window00]\nsize_mm=10,10\n',
+    });
+    try {
+      assert.equal(await pick(page, '#panel-folder', [path.join(folder, 'panel')]), '');
+      assert.equal(await shownName(page), 'panel/panel.cfg');
+      const shown = await pausedFrame(page);
+      assert.deepEqual([shown.width, shown.height], [30, 20]);
+      assert.deepEqual(pixel(shown, 29, 19), pattern(29, 19));
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  }));
+
+test('a background the host refuses is refused with the host\'s words, and the sample works after', () =>
+  withPage(async (page) => {
+    const panel = (file) => `[Window00]\nsize_mm=80,60\nfile=${file}\ngauge00=${LAMP}, 0, 0\n`;
+    const cases = [
+      { files: { 'p.cfg': panel('../secret.bmp') },
+        error: /^p\.cfg:3: background '\.\.\/secret\.bmp' climbs out/, live: true },
+      { files: { 'p.cfg': panel('back.bmp'), 'back.bmp': 'BM but no bitmap at all' },
+        error: /^back\.bmp: the panel background cannot be decoded: /, live: false },
+      { files: { 'p.cfg': panel('back.bmp'), 'back.bmp': { sparse: 257 * 1024 * 1024 + 1 } },
+        error: /^back\.bmp: holds more than 257 MiB, more than a panel background may$/, live: false },
+      { files: { 'p.cfg': panel('back.bmp') },
+        error: /^back\.bmp: not among the files opened; open it together with the panel file, or open their folder$/,
+        live: false },
+    ];
+    for (const c of cases) {
+      const folder = writeFolder(c.files);
+      try {
+        const error = await pick(page, '#panel-file', Object.keys(c.files).map((n) => path.join(folder, n)));
+        assert.match(error, c.error);
+        assert.equal(await stopped(page), !c.live, `${error}: stopped`);
+        assert.equal(await shownName(page), c.live ? 'sample_panel.cfg' : 'p.cfg');
+      } finally {
+        fs.rmSync(folder, { recursive: true, force: true });
+      }
+      const before = await page.$eval('body', (b) => Number(b.dataset.opened));
+      await page.click('#sample');
+      await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, {}, before);
+      assert.equal(await stopped(page), false);
+      assert.equal(await page.$eval('#error', (e) => e.textContent), '');
+    }
+  }));
+
+test('choosing the same file again opens it again, as it is now', () =>
+  withPage(async (page) => {
+    const folder = writeFolder({ 'p.cfg': `[Window00]\nsize_mm=20,20\ngauge00=${LAMP}, 0, 0\n` });
+    const file = path.join(folder, 'p.cfg');
+    try {
+      assert.equal(await pick(page, '#panel-file', [file]), '');
+      assert.equal(await page.$eval('#panel', (c) => c.width), 20 * 2);
+      fs.writeFileSync(file, `[Window00]\nsize_mm=30,20\ngauge00=${LAMP}, 0, 0\n`);
+      assert.equal(await pick(page, '#panel-file', [file]), '');
+      assert.equal(await page.$eval('#panel', (c) => c.width), 30 * 2);
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  }));
+
+test('the controls shown are those of the modules the panel places', () =>
+  withPage(async (page) => {
+    const groups = () => page.$$eval('#controls fieldset', (sets) =>
+      sets.filter((s) => !s.hidden).map((s) => s.dataset.gauge));
+    const every = await page.$$eval('#controls fieldset', (sets) => sets.map((s) => s.dataset.gauge));
+    assert.deepEqual(await groups(), every, 'the sample places every module that reads a token');
+    const folder = writeFolder({
+      'lamps.cfg': `[Window00]\nsize_mm=40,20\ngauge00=${LAMP}, 0, 0\ngauge01=${LAMP}, 20, 0\n`,
+      'none.cfg': '[Window00]\nsize_mm=40,20\n',
+    });
+    try {
+      assert.equal(await pick(page, '#panel-file', [path.join(folder, 'lamps.cfg')]), '');
+      assert.deepEqual(await groups(), ['zep_k_engwarn1_center']);
+      assert.equal(await page.$eval('#no-controls', (p) => p.hidden), true);
+      assert.equal(await pick(page, '#panel-file', [path.join(folder, 'none.cfg')]), '');
+      assert.deepEqual(await groups(), []);
+      assert.equal(await page.$eval('#no-controls', (p) => p.hidden), false);
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  }));
