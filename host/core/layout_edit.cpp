@@ -12,15 +12,15 @@ namespace {
 // a window holds keeps its steps within a few megabytes.
 constexpr std::size_t MOST_STEPS = 200;
 
-int side(long long v) {
+int side_length(long long v) {
   return static_cast<int>(std::clamp<long long>(v, 1, MAX_PANEL_SIDE));
 }
 
 int scaled(int v, int to, int from) {
-  return side(std::llround(static_cast<double>(v) * to / from));
+  return side_length(std::llround(static_cast<double>(v) * to / from));
 }
 
-bool same_place(const PanelGauge& a, const PanelGauge& b) {
+bool same_spot(const PanelGauge& a, const PanelGauge& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
@@ -55,7 +55,7 @@ void LayoutEdit::step(bool continuing, Edit edit) {
     const Layout after = now();
     const bool same = std::equal(before.begin(), before.end(), after.begin(), after.end(),
                                  [](const auto& a, const auto& b) {
-                                   return a.first == b.first && same_place(a.second, b.second);
+                                   return a.first == b.first && same_spot(a.second, b.second);
                                  });
     if (opened && same) steps_.pop_back();
     if (steps_.size() > MOST_STEPS) steps_.erase(steps_.begin());
@@ -95,8 +95,8 @@ void LayoutEdit::move(std::size_t i, int x, int y, bool continuing) {
 void LayoutEdit::resize(std::size_t i, int width, int height, Aspect aspect, bool continuing) {
   checked(i);
   const LoadedGauge& gauge = *run_.placements()[i].gauge;
-  int w = side(width);
-  int h = side(height);
+  int w = side_length(width);
+  int h = side_length(height);
   if (aspect == Aspect::from_width) h = scaled(w, gauge.height, gauge.width);
   if (aspect == Aspect::from_height) w = scaled(h, gauge.width, gauge.height);
   step(continuing, [&] {
