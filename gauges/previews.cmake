@@ -1,31 +1,45 @@
 # The six shipped modules, once for every preset (the top CMakeLists.txt includes this): each as
 # MODULE:GAUGE:SCENARIO, GAUGE its folder beside this file (its facts.h and resource_ids.h) and
-# SCENARIO its preview there. resources/, the previews, the Linux host's tests and the fuzz
-# targets read what this file sets:
+# SCENARIO its preview there, written with the names of its facts in braces ({FLAP_LEVER}).
+# resources/, the previews, the Linux host's tests and the fuzz targets read what this file sets:
 #   GAUGE_SHIPPED_MODULES  the module names, in this order
 #   GAUGE_FOLDER_<module>  its gauge's folder, relative to this one
-#   GAUGE_PREVIEWS         MODULE:GAUGE/SCENARIO, for every build that draws the previews (under
-#                          Wine, with the 32-bit Linux host, in the page)
+#   GAUGE_PREVIEWS         MODULE:SCENARIO, the scenario with the facts' values in the build
+#                          folder, for every build that draws the previews (under Wine, with the
+#                          32-bit Linux host, in the page)
 set(GAUGE_SHIPPED
-  zep_k_throttle:throttle:preview.txt
-  zep_k_engfire1:engine_fire:preview_engfire1.txt
-  zep_k_engfire2:engine_fire:preview_engfire2.txt
-  zepk_gearlights:gear_lights:preview.txt
-  zep_k_engwarn1_center:engine_warning:preview_engwarn1.txt
-  zep_k_engwarn2_center:engine_warning:preview_engwarn2.txt)
+  zep_k_throttle:throttle:preview.txt.in
+  zep_k_engfire1:engine_fire:preview_engfire1.txt.in
+  zep_k_engfire2:engine_fire:preview_engfire2.txt.in
+  zepk_gearlights:gear_lights:preview.txt.in
+  zep_k_engwarn1_center:engine_warning:preview_engwarn1.txt.in
+  zep_k_engwarn2_center:engine_warning:preview_engwarn2.txt.in)
 set(GAUGE_SHIPPED_MODULES)
 set(GAUGE_PREVIEWS)
+set(scenarios)
+set(named_facts)
 foreach(entry IN LISTS GAUGE_SHIPPED)
   string(REPLACE ":" ";" parts ${entry})
   list(GET parts 0 module)
   list(GET parts 1 gauge)
   list(GET parts 2 scenario)
   list(APPEND GAUGE_SHIPPED_MODULES ${module})
-  list(APPEND GAUGE_PREVIEWS ${module}:${gauge}/${scenario})
   set(GAUGE_FOLDER_${module} ${gauge})
+  string(REGEX REPLACE "\\.in$" "" expanded ${CMAKE_BINARY_DIR}/scenarios/${gauge}/${scenario})
+  list(APPEND GAUGE_PREVIEWS ${module}:${expanded})
+  list(APPEND scenarios ${gauge}:${CMAKE_CURRENT_LIST_DIR}/${gauge}/${scenario}:${expanded})
+  file(READ ${CMAKE_CURRENT_LIST_DIR}/${gauge}/${scenario} text)
+  string(REGEX MATCHALL "{[^}]+}" names "${text}")
+  foreach(name IN LISTS names)
+    string(REGEX REPLACE "^{(.*)}$" "F(${gauge},\\1)" fact "${name}")
+    list(APPEND named_facts "${fact}")
+  endforeach()
 endforeach()
+list(REMOVE_DUPLICATES named_facts)
+string(REPLACE ";" " " named_facts "${named_facts}")
 # What the build takes from the gauges' headers, by a program that compiles them (build_facts.cpp),
 # run here on the build machine as the art generator is:
+#   the preview scenarios   with the facts' values, in scenarios/ of the build folder
 #   GAUGE_BITMAPS_<module>  the ids of the module's bitmaps, from its resource_ids.h table
 #   GAUGE_COCKPIT_LIT       the cockpit preview's arguments: the facts set levers forward, flaps
 #                           1, gear down and both lamps lit (cockpit_lit.h); clicks at panel
@@ -37,10 +51,12 @@ set(tables)
 set(forced)
 foreach(module IN LISTS GAUGE_SHIPPED_MODULES)
   string(APPEND tables "X(${module},${GAUGE_FOLDER_${module}})")
-  list(APPEND forced -include ${CMAKE_CURRENT_LIST_DIR}/${GAUGE_FOLDER_${module}}/resource_ids.h)
+  list(APPEND forced -include ${CMAKE_CURRENT_LIST_DIR}/${GAUGE_FOLDER_${module}}/facts.h
+       -include ${CMAKE_CURRENT_LIST_DIR}/${GAUGE_FOLDER_${module}}/resource_ids.h)
 endforeach()
 execute_process(COMMAND g++ -std=c++20 -I${CMAKE_CURRENT_LIST_DIR}/.. ${forced} "-DTABLES=${tables}"
-                        ${CMAKE_CURRENT_LIST_DIR}/build_facts.cpp -o ${facts_program}
+                        "-DFACTS=${named_facts}" ${CMAKE_CURRENT_LIST_DIR}/build_facts.cpp
+                        -o ${facts_program}
                 RESULT_VARIABLE failed ERROR_VARIABLE why)
 if(failed)
   message(FATAL_ERROR "gauges/build_facts.cpp did not build: ${why}")
@@ -51,6 +67,19 @@ if(failed)
   message(FATAL_ERROR "${facts_program} failed: ${failed}")
 endif()
 include(${CMAKE_BINARY_DIR}/gauge_facts.cmake)
+foreach(entry IN LISTS scenarios)
+  string(REPLACE ":" ";" parts ${entry})
+  list(GET parts 0 gauge)
+  list(GET parts 1 template)
+  list(GET parts 2 expanded)
+  get_filename_component(folder ${expanded} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  execute_process(COMMAND ${facts_program} ${gauge} ${template} ${expanded} RESULT_VARIABLE failed
+                  ERROR_VARIABLE why)
+  if(failed)
+    message(FATAL_ERROR "${template}: ${why}")
+  endif()
+endforeach()
 string(REPLACE ";" "\n" lit "${GAUGE_COCKPIT_VALUES}")
 file(WRITE ${CMAKE_BINARY_DIR}/cockpit_lit.txt "${lit}\n")
 set(GAUGE_COCKPIT_LIT)
@@ -59,6 +88,6 @@ foreach(setting IN LISTS GAUGE_COCKPIT_VALUES)
 endforeach()
 list(APPEND GAUGE_COCKPIT_LIT --click 38,25 --click 518,70)
 file(GLOB facts_sources ${CMAKE_CURRENT_LIST_DIR}/*.h ${CMAKE_CURRENT_LIST_DIR}/*/*.h
-     ${CMAKE_CURRENT_LIST_DIR}/build_facts.cpp)
+     ${CMAKE_CURRENT_LIST_DIR}/*/*.txt.in ${CMAKE_CURRENT_LIST_DIR}/build_facts.cpp)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${facts_sources})
 set(GAUGE_PREVIEW_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})

@@ -42,15 +42,15 @@ void click_checks(const Platform& platform, const std::string& path,
 
 // lifecycle.rounds, .sound-library, .handles, .memory, in this process: load, connect, two
 // placements, frames, both killed, disconnect, unload; `rounds` times. Also records in `report`'s
-// figures how many rounds had a PanelTone loaded after pre-initialize ("lifecycle.tone-rounds")
-// and returns its path.
+// figures how many rounds had a PanelTone loaded after pre-initialize (TONE_ROUNDS_FIGURE) and
+// returns its path.
 std::string lifecycle_checks(const Platform& platform, const std::string& path,
                              const BehaviourOptions& options, CheckReport& report);
 
 // lifecycle.* and loading.*: the lifecycle run of a copy of panel_host with a PanelTone beside
 // it, and the safe-loading judgement from that run and one with a PanelTone planted in the
-// current directory and on PATH. Without the platform's run_child, the lifecycle runs in this
-// process and loading.* is skipped.
+// current directory and on PATH. On a platform that starts no child runs, the lifecycle runs in
+// this process and loading.* is skipped.
 void loading_checks(const Platform& platform, const std::string& path,
                     const BehaviourOptions& options, CheckReport& report);
 

@@ -66,7 +66,7 @@ void write_child_answers(const CheckReport& report, const std::string& tone_path
   std::uint64_t tone_rounds = 0;
   for (const Figure& f : report.figures) {
     out << figure_line(f);
-    if (f.name == "lifecycle.tone-rounds") tone_rounds = f.value;
+    if (f.name == TONE_ROUNDS_FIGURE) tone_rounds = f.value;
   }
   out << tone_line(tone_rounds, tone_path) << END_LINE;
 }

@@ -101,7 +101,7 @@ const std::vector<PartRun>& parts() {
           CheckReport& report, PartFindings& found) {
          found.tone_path = lifecycle_checks(platform, path, options, report);
          for (const Figure& f : report.figures) {
-           if (f.name == "lifecycle.tone-rounds") found.tone_rounds = f.value;
+           if (f.name == TONE_ROUNDS_FIGURE) found.tone_rounds = f.value;
          }
        }},
   };

@@ -28,6 +28,10 @@ struct Figure {
   std::uint64_t value = 0;
 };
 
+// The lifecycle part's rounds with a PanelTone loaded after pre-initialize, which the loading
+// checks judge.
+inline constexpr const char* TONE_ROUNDS_FIGURE = "lifecycle.tone-rounds";
+
 struct CheckReport {
   std::string module;  // as given on the command line
   std::uint64_t seed = 0;

@@ -28,6 +28,12 @@ std::string lifecycle_checks(const Platform& platform, const std::string& path,
   int first_leak = 0;
   std::string tone_path;
   ResourceUse before, after;
+  // What the platform can see of the process; the page and a linked fixture see none of it.
+  const bool sees_libraries = static_cast<bool>(platform.sound_library);
+  const bool counts_use = static_cast<bool>(platform.resource_use);
+  const auto loaded_tone = [&] {
+    return sees_libraries ? platform.sound_library() : std::optional<std::string>();
+  };
   try {
     for (round = 1; round <= rounds; ++round) {
       {
@@ -38,11 +44,9 @@ std::string lifecycle_checks(const Platform& platform, const std::string& path,
         Placement second = make_placement(under_test.gauge, platform.shield);
         begin_life(first);
         begin_life(second);
-        if (platform.sound_library) {
-          if (std::optional<std::string> tone = platform.sound_library()) {
-            ++tone_rounds;
-            if (tone_path.empty()) tone_path = *tone;
-          }
+        if (const std::optional<std::string> tone = loaded_tone()) {
+          ++tone_rounds;
+          if (tone_path.empty()) tone_path = *tone;
         }
         for (int f = 0; f < options.frames; ++f) {
           run_frame(first);
@@ -50,15 +54,13 @@ std::string lifecycle_checks(const Platform& platform, const std::string& path,
         }
         end_life(first);
         end_life(second);
-        if (platform.sound_library && platform.sound_library()) {
+        if (loaded_tone()) {
           if (leaked_rounds++ == 0) first_leak = round;
         }
         under_test.disconnect();
       }  // the gauge goes: the module is unloaded
-      if (platform.resource_use) {
-        if (round == warm_up) before = platform.resource_use();
-        if (round == rounds) after = platform.resource_use();
-      }
+      if (counts_use && round == warm_up) before = platform.resource_use();
+      if (counts_use && round == rounds) after = platform.resource_use();
     }
   } catch (const HostError& e) {
     fault = "round " + std::to_string(round) + ": " + e.what();
@@ -66,7 +68,7 @@ std::string lifecycle_checks(const Platform& platform, const std::string& path,
     fault = "round " + std::to_string(round) + ": threw an exception (" + e.what() + ")";
   }
   report.figure("lifecycle.rounds", static_cast<std::uint64_t>(fault.empty() ? rounds : round - 1));
-  report.figure("lifecycle.tone-rounds", tone_rounds);
+  report.figure(TONE_ROUNDS_FIGURE, tone_rounds);
   if (!fault.empty()) {
     report.add(checks::lifecycle_rounds, Verdict::fail, fault);
     for (const checks::Check& check :
@@ -79,7 +81,7 @@ std::string lifecycle_checks(const Platform& platform, const std::string& path,
              std::to_string(rounds) + " rounds of 2 placements and " +
                  std::to_string(options.frames) + " frames each");
 
-  if (!platform.sound_library) {
+  if (!sees_libraries) {
     report.add(checks::lifecycle_sound_library, Verdict::skip,
                "this platform cannot see which libraries are loaded");
   } else if (leaked_rounds > 0) {
@@ -97,7 +99,7 @@ std::string lifecycle_checks(const Platform& platform, const std::string& path,
                "PanelTone was never loaded: nothing to balance");
   }
 
-  if (!platform.resource_use) {
+  if (!counts_use) {
     report.add(checks::lifecycle_handles, Verdict::skip,
                "this platform cannot count the process's handles");
     report.add(checks::lifecycle_memory, Verdict::skip,

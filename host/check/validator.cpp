@@ -37,7 +37,7 @@ CheckReport validate(const Platform& platform, const std::string& path,
   report.seed = options.seed;
 
   // The file first: what the loader cannot safely take is never given to it.
-  const pe::ReadResult image = platform.read_image ? platform.read_image(path) : pe::read(path);
+  const pe::ReadResult image = pe::read(path);
   const std::optional<std::string> refusal = load_refusal(image);
 
   // Loading and the records next: the export name is checked against the gauge's own name.

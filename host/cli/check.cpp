@@ -16,7 +16,7 @@ BehaviourOptions behaviour(const Options& options, const Platform& platform) {
   if (options.rounds_given) b.rounds = options.rounds;
   if (options.frames_given) b.frames = options.frames;
   b.call_seconds = static_cast<unsigned>(options.time_limit);
-  if (platform.limit_calls) platform.limit_calls(b.call_seconds * 1000);
+  platform.shield.limit(b.call_seconds * 1000);
   return b;
 }
 
@@ -67,16 +67,14 @@ int check_part(const Options& options, const Platform& platform, std::ostream& o
   report.on_add = [&answers](const CheckResult& r) { answers << answer_line(r) << std::flush; };
   // Each loading marked in the answers, so that the parent can end a run stuck in one.
   Platform watched = platform;
-  if (platform.open) {
-    watched.open = [&answers, open = platform.open](const std::string& path) {
-      answers << LOADING_LINE << std::flush;
-      struct Loaded {
-        std::ostream& to;
-        ~Loaded() { to << LOADED_LINE << std::flush; }
-      } loaded{answers};
-      return open(path);
-    };
-  }
+  watched.open = [&answers, open = platform.open](const std::string& path) {
+    answers << LOADING_LINE << std::flush;
+    struct Loaded {
+      std::ostream& to;
+      ~Loaded() { to << LOADED_LINE << std::flush; }
+    } loaded{answers};
+    return open(path);
+  };
   const PartFindings found = run_part_here(watched, part, options.positional[0], b, report);
   for (const Figure& f : report.figures) answers << figure_line(f);
   if (part == Part::records) answers << gauge_line(found.gauge_name);

@@ -10,6 +10,9 @@ bool run_directly(void (*fn)(void*), void* arg, std::string*) {
   return true;
 }
 
+// A call made directly cannot be stopped.
+void no_limit(unsigned) {}
+
 }  // namespace
 
 std::string hung_call_fault(unsigned milliseconds, std::uintptr_t address) {
@@ -20,7 +23,7 @@ std::string hung_call_fault(unsigned milliseconds, std::uintptr_t address) {
 }
 
 CallShield unshielded() {
-  return {run_directly};
+  return {run_directly, no_limit};
 }
 
 }  // namespace host

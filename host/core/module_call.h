@@ -16,6 +16,8 @@ namespace host {
 struct CallShield {
   // Runs fn(arg). Returns false and describes the fault in `fault` when the call faulted.
   bool (*run)(void (*fn)(void*), void* arg, std::string* fault) = nullptr;
+  // Sets the longest one call may take (0: no limit); a call past it is stopped and reported.
+  void (*limit)(unsigned milliseconds) = nullptr;
 };
 
 // How a shield's fault text begins when the call outlived its time limit and was stopped.
@@ -27,7 +29,8 @@ std::string hung_call_fault(unsigned milliseconds, std::uintptr_t address);
 // The exit code of a process that had to end because a call into a module could not be stopped.
 inline constexpr int STUCK_CALL_EXIT = 125;
 
-// Calls the function directly: for platforms without fault capture and for unit tests.
+// Calls the function directly, with no limit it could hold a call to: for platforms without fault
+// capture and for unit tests.
 CallShield unshielded();
 
 // The callback's name for a fault report: text, or a function that builds it, so that a call that

@@ -1,7 +1,6 @@
 // What the host needs of the platform it runs on beyond loading a module: which PanelTone is
-// loaded, the process's handles and memory, child runs of panel_host and the time limit of calls.
-// The subcommands all take this Platform; drawing needs only its Loader. Each platform (Windows,
-// our own loader on Linux) fills every member.
+// loaded, the process's handles and memory, and child runs of panel_host. The subcommands all
+// take this Platform; drawing needs only its Loader.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "host/core/module.h"
-#include "host/core/pe_image.h"
 
 namespace host {
 
@@ -53,19 +51,16 @@ struct ChildRun {
   std::string output;           // what it wrote to its answers file
 };
 
-// The loader, and what `check` needs beyond it; each of these may be null where the platform
-// cannot do it.
+// The loader, and what `check` needs beyond it of a platform that runs the module in a process
+// of its own (Windows, our loader on Linux). The page links its modules in and has none of it,
+// as the tests' linked fixtures; `check` then runs every part here and skips what needs it.
 struct Platform : Loader {
-  // The file's bytes as a PE image; null: read the file with the portable PE reader.
-  std::function<pe::ReadResult(const std::string& path)> read_image;
   // The path of the loaded PanelTone library, or nullopt when none is loaded.
   std::function<std::optional<std::string>()> sound_library;
   std::function<ResourceUse()> resource_use;
   // Runs a copy of panel_host in a temporary folder, with a PanelTone placed as asked and the
   // module's path made absolute, its own output thrown away; removes every file it made.
   std::function<ChildRun(const ChildRequest& request)> run_child;
-  // Sets the longest one shielded call may take (0: no limit).
-  std::function<void(unsigned milliseconds)> limit_calls;
 };
 
 }  // namespace host

@@ -51,11 +51,10 @@ Platform platform() {
   Platform p;
   p.open = open_module;
   p.read = read_module;
-  p.shield = {run_shielded};
+  p.shield = {run_shielded, limit_calls};
   p.sound_library = loaded_sound_library;
   p.resource_use = resource_use;
   p.run_child = run_child;
-  p.limit_calls = limit_calls;
   return p;
 }
 

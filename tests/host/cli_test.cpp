@@ -17,6 +17,7 @@
 #include "tests/host/fixtures/fake_image.h"
 #include "tests/host/fixtures/fixture_art.h"
 #include "tests/host/fixtures/host_fixture.h"
+#include "tests/host/fixtures/write_bytes.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -50,9 +51,6 @@ host::Platform linked_fixture() {
     return file;
   };
   platform.shield = host::unshielded();
-  platform.read_image = [](const std::string&) {
-    return pe::ReadResult{good_image("host_fixture"), {}};
-  };
   return platform;
 }
 
@@ -89,7 +87,11 @@ struct CliTest : testing::Test {
   std::string out;
   std::string err;
 
-  void SetUp() override { fs::create_directories(dir); }
+  // The records are linked in; `check` reads the file, a good module's.
+  void SetUp() override {
+    fs::create_directories(dir);
+    write_bytes(module(), good_module("host_fixture"));
+  }
   void TearDown() override { fs::remove_all(dir); }
 
   int run(std::vector<std::string> args) {

@@ -138,7 +138,7 @@ TEST(FaultShield, AnInnerFaultReturnsToTheInnerShield) {
 }
 
 TEST(FaultShield, NamesTheModuleAndCallbackAndCarriesExceptionsAcross) {
-  const host::CallShield shield{this_platform::run_shielded};
+  const host::CallShield shield{this_platform::run_shielded, this_platform::limit_calls};
   try {
     host::call_module(shield, "x.gau", "value callback of element 2", [] { read_null(nullptr); });
     ADD_FAILURE() << "no error";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "tests/host/fixtures/fake_image.h"
 #include "tests/host/fixtures/fixture_art.h"
 #include "tests/host/fixtures/pe_forge.h"
+#include "tests/host/fixtures/write_bytes.h"
 #include "tests/host/hand_gauge.h"
 
 namespace {
@@ -231,7 +233,14 @@ void GAUGE_CALL tone_service(GAUGEHDR*, std::int32_t code, std::uintptr_t) {
   if (code == PANEL_SERVICE_PRE_KILL && !leak_tone) --leaked_handles;
 }
 
+// The records are linked in; the file the structure checks read is a good module's, in a folder
+// of the test's own.
 struct Fixture {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("validator_test_" +
+       std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::string path = (folder / "hand_gauge.gau").string();
   hand::HandGauge records;
   host::Platform platform;
   host::BehaviourOptions options;
@@ -253,9 +262,8 @@ struct Fixture {
       };
       return file;
     };
-    platform.read_image = [](const std::string&) {
-      return pe::ReadResult{host_fixture::good_image("hand_gauge"), {}};
-    };
+    std::filesystem::create_directories(folder);
+    host_fixture::write_bytes(path, host_fixture::good_module("hand_gauge"));
     options.seed = 9;
     options.rounds = 30;
     options.click_actions = 300;
@@ -269,7 +277,9 @@ struct Fixture {
     leaked_handles = 0;
   }
 
-  host::CheckReport check() { return host::validate(platform, "hand_gauge.gau", options); }
+  ~Fixture() { std::filesystem::remove_all(folder); }
+
+  host::CheckReport check() { return host::validate(platform, path, options); }
 };
 
 TEST(Validator, PassesAGoodModule) {

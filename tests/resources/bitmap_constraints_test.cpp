@@ -7,20 +7,12 @@
 #include <cctype>
 #include <tuple>
 
-#include "gauges/engine_fire/resource_ids.h"
-#include "gauges/engine_warning/resource_ids.h"
-#include "gauges/gear_lights/resource_ids.h"
-#include "gauges/throttle/resource_ids.h"
 #include "tests/resources/art_files.h"
 #include "tests/resources/pixel_checks.h"
+#include "tests/resources/shipped_modules.h"
 
 namespace art_test {
 namespace {
-
-namespace throttle_ids = resource_ids::throttle;
-namespace fire_ids = resource_ids::engine_fire;
-namespace gear_ids = resource_ids::gear_lights;
-namespace warning_ids = resource_ids::engine_warning;
 
 struct Constraint {
   std::string what;
@@ -40,8 +32,6 @@ constexpr Colour AMBER{250, 127, 6};
 constexpr Colour CREAM{244, 233, 222};
 
 // ---- throttle quadrant
-
-const char* const THROTTLE = "zep_k_throttle";
 
 void add_throttle(std::vector<Constraint>& t) {
   t.push_back({"transparent band above the face", THROTTLE, throttle_ids::BACKGROUND,
@@ -146,8 +136,8 @@ void add_throttle(std::vector<Constraint>& t) {
 
 void add_fire_handles(std::vector<Constraint>& t) {
   for (const auto& [module, background, handle] :
-       {std::tuple{"zep_k_engfire1", fire_ids::LEFT_BACKGROUND, fire_ids::LEFT_HANDLE},
-        std::tuple{"zep_k_engfire2", fire_ids::RIGHT_BACKGROUND, fire_ids::RIGHT_HANDLE}}) {
+       {std::tuple{FIRE1, fire_ids::LEFT_BACKGROUND, fire_ids::LEFT_HANDLE},
+        std::tuple{FIRE2, fire_ids::RIGHT_BACKGROUND, fire_ids::RIGHT_HANDLE}}) {
     t.push_back({"background", module, background, all_black(rows(0, WHOLE))});
     t.push_back({"unlit handle", module, handle, all_black(rows(0, WHOLE))});
     t.push_back({"unlit bottle", module, fire_ids::BOTTLE, all_black(rows(0, WHOLE))});
@@ -170,7 +160,7 @@ bool in_lamp_margin(int x, int y) {
 }
 
 void add_gear_lights(std::vector<Constraint>& t) {
-  const char* const gear = "zepk_gearlights";
+  const std::string& gear = GEAR;
   const std::array<Box, 3> housings = {{{19, 1, 36, 42}, {1, 35, 18, 76}, {37, 35, 54, 76}}};
   t.push_back({"black outside the three housings and at their corners", gear, gear_ids::BACKGROUND,
                black_exactly(
@@ -295,10 +285,8 @@ Check edge_darker_than_body() {
 
 void add_warning_lamps(std::vector<Constraint>& t) {
   for (const auto& [module, background, lamp] :
-       {std::tuple{"zep_k_engwarn1_center", warning_ids::ENGINE_1_BACKGROUND,
-                   warning_ids::ENGINE_1_LAMP},
-        std::tuple{"zep_k_engwarn2_center", warning_ids::ENGINE_2_BACKGROUND,
-                   warning_ids::ENGINE_2_LAMP}}) {
+       {std::tuple{WARN1, warning_ids::ENGINE_1_BACKGROUND, warning_ids::ENGINE_1_LAMP},
+        std::tuple{WARN2, warning_ids::ENGINE_2_BACKGROUND, warning_ids::ENGINE_2_LAMP}}) {
     t.push_back({"background", module, background, all_black(rows(0, WHOLE))});
     t.push_back({"thirteen black corner pixels", module, lamp, black_exactly(in_lamp_corner, 13)});
     t.push_back({"amber body", module, lamp, body_colour_inside()});

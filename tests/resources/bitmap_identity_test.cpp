@@ -2,20 +2,12 @@
 // two frames pixel for pixel.
 #include <gtest/gtest.h>
 
-#include "gauges/engine_fire/resource_ids.h"
-#include "gauges/engine_warning/resource_ids.h"
-#include "gauges/gear_lights/resource_ids.h"
-#include "gauges/throttle/resource_ids.h"
 #include "tests/resources/art_files.h"
 #include "tests/resources/pixel_checks.h"
+#include "tests/resources/shipped_modules.h"
 
 namespace art_test {
 namespace {
-
-namespace throttle_ids = resource_ids::throttle;
-namespace fire_ids = resource_ids::engine_fire;
-namespace gear_ids = resource_ids::gear_lights;
-namespace warning_ids = resource_ids::engine_warning;
 
 struct Image {
   std::string module;
@@ -39,12 +31,6 @@ TEST_P(SameBytes, FilesAreIdentical) {
   const SameFile& s = GetParam();
   EXPECT_EQ(read_file(bitmap_path(s.a.module, s.a.id)), read_file(bitmap_path(s.b.module, s.b.id)));
 }
-
-const char* const FIRE1 = "zep_k_engfire1";
-const char* const FIRE2 = "zep_k_engfire2";
-const char* const GEAR = "zepk_gearlights";
-const char* const WARN1 = "zep_k_engwarn1_center";
-const char* const WARN2 = "zep_k_engwarn2_center";
 
 std::vector<SameFile> same_files() {
   std::vector<SameFile> files = {
@@ -111,7 +97,7 @@ TEST_P(SamePixels, PartsAreIdentical) {
 }
 
 std::vector<SamePart> same_parts() {
-  const char* const throttle = "zep_k_throttle";
+  const std::string& throttle = THROTTLE;
   std::vector<SamePart> parts;
   const int knob_tops[] = {115, 181, 253, 305};
   for (int frame = 1; frame < 4; ++frame) {
