@@ -46,6 +46,7 @@
       controls: wrap('panel_controls', 'string', []),
       eventsWaiting: wrap('panel_events_waiting', 'number', []),
       takeEvents: wrap('panel_take_events', 'string', []),
+      layout: PanelLayout.bind(wrap, instance),
     };
   }
   class EngineTrap extends Error {
@@ -136,6 +137,7 @@
         showControlsOf(JSON.parse(engine.modules()));
         resize();
         writeAddress();
+        layout.opened();
         if (!stopped) then();
       } catch (e) {
         fault(e);
@@ -153,12 +155,14 @@
     canvas.width = overlay.width = engine.width() * zoom;
     canvas.height = overlay.height = engine.height() * zoom;
     drawAreas();
-    // Paused, the last picture again at the new zoom: no frame runs.
-    if (!running && !stopped) {
-      const pixels = engine.picture();
-      if (pixels !== 0) context.putImageData(pictureAt(pixels), 0, 0);
-      frameNumber.value = engine.frameNumber();
-    }
+    showPaused();
+  }
+  // Paused, the last picture again (at a new zoom, or laid out anew): no frame runs.
+  function showPaused() {
+    if (running || stopped) return;
+    const pixels = engine.picture();
+    if (pixels !== 0) context.putImageData(pictureAt(pixels), 0, 0);
+    frameNumber.value = engine.frameNumber();
   }
 
   function drawAreas() {
@@ -681,6 +685,21 @@
     stage.classList.remove('dropping');
     openFiles(e.dataTransfer.files);
   }));
+  // The layout mode (panel_layout.js), on the panel shown.
+  const layout = PanelLayout.start({
+    engine: () => (live() && !stopped ? engine : null),
+    zoom: () => zoom,
+    fileName: () => fileName(current.name),
+    changed() {
+      areas = JSON.parse(engine.areas());
+      drawAreas();
+      showControlsOf(JSON.parse(engine.modules()));
+      showPaused();
+    },
+    handled,
+    download,
+  });
+
   window.addEventListener('error', (e) => fault(e.error || e));
   window.addEventListener('unhandledrejection', (e) => fault(e.reason));
 
