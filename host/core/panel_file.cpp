@@ -92,11 +92,16 @@ PanelGauge gauge_line(const std::string& value, int line) {
   if (f.size() > 3 && !f[3].empty()) g.width = number(f[3], "width", 1);
   if (f.size() > 4 && !f[4].empty()) g.height = number(f[4], "height", 1);
   if (g.height && !g.width) throw Bad{"a height needs a width before it"};
+  if (f.size() > 5) g.parameters = f[5];
   g.line = line;
   return g;
 }
 
 }  // namespace
+
+std::size_t comment_at(std::string_view line) {
+  return std::min(std::min(line.find("//"), line.find(';')), line.size());
+}
 
 std::vector<PanelWindow> parse_panel_file(std::string_view text, const std::string& name) {
   std::vector<PanelWindow> windows;
@@ -109,9 +114,7 @@ std::vector<PanelWindow> parse_panel_file(std::string_view text, const std::stri
     std::string_view raw = text.substr(at, end - at);
     at = end + 1;
     ++number_of_line;
-    if (const std::size_t c = raw.find("//"); c != raw.npos) raw = raw.substr(0, c);
-    if (const std::size_t c = raw.find(';'); c != raw.npos) raw = raw.substr(0, c);
-    const std::string line = trimmed(raw);
+    const std::string line = trimmed(raw.substr(0, comment_at(raw)));
     if (line.empty()) continue;
     try {
       if (line.front() == '[') {
@@ -119,12 +122,14 @@ std::vector<PanelWindow> parse_panel_file(std::string_view text, const std::stri
         const std::string section = trimmed(std::string_view(line).substr(1, line.size() - 2));
         window = nullptr;
         if (is_window_section(section))
-          window = &windows.emplace_back(PanelWindow{section, {}, {}, {}, {}, number_of_line});
+          window = &windows.emplace_back(
+              PanelWindow{section, {}, {}, {}, {}, number_of_line, number_of_line});
         continue;
       }
       const std::size_t eq = line.find('=');
       if (eq == std::string::npos) throw Bad{"expected key=value or [section]"};
       if (window == nullptr) continue;
+      window->last_key = number_of_line;
       const std::string key = lower(trimmed(std::string_view(line).substr(0, eq)));
       const std::string value = trimmed(std::string_view(line).substr(eq + 1));
       if (key == "size_mm") {

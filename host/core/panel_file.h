@@ -28,6 +28,8 @@ struct PanelGauge {
   int y = 0;
   std::optional<int> width;
   std::optional<int> height;
+  // The sixth field as written: parameters for gauges that read them (ours read none).
+  std::string parameters;
   int line = 0;
 };
 
@@ -37,13 +39,17 @@ struct PanelWindow {
   std::optional<int> height;
   std::string background;  // file=, inside the panel's folder
   std::vector<PanelGauge> gauges;
-  int line = 0;  // of its [section]
+  int line = 0;      // of its [section]
+  int last_key = 0;  // the last line of the section that holds a key; `line` when none does
 };
 
 inline constexpr int MAX_PANEL_SIDE = 16384;
 // Far above any real window; each placement is a life of its own, so a file of thousands would
 // hold the host (and the page) for seconds and take memory by the gigabyte.
 inline constexpr std::size_t MAX_WINDOW_GAUGES = 256;
+
+// Where a line's comment (// or ;) begins; its size when it has none.
+std::size_t comment_at(std::string_view line);
 
 // Throws HostError "NAME:LINE: what is wrong" for a line that does not parse.
 std::vector<PanelWindow> parse_panel_file(std::string_view text, const std::string& name);

@@ -77,7 +77,9 @@ PanelRun::~PanelRun() {
 
 void PanelRun::open(const PanelSource& source) {
   const std::string& panel_path = source.path;
-  const std::string folder = folder_of(panel_path);
+  folder_ = folder_of(panel_path);
+  gauge_folders_ = source.gauge_folders;
+  const std::string& folder = folder_;
   if (!window_.background.empty()) {
     const std::string file = relative_to(folder, window_.background);
     DibResult bmp = decode_bmp_file(source.read_background(file));
@@ -126,6 +128,7 @@ void PanelRun::place(const std::string& path, const PanelGauge& line, const std:
 }
 
 void PanelRun::begin() {
+  begun_ = true;
   for (Placement& p : placements_) begin_life(p);
 }
 
@@ -179,6 +182,36 @@ void PanelRun::close_quietly() noexcept {
     } catch (const HostError&) {
     }
   }
+}
+
+void PanelRun::set_place(std::size_t i, int x, int y, std::optional<int> width,
+                         std::optional<int> height) {
+  PanelGauge& g = window_.gauges.at(i);
+  g.x = x;
+  g.y = y;
+  g.width = width;
+  g.height = height;
+}
+
+void PanelRun::insert(std::size_t i, const PanelGauge& line) {
+  if (i > placements_.size()) throw HostError("no place " + std::to_string(i) + " on the panel");
+  release();
+  place(module_path(folder_, gauge_folders_, line.module), line, {});
+  std::rotate(placements_.begin() + static_cast<std::ptrdiff_t>(i), placements_.end() - 1,
+              placements_.end());
+  window_.gauges.insert(window_.gauges.begin() + static_cast<std::ptrdiff_t>(i), line);
+  if (begun_) begin_life(placements_[i]);
+}
+
+void PanelRun::remove(std::size_t i) {
+  if (i >= placements_.size()) throw HostError("no placement " + std::to_string(i));
+  release();
+  const auto at = static_cast<std::ptrdiff_t>(i);
+  // Off the panel whatever its pre-kill does.
+  Placement gone = std::move(placements_[i]);
+  placements_.erase(placements_.begin() + at);
+  window_.gauges.erase(window_.gauges.begin() + at);
+  end_life(gone);
 }
 
 Size PanelRun::placed(std::size_t i) const {

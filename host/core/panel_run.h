@@ -89,6 +89,15 @@ class PanelRun {
   bool press(std::size_t placement, PIXPOINT point);
   void release();
 
+  // The window laid out while it runs: placement `i` drawn at another place or size; a placement
+  // more at `i` (drawn over those before it) of the gauge `line` names, found as the panel's
+  // gauges are, its life begun once the panel's have; placement `i` gone, its life ended. The
+  // modules stay connected until close(). insert() throws HostError as opening does, naming no
+  // line; a press held is released first.
+  void set_place(std::size_t i, int x, int y, std::optional<int> width, std::optional<int> height);
+  void insert(std::size_t i, const PanelGauge& line);
+  void remove(std::size_t i);
+
   const PanelWindow& window() const { return window_; }
   const std::vector<Placement>& placements() const { return placements_; }
   std::vector<Placement>& placements() { return placements_; }
@@ -104,6 +113,9 @@ class PanelRun {
   void open(const PanelSource& source);
 
   const Loader& platform_;
+  std::string folder_;  // the panel file's, and the gauge folders: where modules are found
+  std::vector<std::string> gauge_folders_;
+  bool begun_ = false;
   PanelWindow window_;
   Image background_;
   std::map<std::string, std::unique_ptr<LoadedGauge>> modules_;  // by path!gauge

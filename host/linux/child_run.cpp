@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/core/edge.h"
 #include "host/linux/kernel32.h"
 #include "host/linux/panel_tone_bytes.h"
-#include "host/linux/platform.h"
 
 namespace host::linux_x86 {
 namespace {
@@ -272,6 +272,11 @@ bool wait_for(pid_t child, const ChildRequest& request, const std::string& answe
 }
 
 }  // namespace
+}  // namespace host::linux_x86
+
+namespace host::edge {
+
+using namespace linux_x86;
 
 ChildRun run_child(const ChildRequest& request) {
   // Once a process: what checks ended from outside left behind.
@@ -341,4 +346,4 @@ ChildRun run_child(const ChildRequest& request) {
   return run;
 }
 
-}  // namespace host::linux_x86
+}  // namespace host::edge

@@ -10,9 +10,9 @@
 #include <csetjmp>
 #include <cstdlib>
 
+#include "host/core/edge.h"
 #include "host/core/module_call.h"
 #include "host/core/numbers.h"
-#include "host/linux/platform.h"
 
 namespace host::linux_x86 {
 namespace {
@@ -129,6 +129,11 @@ std::string describe(const Guard& g) {
 }
 
 }  // namespace
+}  // namespace host::linux_x86
+
+namespace host::edge {
+
+using namespace linux_x86;
 
 void limit_calls(unsigned milliseconds) {
   time_limit = milliseconds;
@@ -154,4 +159,4 @@ __attribute__((noinline)) bool run_shielded(void (*fn)(void*), void* arg, std::s
   return true;
 }
 
-}  // namespace host::linux_x86
+}  // namespace host::edge

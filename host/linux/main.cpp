@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "host/cli/cli.h"
-#include "host/linux/platform.h"
+#include "host/core/edge.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return host::cli::run(args, host::linux_x86::platform(), std::cout, std::cerr);
+  return host::cli::run(args, host::edge::platform(), std::cout, std::cerr);
 }

@@ -3,11 +3,11 @@
 
 #include <memory>
 
+#include "host/core/edge.h"
 #include "host/core/error.h"
 #include "host/core/module_image.h"
 #include "host/linux/kernel32.h"
 #include "host/linux/pe_loader.h"
-#include "host/linux/platform.h"
 
 namespace host::linux_x86 {
 namespace {
@@ -19,6 +19,11 @@ void require_file(const std::string& path) {
 }
 
 }  // namespace
+}  // namespace host::linux_x86
+
+namespace host::edge {
+
+using namespace linux_x86;
 
 ModuleFile read_module(const std::string& path) {
   require_file(path);
@@ -47,15 +52,4 @@ ModuleFile open_module(const std::string& path) {
   return file;
 }
 
-Platform platform() {
-  Platform p;
-  p.open = open_module;
-  p.read = read_module;
-  p.shield = {run_shielded, limit_calls};
-  p.sound_library = loaded_sound_library;
-  p.resource_use = resource_use;
-  p.run_child = run_child;
-  return p;
-}
-
-}  // namespace host::linux_x86
+}  // namespace host::edge

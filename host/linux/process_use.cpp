@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/core/edge.h"
 #include "host/linux/pe_loader.h"
-#include "host/linux/platform.h"
 
-namespace host::linux_x86 {
+namespace host::edge {
+
+using namespace linux_x86;
 
 ResourceUse resource_use() {
   ResourceUse use;
@@ -37,4 +39,4 @@ std::optional<std::string> loaded_sound_library() {
   return tone->path;
 }
 
-}  // namespace host::linux_x86
+}  // namespace host::edge

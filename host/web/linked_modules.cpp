@@ -63,6 +63,12 @@ ModuleFile open(const std::string& path) {
 
 }  // namespace
 
+std::vector<std::string> linked_module_names() {
+  std::vector<std::string> names;
+  for (const LinkedModule& m : linked) names.emplace_back(m.name);
+  return names;
+}
+
 Platform platform() {
   Platform p;
   p.open = open;

@@ -3,11 +3,17 @@
 #pragma once
 
 // The commands take the whole platform; the page fills only its loader.
+#include <string>
+#include <vector>
+
 #include "host/core/platform.h"
 
 namespace host::web {
 
 // Its open() throws HostError for a name that is none of the linked modules.
 Platform platform();
+
+// The linked modules' names, as open() takes them.
+std::vector<std::string> linked_module_names();
 
 }  // namespace host::web

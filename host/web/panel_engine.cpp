@@ -16,6 +16,7 @@
 #include "host/core/compositor.h"
 #include "host/core/error.h"
 #include "host/core/files.h"
+#include "host/core/layout_edit.h"
 #include "host/core/panel_file.h"
 #include "host/core/panel_run.h"
 #include "host/core/placement.h"
@@ -51,6 +52,8 @@ struct Page {
   HostSession session;
   std::optional<ActiveSession> active;
   std::optional<PanelRun> run;
+  std::optional<LayoutEdit> layout;  // of the run's window, in the file's text
+  LaidOutPanel written;              // the file as last laid out
   std::vector<Area> areas;
   long long frame = 0;
   int zoom = 1;
@@ -62,6 +65,7 @@ struct Page {
   // Closing a panel that failed: nothing more to report. Its last picture stays for the page.
   void close() {
     session.on_event = nullptr;
+    layout.reset();
     if (run) run->close_quietly();
     active.reset();
   }
@@ -176,7 +180,8 @@ void read_incoming(const char* name, double bytes) {
   } catch (const std::bad_alloc&) {
     incoming.error = std::string(name) + ": out of memory; is the panel very large?";
   }
-  std::string().swap(incoming.text);
+  // Kept for the layout of a panel that opens.
+  if (!incoming.window) std::string().swap(incoming.text);
 }
 
 // A background among the files offered, with the host's refusals.
@@ -193,11 +198,12 @@ std::vector<std::uint8_t> offered_background(const std::string& path) {
   return std::move(it->second.bytes);
 }
 
-void open_panel(Page& pg, PanelWindow window, const std::string& name) {
+void open_panel(Page& pg, PanelWindow window, std::string text, const std::string& name) {
   pg.active.emplace(pg.session);
   pg.run.emplace(pg.platform, PanelSource{.path = name, .read_background = offered_background},
                  std::move(window));
   pg.run->begin();
+  pg.layout.emplace(*pg.run, std::move(text), name);
   pg.areas = find_areas(pg);
   // Every event the gauges send from now on is logged, and the variables kept in their
   // controls' range after the simulator's responses.
@@ -224,6 +230,47 @@ const std::uint32_t* run_and_draw(Page& pg) {
   ++pg.frame;
   pg.run->frame();
   return pg.bytes.show(pg.run->draw(), pg.zoom);
+}
+
+// A gauge the layout may add: a linked module's, at its own size.
+struct Addable {
+  std::string module;
+  std::string gauge;
+  int width, height;
+};
+const std::vector<Addable>& addable() {
+  static const std::vector<Addable> all = [] {
+    std::vector<Addable> gauges;
+    const Platform linked = web::platform();
+    for (const std::string& module : linked_module_names()) {
+      const LoadedGauge g = open_gauge(linked, module);
+      gauges.push_back({module, g.header->gauge_name, g.width, g.height});
+    }
+    return gauges;
+  }();
+  return all;
+}
+
+std::size_t placement_index(int i) {
+  if (i < 0) throw HostError("no placement " + std::to_string(i));
+  return static_cast<std::size_t>(i);
+}
+
+// A layout edit of the panel shown: "" when done (its click areas found again and its picture
+// drawn again, for a paused panel), else why not. The panel runs on either way.
+template <typename Edit>
+const char* laid_out(Edit edit) {
+  static std::string refused;
+  if (page == nullptr || !page->layout || !page->error.empty()) return "no panel runs to lay out";
+  try {
+    edit(*page->layout);
+    page->areas = find_areas(*page);
+    page->run->draw();
+    return "";
+  } catch (const HostError& e) {
+    refused = e.what();
+    return refused.c_str();
+  }
 }
 
 std::optional<std::pair<std::size_t, PIXPOINT>> at_point(int x, int y) {
@@ -312,7 +359,7 @@ EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes) {
   page = new Page;
   incoming.files = std::move(opened.files);  // for the background, while the panel opens
   try {
-    open_panel(*page, std::move(*opened.window), name);
+    open_panel(*page, std::move(*opened.window), std::move(opened.text), name);
     incoming = {};
     return "";
   } catch (const HostError& e) {
@@ -526,6 +573,107 @@ EMSCRIPTEN_KEEPALIVE const char* panel_take_events() {
     page->session.events.sent.clear();
   }
   return hand_over(all.dump());
+}
+
+// The layout of the panel shown, in draw order: [{"module","gauge","x","y","width","height",
+// "ownWidth","ownHeight"}], the width and height as drawn.
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_placements() {
+  nlohmann::json all = nlohmann::json::array();
+  if (page != nullptr && page->layout && page->error.empty()) {
+    for (std::size_t i = 0; i < page->run->placements().size(); ++i) {
+      const PanelGauge& g = page->run->window().gauges[i];
+      const LoadedGauge& gauge = *page->run->placements()[i].gauge;
+      const Size size = page->run->placed(i);
+      all.push_back({{"module", g.module},
+                     {"gauge", g.gauge},
+                     {"x", g.x},
+                     {"y", g.y},
+                     {"width", size.width},
+                     {"height", size.height},
+                     {"ownWidth", gauge.width},
+                     {"ownHeight", gauge.height}});
+    }
+  }
+  // A module's name is the file's, in whatever encoding.
+  return hand_over(all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// The modules a placement may be added of: [{"module","gauge","width","height"}], every one the
+// page links.
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_modules() {
+  nlohmann::json all = nlohmann::json::array();
+  for (const Addable& a : addable()) {
+    all.push_back(
+        {{"module", a.module}, {"gauge", a.gauge}, {"width", a.width}, {"height", a.height}});
+  }
+  return hand_over(all.dump());
+}
+
+// The edits: "" when done, else why not. `continuing` joins the edit to the undo step before
+// (a drag's moves); `aspect` 0 sizes freely, 1 keeps the gauge's aspect from the width, 2 from
+// the height.
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_move(int i, int x, int y, int continuing) {
+  return laid_out([&](LayoutEdit& e) { e.move(placement_index(i), x, y, continuing != 0); });
+}
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_resize(int i, int width, int height, int aspect,
+                                                     int continuing) {
+  return laid_out([&](LayoutEdit& e) {
+    const Aspect kept = aspect == 1   ? Aspect::from_width
+                        : aspect == 2 ? Aspect::from_height
+                                      : Aspect::free;
+    e.resize(placement_index(i), width, height, kept, continuing != 0);
+  });
+}
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_own_size(int i) {
+  return laid_out([&](LayoutEdit& e) { e.own_size(placement_index(i)); });
+}
+// A placement of a linked module on top at (x, y), its life begun.
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_add(const char* module, int x, int y) {
+  return laid_out([&](LayoutEdit& e) {
+    for (const Addable& a : addable()) {
+      if (a.module == module) {
+        e.add(a.module, a.gauge, x, y);
+        return;
+      }
+    }
+    throw HostError(std::string(module) + ": not one of the modules this page holds");
+  });
+}
+// Its life ends.
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_remove(int i) {
+  return laid_out([&](LayoutEdit& e) { e.remove(placement_index(i)); });
+}
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_undo() {
+  return laid_out([](LayoutEdit& e) {
+    if (!e.undo()) throw HostError("nothing to undo");
+  });
+}
+// How many steps undo can take back.
+EMSCRIPTEN_KEEPALIVE int panel_layout_undos() {
+  return page != nullptr && page->layout ? static_cast<int>(page->layout->steps()) : 0;
+}
+
+// The panel file as laid out, kept for panel_layout_bytes: "" when written, else why not. Its
+// bytes are the file's own, in whatever encoding, so they cross as bytes, not as text.
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_write() {
+  static std::string refused;
+  if (page == nullptr || !page->layout || !page->error.empty()) return "no panel runs to lay out";
+  try {
+    page->written = page->layout->written();
+    return "";
+  } catch (const HostError& e) {
+    refused = e.what();
+    return refused.c_str();
+  }
+}
+// What panel_layout_write wrote: with `section` 0 the whole file, else the window's section
+// from [WindowNN] to its last key; panel_layout_bytes tells how long.
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_written(int section) {
+  return page != nullptr ? (section != 0 ? page->written.section : page->written.file).data() : "";
+}
+EMSCRIPTEN_KEEPALIVE double panel_layout_bytes(int section) {
+  if (page == nullptr) return 0;
+  return static_cast<double>((section != 0 ? page->written.section : page->written.file).size());
 }
 
 }  // extern "C"

@@ -48,6 +48,7 @@
       cockpitValues: wrap('panel_cockpit_values', 'string', []),
       eventsWaiting: wrap('panel_events_waiting', 'number', []),
       takeEvents: wrap('panel_take_events', 'string', []),
+      layout: PanelLayout.bind(wrap, instance),
     };
   }
   class EngineTrap extends Error {
@@ -139,6 +140,7 @@
         showControlsOf(JSON.parse(engine.modules()));
         resize();
         writeAddress();
+        layout.opened();
         if (!stopped) then();
       } catch (e) {
         fault(e);
@@ -157,12 +159,14 @@
     canvas.width = overlay.width = engine.width() * zoom;
     canvas.height = overlay.height = engine.height() * zoom;
     clickAreas.draw();
-    // Paused, the last picture again at the new zoom: no frame runs.
-    if (!running && !stopped) {
-      const pixels = engine.picture();
-      if (pixels !== 0) context.putImageData(pictureAt(pixels), 0, 0);
-      frameNumber.value = engine.frameNumber();
-    }
+    showPaused();
+  }
+  // Paused, the last picture again (at a new zoom, or laid out anew): no frame runs.
+  function showPaused() {
+    if (running || stopped) return;
+    const pixels = engine.picture();
+    if (pixels !== 0) context.putImageData(pictureAt(pixels), 0, 0);
+    frameNumber.value = engine.frameNumber();
   }
 
   // After a press, by the mouse or the keyboard: what it sent, and whether it stopped the panel.
@@ -615,7 +619,7 @@
 
   // The stage as tall as the window below its top, so that the panel (scrolled inside it) and
   // the controls beside it are seen together; as the window or what is above the stage changes.
-  const layout = $('stage').parentElement;
+  const columns = $('stage').parentElement;
   function fitStage() {
     const stage = $('stage');
     const top = stage.getBoundingClientRect().top + window.scrollY;
@@ -626,9 +630,9 @@
   function fitZoom() {
     const stage = getComputedStyle($('stage'));
     const px = (v) => parseFloat(v) || 0;
-    const beside = getComputedStyle(layout).flexWrap === 'nowrap';
-    const width = layout.clientWidth - px(stage.borderLeftWidth) - px(stage.borderRightWidth) -
-      (beside ? px(getComputedStyle(layout.querySelector('.side')).minWidth) + px(getComputedStyle(layout).columnGap) : 0);
+    const beside = getComputedStyle(columns).flexWrap === 'nowrap';
+    const width = columns.clientWidth - px(stage.borderLeftWidth) - px(stage.borderRightWidth) -
+      (beside ? px(getComputedStyle(columns.querySelector('.side')).minWidth) + px(getComputedStyle(columns).columnGap) : 0);
     const height = px(stage.maxHeight) - px(stage.borderTopWidth) - px(stage.borderBottomWidth);
     for (let z = 4; z > 1; --z) {
       if (engine.width() * z <= width && engine.height() * z <= height) return z;
@@ -641,7 +645,7 @@
   });
   window.addEventListener('resize', refit);
   const above = new ResizeObserver(refit);
-  for (let e = layout.previousElementSibling; e !== null; e = e.previousElementSibling) above.observe(e);
+  for (let e = columns.previousElementSibling; e !== null; e = e.previousElementSibling) above.observe(e);
   above.observe(document.querySelector('header'));
   $('show-areas').addEventListener('change', handled(() => {
     $('areas-key').hidden = !$('show-areas').checked;
@@ -725,6 +729,20 @@
     stage.classList.remove('dropping');
     openFiles(e.dataTransfer.files);
   }));
+  // The layout mode (panel_layout.js), on the panel shown.
+  const layout = PanelLayout.start({
+    engine: () => (live() && !stopped ? engine : null),
+    zoom: () => zoom,
+    fileName: () => fileName(current.name),
+    changed() {
+      clickAreas.take(live() && !stopped ? engine : null);
+      showControlsOf(JSON.parse(engine.modules()));
+      showPaused();
+    },
+    handled,
+    download,
+  });
+
   window.addEventListener('error', (e) => fault(e.error || e));
   window.addEventListener('unhandledrejection', (e) => fault(e.reason));
 

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "host/windows/platform.h"
+#include "host/core/edge.h"
 
 namespace host::windows {
 namespace {
@@ -203,6 +203,11 @@ void start_watchdog() {
 }
 
 }  // namespace
+}  // namespace host::windows
+
+namespace host::edge {
+
+using namespace windows;
 
 void limit_calls(unsigned milliseconds) {
   time_limit = milliseconds;
@@ -230,4 +235,4 @@ __attribute__((noinline)) bool run_shielded(void (*fn)(void*), void* arg, std::s
   return true;
 }
 
-}  // namespace host::windows
+}  // namespace host::edge

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "host/cli/cli.h"
-#include "host/windows/platform.h"
+#include "host/core/edge.h"
 #include "host/windows/text_and_paths.h"
 
 // Wide, so that a name outside the ANSI code page arrives whole instead of best-fit mapped.
@@ -14,5 +14,5 @@ int wmain(int argc, wchar_t** argv) {
   SetConsoleOutputCP(CP_UTF8);
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(host::windows::narrow(argv[i]));
-  return host::cli::run(args, host::windows::platform(), std::cout, std::cerr);
+  return host::cli::run(args, host::edge::platform(), std::cout, std::cerr);
 }

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#include "host/core/edge.h"
 #include "host/core/error.h"
 #include "host/core/load_gate.h"
 #include "host/core/module_image.h"
-#include "host/windows/platform.h"
 #include "host/windows/text_and_paths.h"
 
 namespace host::windows {
@@ -109,6 +109,11 @@ std::vector<MemorySpan> writable_sections(HMODULE module) {
 }
 
 }  // namespace
+}  // namespace host::windows
+
+namespace host::edge {
+
+using namespace windows;
 
 ModuleFile read_module(const std::string& path) {
   require_file(path);
@@ -135,15 +140,4 @@ ModuleFile open_module(const std::string& path) {
   return file;
 }
 
-Platform platform() {
-  Platform p;
-  p.open = open_module;
-  p.read = read_module;
-  p.shield = {run_shielded, limit_calls};
-  p.sound_library = loaded_sound_library;
-  p.resource_use = resource_use;
-  p.run_child = run_child;
-  return p;
-}
-
-}  // namespace host::windows
+}  // namespace host::edge

@@ -7,45 +7,13 @@
 #include "host/core/error.h"
 #include "host/core/host_session.h"
 #include "tests/host/fixtures/fixture_art.h"
-#include "tests/host/hand_gauge.h"
+#include "tests/host/hand_panel.h"
 
 namespace {
 
-int inits = 0;
-int deinits = 0;
-void GAUGE_CALL count_init() {
-  ++inits;
-}
-void GAUGE_CALL count_deinit() {
-  ++deinits;
-}
-
-struct PanelRunTest : testing::Test {
-  hand::HandGauge records;
-  host::HostSession session;
-  host::ActiveSession active{session};
-  host::Loader loader;
-  std::vector<std::string> opened;  // the module paths asked for, in order
-
-  void SetUp() override {
-    inits = deinits = 0;
-    hand::calls.clear();
-    records.linkage.module_init = count_init;
-    records.linkage.module_deinit = count_deinit;
-    loader.shield = host::unshielded();
-    loader.open = [this](const std::string& path) {
-      opened.push_back(path);
-      if (host::module_name(path) != "hand_gauge") throw host::HostError(path + ": no such file");
-      host::ModuleFile file = hand::hand_art();
-      file.linkage = &records.linkage;
-      file.imports = &records.imports;
-      return file;
-    };
-  }
-  host::PanelWindow window(const std::string& text) {
-    return host::parse_panel_file(text, "dir/p.cfg").at(0);
-  }
-};
+using hand::deinits;
+using hand::inits;
+using PanelRunTest = hand::HandPanel;
 
 TEST_F(PanelRunTest, WhatOpenedBeforeAFailureIsClosed) {
   struct Case {
@@ -105,6 +73,30 @@ TEST_F(PanelRunTest, APlacementWhoseLifeEndedTakesNoPress) {
   EXPECT_FALSE(run.press(hit->first, hit->second));
   run.release();
   EXPECT_EQ(hand::calls.size(), 1u);
+}
+
+TEST_F(PanelRunTest, APlacementInsertedBeginsItsLifeWithThePanelsAndARemovedOneEndsIt) {
+  host::PanelRun run(loader, {.path = "dir/p.cfg"},
+                     window("[Window00]\nsize_mm=40,20\ngauge00=hand_gauge!hand_gauge, 0, 0\n"));
+  host::PanelGauge line = run.window().gauges.front();
+  line.x = 20;
+  run.insert(0, line);  // drawn first, under the other
+  EXPECT_TRUE(hand::services.empty());
+  run.begin();
+  EXPECT_EQ(hand::services, (std::vector<std::int32_t>{4, 4}));
+  line.y = 10;
+  run.insert(2, line);
+  EXPECT_EQ(hand::services.size(), 3u);
+  EXPECT_EQ(run.window().gauges[0].x, 20);
+  EXPECT_EQ(run.window().gauges[2].y, 10);
+  run.remove(1);
+  EXPECT_EQ(hand::services.back(), 12);
+  run.frame();
+  EXPECT_EQ(run.draw().at(0, 0), host::NOTHING);
+  EXPECT_EQ(run.draw().at(39, 19), hand::BACK);
+  EXPECT_THROW(run.insert(3, line), host::HostError);
+  EXPECT_THROW(run.remove(2), host::HostError);
+  EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(PanelRunTest, TheBackgroundIsReadBesideThePanelAndSizesAWindowWithoutSizeMm) {

@@ -2,10 +2,6 @@
 // cases drive the shipped modules through the real Windows loader and through ours.
 #pragma once
 
-#if defined(_WIN32)
-#include "host/windows/platform.h"
-namespace this_platform = host::windows;
-#else
-#include "host/linux/platform.h"
-namespace this_platform = host::linux_x86;
-#endif
+#include "host/core/edge.h"
+
+namespace this_platform = host::edge;

@@ -48,4 +48,78 @@ async function openFile(page, name, text) {
   return page.$eval('#error', (e) => e.textContent);
 }
 
-module.exports = { PAGE, canvasPicture, openFile, withPage };
+// A 24-bit bottom-up bitmap of `width` x `height` whose pixel (x, y) is colour(x, y) = [r, g, b].
+function bitmap(width, height, colour) {
+  const stride = (width * 3 + 3) & ~3;
+  const bytes = Buffer.alloc(54 + stride * height);
+  bytes.write('BM', 0, 'latin1');
+  bytes.writeUInt32LE(bytes.length, 2);
+  bytes.writeUInt32LE(54, 10);
+  bytes.writeUInt32LE(40, 14);
+  bytes.writeInt32LE(width, 18);
+  bytes.writeInt32LE(height, 22);
+  bytes.writeUInt16LE(1, 26);
+  bytes.writeUInt16LE(24, 28);
+  bytes.writeUInt32LE(stride * height, 34);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const [r, g, b] = colour(x, y);
+      const at = 54 + (height - 1 - y) * stride + x * 3;
+      bytes[at] = b;
+      bytes[at + 1] = g;
+      bytes[at + 2] = r;
+    }
+  }
+  return bytes;
+}
+
+// Files written for the test: { 'name': text or bytes, 'name': { sparse: bytes } }.
+function writeFolder(files) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-folder-'));
+  for (const [name, content] of Object.entries(files)) {
+    const file = path.join(folder, name);
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    if (content.sparse !== undefined) {
+      fs.writeFileSync(file, '');
+      fs.truncateSync(file, content.sparse);
+    } else {
+      fs.writeFileSync(file, content);
+    }
+  }
+  return folder;
+}
+
+// Opens files through one of the page's inputs as a user picks them; resolves with the error
+// line once the page has taken them.
+async function pick(page, input, paths) {
+  const before = await page.$eval('body', (b) => Number(b.dataset.opened));
+  await (await page.$(input)).uploadFile(...paths);
+  await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, { timeout: 60000 },
+    before);
+  return page.$eval('#error', (e) => e.textContent);
+}
+
+// Downloads go into a folder of the test's; resolves with the file's name and path once saved.
+async function downloads(page) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-downloads-'));
+  const cdp = await page.browser().target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
+    eventsEnabled: true });
+  const names = new Map();
+  const next = () => new Promise((resolve, reject) => {
+    const begin = (e) => names.set(e.guid, e.suggestedFilename);
+    const progress = (e) => {
+      if (e.state === 'inProgress') return;
+      cdp.off('Browser.downloadWillBegin', begin);
+      cdp.off('Browser.downloadProgress', progress);
+      if (e.state !== 'completed') reject(new Error(`download ${e.state}`));
+      const name = names.get(e.guid);
+      resolve({ name, file: path.join(folder, name) });
+    };
+    cdp.on('Browser.downloadWillBegin', begin);
+    cdp.on('Browser.downloadProgress', progress);
+  });
+  return { next, remove: () => fs.rmSync(folder, { recursive: true, force: true }) };
+}
+
+module.exports = { PAGE, bitmap, canvasPicture, downloads, openFile, pick, withPage, writeFolder };

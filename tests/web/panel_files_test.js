@@ -4,62 +4,11 @@
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const test = require('node:test');
-const { canvasPicture, withPage } = require('./page_driver.js');
+const { bitmap, canvasPicture, pick, withPage, writeFolder } = require('./page_driver.js');
 
-// A 24-bit bottom-up bitmap of `width` x `height` whose pixel (x, y) is colour(x, y) = [r, g, b].
-function bitmap(width, height, colour) {
-  const stride = (width * 3 + 3) & ~3;
-  const bytes = Buffer.alloc(54 + stride * height);
-  bytes.write('BM', 0, 'latin1');
-  bytes.writeUInt32LE(bytes.length, 2);
-  bytes.writeUInt32LE(54, 10);
-  bytes.writeUInt32LE(40, 14);
-  bytes.writeInt32LE(width, 18);
-  bytes.writeInt32LE(height, 22);
-  bytes.writeUInt16LE(1, 26);
-  bytes.writeUInt16LE(24, 28);
-  bytes.writeUInt32LE(stride * height, 34);
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      const [r, g, b] = colour(x, y);
-      const at = 54 + (height - 1 - y) * stride + x * 3;
-      bytes[at] = b;
-      bytes[at + 1] = g;
-      bytes[at + 2] = r;
-    }
-  }
-  return bytes;
-}
 const pattern = (x, y) => [x * 6, y * 8, 200 - x - y];
-
-// Files written for the test: { 'name': text or bytes, 'name': { sparse: bytes } }.
-function writeFolder(files) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-folder-'));
-  for (const [name, content] of Object.entries(files)) {
-    const file = path.join(folder, name);
-    fs.mkdirSync(path.dirname(file), { recursive: true });
-    if (content.sparse !== undefined) {
-      fs.writeFileSync(file, '');
-      fs.truncateSync(file, content.sparse);
-    } else {
-      fs.writeFileSync(file, content);
-    }
-  }
-  return folder;
-}
-
-// Opens files through one of the page's inputs as a user picks them; resolves with the error
-// line once the page has taken them.
-async function pick(page, input, paths) {
-  const before = await page.$eval('body', (b) => Number(b.dataset.opened));
-  await (await page.$(input)).uploadFile(...paths);
-  await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, { timeout: 60000 },
-    before);
-  return page.$eval('#error', (e) => e.textContent);
-}
 
 const shownName = (page) => page.$eval('#panel-name', (o) => o.value);
 const stopped = (page) => page.$eval('#stage', (s) => s.classList.contains('stopped'));

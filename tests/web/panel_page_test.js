@@ -9,7 +9,7 @@ const test = require('node:test');
 const { openPage } = require('./chromium.js');
 const driver = require('./page_driver.js');
 
-const { canvasPicture, openFile } = driver;
+const { canvasPicture, downloads, openFile } = driver;
 const { decodePng, firstDifference } = require('./png.js');
 
 const PREVIEWS = process.env.WINE_PREVIEWS;
@@ -944,29 +944,6 @@ test('the view is kept in the address; a bookmark opens it, a malformed address 
     assert.deepEqual(opened.consoleErrors, []);
     assert.deepEqual(opened.networkRequests, []);
   }));
-
-// Downloads go into a folder of the test's; resolves with the file's name and path once saved.
-async function downloads(page) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-downloads-'));
-  const cdp = await page.browser().target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
-    eventsEnabled: true });
-  const names = new Map();
-  const next = () => new Promise((resolve, reject) => {
-    const begin = (e) => names.set(e.guid, e.suggestedFilename);
-    const progress = (e) => {
-      if (e.state === 'inProgress') return;
-      cdp.off('Browser.downloadWillBegin', begin);
-      cdp.off('Browser.downloadProgress', progress);
-      if (e.state !== 'completed') reject(new Error(`download ${e.state}`));
-      const name = names.get(e.guid);
-      resolve({ name, file: path.join(folder, name) });
-    };
-    cdp.on('Browser.downloadWillBegin', begin);
-    cdp.on('Browser.downloadProgress', progress);
-  });
-  return { next, remove: () => fs.rmSync(folder, { recursive: true, force: true }) };
-}
 
 test('the picture is saved as a PNG at the zoom, named after the panel and the frame', () =>
   withPage(async (page, u) => {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/core/edge.h"
 #include "host/core/platform.h"
 #include "host/windows/child_runs/child_job.h"
-#include "host/windows/platform.h"
 #include "host/windows/child_runs/scratch_folder.h"
 #include "host/windows/text_and_paths.h"
 
@@ -184,6 +184,11 @@ class PathWith {
 };
 
 }  // namespace
+}  // namespace host::windows
+
+namespace host::edge {
+
+using namespace windows;
 
 std::optional<std::string> loaded_sound_library() {
   HMODULE tone = GetModuleHandleW(L"PanelTone.dll");
@@ -256,4 +261,4 @@ ChildRun run_child(const ChildRequest& request) {
   return run;
 }
 
-}  // namespace host::windows
+}  // namespace host::edge

@@ -1,0 +1,16 @@
+#include "host/core/edge.h"
+
+namespace host::edge {
+
+Platform platform() {
+  Platform p;
+  p.open = open_module;
+  p.read = read_module;
+  p.shield = {run_shielded, limit_calls};
+  p.sound_library = loaded_sound_library;
+  p.resource_use = resource_use;
+  p.run_child = run_child;
+  return p;
+}
+
+}  // namespace host::edge
