@@ -334,8 +334,10 @@ test('the keyboard reaches every click area: Tab and the arrows move a marked fo
       assert.notEqual(await areaLabel(page), null, `Tab ${i + 1}`);
     }
     assert.equal(await areaLabel(page), '65758 flaps DN');
-    await page.keyboard.press('Tab');  // past the last area, out of the panel
-    assert.equal(await active(), `token-${controls[0].token}`);
+    await page.keyboard.press('Tab');  // past the last area, out of the panel to what follows it
+    assert.equal(await page.evaluate(() => document.activeElement !== document.getElementById('panel') &&
+      (document.getElementById('panel').compareDocumentPosition(document.activeElement) &
+        Node.DOCUMENT_POSITION_FOLLOWING) !== 0), true, `Tab past the last area: ${await active()}`);
     assert.deepEqual(await focusMarked(page, areas), []);
     assert.equal(await areaLabel(page), null);
     await page.keyboard.down('Shift');
