@@ -95,5 +95,7 @@ int main(int argc, char** argv) {
 #undef X
   std::printf("set(GAUGE_COCKPIT_VALUES");
   for (const gauge_facts::Lit& l : facts::COCKPIT_LIT) std::printf(" %u=%.17g", l.token, l.value);
+  std::printf(")\nset(GAUGE_COCKPIT_CLICKS");
+  for (const facts::PanelClick& c : facts::COCKPIT_CLICKS) std::printf(" %d,%d", c.x, c.y);
   std::printf(")\n");
 }

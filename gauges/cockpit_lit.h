@@ -1,5 +1,5 @@
 // What the cockpit preview sets, from every gauge's facts: levers forward, flaps 1, the speed
-// brake stowed, the gear down, both warning lamps lit.
+// brake stowed, the gear down, both warning lamps lit; and the clicks it makes.
 #pragma once
 
 #include <array>
@@ -21,5 +21,13 @@ inline constexpr auto COCKPIT_LIT = [] {
   for (const gauge_facts::Lit& l : engine_warning::COCKPIT_LIT) all[at++] = l;
   return all;
 }();
+
+// Then, after a frame, a click on the left fire handle (it pulls) and on the right bottle (it
+// arms), at points of the sample panel.
+struct PanelClick {
+  int x;
+  int y;
+};
+inline constexpr std::array<PanelClick, 2> COCKPIT_CLICKS{{{38, 25}, {518, 70}}};
 
 }  // namespace facts

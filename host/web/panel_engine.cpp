@@ -529,11 +529,14 @@ EMSCRIPTEN_KEEPALIVE int panel_press_area(int i) {
   }
 }
 
-// [[token, value]]: what the README's picture sets, from the gauges' facts.
-EMSCRIPTEN_KEEPALIVE const char* panel_cockpit_values() {
-  nlohmann::json all = nlohmann::json::array();
-  for (const gauge_facts::Lit& l : facts::COCKPIT_LIT) all.push_back({l.token, l.value});
-  return hand_over(all.dump());
+// {"values":[[token, value]],"clicks":[[x, y]]}: what the README's picture sets, and the panel
+// points it clicks after a frame, from the gauges' facts.
+EMSCRIPTEN_KEEPALIVE const char* panel_readme_state() {
+  nlohmann::json values = nlohmann::json::array();
+  for (const gauge_facts::Lit& l : facts::COCKPIT_LIT) values.push_back({l.token, l.value});
+  nlohmann::json clicks = nlohmann::json::array();
+  for (const facts::PanelClick& c : facts::COCKPIT_CLICKS) clicks.push_back({c.x, c.y});
+  return hand_over(nlohmann::json{{"values", values}, {"clicks", clicks}}.dump());
 }
 
 // [{"gauge","token","label","low","high","positions":[...],"names":[...]}]

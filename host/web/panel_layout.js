@@ -320,7 +320,15 @@ const PanelLayout = (function () {
       showPlacements();
       showText();
     }
-    return { opened };
+    // The whole file as laid out since the panel opened, or null when nothing was: Reset opens
+    // that, so that it loses no placement the user made.
+    function laidOut() {
+      const engine = layout();
+      if (engine === null || engine.undos() === 0) return null;
+      const written = engine.text();
+      return written.error === undefined ? written.file : null;
+    }
+    return { opened, laidOut };
   }
 
   return { bind, start };

@@ -45,7 +45,7 @@
       areas: wrap('panel_areas', 'string', []),
       pressArea: wrap('panel_press_area', 'number', ['number']),
       controls: wrap('panel_controls', 'string', []),
-      cockpitValues: wrap('panel_cockpit_values', 'string', []),
+      readmeState: wrap('panel_readme_state', 'string', []),
       eventsWaiting: wrap('panel_events_waiting', 'number', []),
       takeEvents: wrap('panel_take_events', 'string', []),
       layout: PanelLayout.bind(wrap, instance),
@@ -441,20 +441,23 @@
     else if (live()) resize();
   }));
 
-  // Every token 0 and the panel opened again on a new engine: its gauges as they load.
+  // Every token 0 and the panel opened again on a new engine: its gauges as they load, where
+  // the user laid them out.
   const reset = () => {
     for (const s of sliders) s.set(0);
-    return open(current.load, current, undefined, true);
+    const laid = layout.laidOut();
+    const shown = laid === null ? current
+      : { ...current, load: panelLoad(current.name, laid.length, async () => laid, current.files || new Map()) };
+    return open(shown.load, shown, undefined, true);
   };
   // The README's picture (gauges/previews.cmake's GAUGE_COCKPIT_LIT): the sample, the values the
   // gauges' facts give it, a frame, the two clicks at panel points, and a frame to show them.
-  const COCKPIT_CLICKS = [[38, 25], [518, 70]];
   function cockpit() {
     for (const s of sliders) s.set(0);
-    for (const [token, v] of cockpitValues) sliders.find((s) => s.token === token).set(v);
+    for (const [token, v] of readmeState.values) sliders.find((s) => s.token === token).set(v);
     return openSample(() => {
       frame();
-      for (const [x, y] of COCKPIT_CLICKS) {
+      for (const [x, y] of readmeState.clicks) {
         engine.press(x, y);
         engine.release();
       }
@@ -519,6 +522,7 @@
         output.value = text(v);
         input.setAttribute('aria-valuetext', output.value);
       };
+      place(0);  // the value beside the slider from the first, before anything sets it
       const slider = {
         token: c.token,
         value: () => shown,
@@ -663,13 +667,12 @@
   $('step').addEventListener('click', handled(frame));
   $('sample').addEventListener('click', () => openSample());
 
-  // A file's bytes as they are, written into the engine's memory at `at` (0: it could not take
-  // them).
-  async function copyIn(file, at) {
-    const bytes = await file.arrayBuffer();
+  // A file's bytes as they are (read() gives them), written into the engine's memory at `at`.
+  async function copyIn(name, read, at) {
+    const bytes = await read();
     // The engine may have gone while the file was read: a frame trapped.
-    if (broken) throw new EngineTrap(new Error('the engine stopped while ' + file.name + ' was read'));
-    instance.HEAPU8.set(new Uint8Array(bytes), at);
+    if (broken) throw new EngineTrap(new Error('the engine stopped while ' + name + ' was read'));
+    instance.HEAPU8.set(bytes, at);
   }
   // A file's path among those opened with it: a folder's files by their path in it. Case and
   // '\\' do not matter, as to the simulator.
@@ -696,19 +699,25 @@
     }
     const byKey = new Map(files.map((f) => [fileKey(pathOf(f)), f]));
     const name = pathOf(panel);
-    open(async () => {
-      const at = engine.text(panel.size);  // which forgets the files of the opening before
-      if (at !== 0) await copyIn(panel, at);
-      else if (panel.size <= mostBytes) return name + ': out of memory; is the panel very large?';
-      for (const path of JSON.parse(engine.wanted(name, panel.size))) {
-        const file = byKey.get(fileKey(path));
+    const read = async () => new Uint8Array(await panel.arrayBuffer());
+    open(panelLoad(name, panel.size, read, byKey), { name, sample: false, files: byKey });
+  }
+  // What opens a panel file of `size` bytes, read by `read`, with the bitmaps it names among
+  // `files` (by fileKey); on a working engine, as open() calls it.
+  function panelLoad(name, size, read, files) {
+    return async () => {
+      const at = engine.text(size);  // which forgets the files of the opening before
+      if (at !== 0) await copyIn(name, read, at);
+      else if (size <= mostBytes) return name + ': out of memory; is the panel very large?';
+      for (const path of JSON.parse(engine.wanted(name, size))) {
+        const file = files.get(fileKey(path));
         if (file === undefined) continue;  // the engine says it is missing
         const to = engine.file(path, file.size);
-        if (to !== 0) await copyIn(file, to);
+        if (to !== 0) await copyIn(path, async () => new Uint8Array(await file.arrayBuffer()), to);
         else if (file.size <= engine.mostFileBytes()) return path + ': out of memory; is the bitmap very large?';
       }
-      return engine.open(name, panel.size);
-    }, { name, sample: false });
+      return engine.open(name, size);
+    };
   }
   // Choosing the same file again opens it again: the inputs forget their choice.
   for (const id of ['panel-file', 'panel-folder']) {
@@ -746,10 +755,10 @@
   window.addEventListener('error', (e) => fault(e.error || e));
   window.addEventListener('unhandledrejection', (e) => fault(e.reason));
 
-  let cockpitValues = [];
+  let readmeState = { values: [], clicks: [] };  // from the gauges' facts
   newEngine().then(() => {
     mostBytes = engine.mostBytes();
-    cockpitValues = JSON.parse(engine.cockpitValues());
+    readmeState = JSON.parse(engine.readmeState());
     buildControls();
     const view = addressView();
     if (view !== null) useView(view);

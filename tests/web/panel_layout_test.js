@@ -50,6 +50,9 @@ async function pause(page) {
 async function step(page, frames = 1) {
   for (let i = 0; i < frames; ++i) await page.click('#step');
 }
+// The token a control of the page reads, by the control's name.
+const tokenNamed = (page, label) => page.evaluate((name) =>
+  JSON.parse(Module.UTF8ToString(Module._panel_controls())).find((c) => c.label === name).token, label);
 async function setToken(page, token, value) {
   await page.$eval(`#value-${token}`, (box, v) => {
     box.value = String(v);
@@ -145,7 +148,7 @@ test('an added placement begins its life on top, a removed one ends its own, and
     await type(page, '#layout-y', 500);
     assert.deepEqual(where((await placements(page))[6]), [10, 500, 13, 13]);
     assert.match(await section(page), /\ngauge06=zep_k_engwarn1_center!zep_k_engwarn1_center, 10, 500\n$/);
-    await setToken(page, 564, 1);
+    await setToken(page, await tokenNamed(page, 'engine 1 warning'), 1);
     await step(page);
     await page.select('#zoom', '1');
     assert.ok(drawnOn(region(await canvasPicture(page), 10, 500, 13, 13)), 'the lamp added is drawn');
@@ -168,6 +171,22 @@ test('an added placement begins its life on top, a removed one ends its own, and
     assert.match(await section(page), /\ngauge05=zep_k_throttle!zep_k_throttle, 108, 190, 344, 400\n/);
   }));
 
+test('Reset opens the panel again where it was laid out, not as first opened', () =>
+  withPage(async (page) => {
+    await page.click('#layout-mode');
+    await page.select('#layout-chosen', '0');
+    await type(page, '#layout-x', 60);
+    const laid = await section(page);
+    assert.notEqual(laid, SAMPLE_SECTION);
+    const before = await page.$eval('body', (b) => Number(b.dataset.opened));
+    await page.click('#reset');
+    await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, {}, before);
+    assert.equal(await page.$eval('#error', (e) => e.textContent), '');
+    assert.equal((await placements(page))[0].x, 60);
+    assert.equal(await section(page), laid);
+    assert.equal(await page.$eval('#panel-name', (o) => o.value), 'sample_panel.cfg');
+  }));
+
 // How to run the 32-bit Linux host here, or why it cannot run.
 function panelHost() {
   const host = process.env.PANEL_HOST;
@@ -187,9 +206,11 @@ function panelHost() {
 }
 const HOST = panelHost();
 
-// The lit cockpit's values: every lamp and lever showing something.
-const VALUES = [[128, 11000], [163, 11000], [328, 5462], [325, 0], [332, 16383], [333, 16383],
-  [334, 16383], [564, 1], [574, 1]];
+// The lit cockpit's values, as the engine gives them from the gauges' facts: every lamp and
+// lever showing something.
+const readmeValues = (page) =>
+  page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._panel_readme_state())).values);
+let VALUES = null;
 const FRAMES = 3;
 
 test('the file saved opens on the page to the same pixels as panel_host panel draws for it',
@@ -206,6 +227,7 @@ test('the file saved opens on the page to the same pixels as panel_host panel dr
       await withPage(async (page) => {
         const files = await downloads(page);
         try {
+          VALUES = await readmeValues(page);
           assert.equal(await pick(page, '#panel-file', ['designer.cfg', 'back.bmp'].map((n) => path.join(folder, n))), '');
           await pause(page);
           await page.click('#layout-mode');

@@ -101,10 +101,10 @@ const ui = (page) => ({
       [...tr.cells].slice(0, 5).map((c) => c.textContent)));
   },
 });
-// The page's controls and the README picture's values, as its engine gives them from the
+// The page's controls and the README picture's values and clicks, as its engine gives them from the
 // gauges' facts: a token is found here by its control's name, never written as a number.
 let controls = null;
-let cockpitValues = null;
+let readmeState = null;  // { values: [[token, value]], clicks: [[x, y]] }
 const T = new Proxy({}, {
   get(_, name) {
     const c = controls.find((control) => control.label === name);
@@ -116,7 +116,7 @@ const engineJson = (page, f) => page.evaluate((name) => JSON.parse(Module.UTF8To
 
 const withPage = (body) => driver.withPage(async (page, opened) => {
   controls ??= await engineJson(page, '_panel_controls');
-  cockpitValues ??= await engineJson(page, '_panel_cockpit_values');
+  readmeState ??= await engineJson(page, '_panel_readme_state');
   await body(page, ui(page), opened);
 });
 
@@ -136,10 +136,9 @@ test('the lit cockpit is dist/preview/cockpit.png at zoom 1, each pixel repeated
   withPage(async (page, u) => {
     await u.pause();
     await page.click('#responses');  // the preview's host answers and nothing more
-    for (const [token, value] of cockpitValues) await u.set(token, value);
+    for (const [token, value] of readmeState.values) await u.set(token, value);
     await u.step();
-    await u.click(38, 25);  // the left fire handle pulled
-    await u.click(518, 70);  // the right bottle armed
+    for (const [x, y] of readmeState.clicks) await u.click(x, y);  // a fire handle, a bottle
     await u.step();
     const cockpit = preview('cockpit.png');
     for (const zoom of [1, 2, 3, 4]) {
@@ -868,7 +867,7 @@ test('one button sets the README picture\'s state, another resets every token an
       if (pressed === '#reset') await u.step();
       const expected = pressed === '#cockpit' ? zoomed(preview('cockpit.png'), 2) : loaded;
       assert.equal(firstDifference(await canvasPicture(page), expected), null, picture);
-      const values = new Map(pressed === '#cockpit' ? cockpitValues : []);
+      const values = new Map(pressed === '#cockpit' ? readmeState.values : []);
       for (const token of tokens) {
         const value = values.get(token) || 0;
         assert.equal(await engineValue(page, token), value, `${picture}: token ${token}`);
@@ -892,7 +891,7 @@ test('the view is kept in the address; a bookmark opens it, a malformed address 
     await page.waitForFunction(() => /zoom=3/.test(location.hash));
     const address = await page.evaluate(() => location.hash);
     // Every token not 0, in the order of the controls.
-    const lit = new Map(cockpitValues);
+    const lit = new Map(readmeState.values);
     assert.equal(address, '#panel=sample&zoom=3' + controls.filter((c) => lit.get(c.token))
       .map((c) => `&t${c.token}=${lit.get(c.token)}`).join(''));
     const lever = T['left thrust lever'];
