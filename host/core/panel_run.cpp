@@ -136,6 +136,25 @@ void PanelRun::frame() {
   for (Placement& p : placements_) run_frame(p);
 }
 
+namespace {
+
+// Whether two placements draw the same picture: one gauge, each element's sprite at the same
+// place in the same way.
+bool same_picture(const Placement& a, const Placement& b) {
+  if (a.gauge != b.gauge || a.views.size() != b.views.size()) return false;
+  for (std::size_t i = 0; i < a.views.size(); ++i) {
+    const ElementView& v = a.views[i];
+    const ElementView& w = b.views[i];
+    if (v.sprite != w.sprite) return false;
+    if (v.sprite != nullptr && (v.x != w.x || v.y != w.y || v.transparent != w.transparent)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 const Image& PanelRun::draw() {
   std::fill(canvas_.pixels.begin(), canvas_.pixels.end(), NOTHING);
   pictures_.resize(placements_.size());
@@ -144,18 +163,26 @@ const Image& PanelRun::draw() {
   if (background_.width > 0) {
     layers_.push_back({&background_, 0, 0, canvas_.width, canvas_.height, true});
   }
+  const std::size_t first_layer = layers_.size();
   for (std::size_t i = 0; i < placements_.size(); ++i) {
     const Placement& p = placements_[i];
-    Image& picture = pictures_[i];
-    if (picture.width != p.gauge->width || picture.height != p.gauge->height) {
-      picture = Image(p.gauge->width, p.gauge->height);
-    } else {
-      std::fill(picture.pixels.begin(), picture.pixels.end(), NOTHING);
+    // Placements showing the same are drawn once: a window of many alike costs one picture.
+    const Image* shown = nullptr;
+    for (std::size_t j = 0; j < i && shown == nullptr; ++j) {
+      if (same_picture(placements_[j], p)) shown = layers_[first_layer + j].picture;
     }
-    draw_onto(p, picture);
+    if (shown == nullptr) {
+      Image& picture = pictures_[i];
+      if (picture.width != p.gauge->width || picture.height != p.gauge->height) {
+        picture = Image(p.gauge->width, p.gauge->height);
+      } else {
+        std::fill(picture.pixels.begin(), picture.pixels.end(), NOTHING);
+      }
+      draw_onto(p, picture);
+      shown = &picture;
+    }
     const Size size = placed(i);
-    layers_.push_back(
-        {&picture, window_.gauges[i].x, window_.gauges[i].y, size.width, size.height});
+    layers_.push_back({shown, window_.gauges[i].x, window_.gauges[i].y, size.width, size.height});
   }
   draw_layers(canvas_, layers_);
   return canvas_;

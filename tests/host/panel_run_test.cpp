@@ -61,6 +61,29 @@ TEST_F(PanelRunTest, OneModuleServesEveryPlacementAndClosesOnce) {
   EXPECT_EQ(deinits, 1);
 }
 
+// Placements that show the same share one picture; those that do not each show their own.
+TEST_F(PanelRunTest, EachPlacementShowsItsOwnFrameWhenTheirsDiffer) {
+  static int asked = 0;
+  records.icon.value_callback = [](ELEMENT_HEADER*) -> FLOAT64 { return asked++ % 2; };
+  host::PanelRun run(loader, {.path = "dir/p.cfg"},
+                     window("[Window00]\nsize_mm=60,10\ngauge00=hand_gauge!hand_gauge, 0, 0\n"
+                            "gauge01=hand_gauge!hand_gauge, 20, 0\n"
+                            "gauge02=hand_gauge!hand_gauge, 40, 0\n"));
+  run.begin();
+  asked = 0;
+  run.frame();  // the icons show frames 0, 1 (no bitmap: nothing) and 0
+  const host::Image& picture = run.draw();
+  EXPECT_EQ(picture.at(0, 3), hand::FRAME0);
+  EXPECT_EQ(picture.at(20, 3), hand::BACK);
+  EXPECT_EQ(picture.at(40, 3), hand::FRAME0);
+  asked = 1;
+  run.frame();  // now 1, 0, 1
+  run.draw();
+  EXPECT_EQ(picture.at(0, 3), hand::BACK);
+  EXPECT_EQ(picture.at(20, 3), hand::FRAME0);
+  EXPECT_EQ(picture.at(40, 3), hand::BACK);
+}
+
 TEST_F(PanelRunTest, APlacementWhoseLifeEndedTakesNoPress) {
   host::PanelRun run(loader, "hand_gauge.gau");
   run.begin();
