@@ -785,11 +785,19 @@ test('without JavaScript the page says so in one sentence and shows no controls'
 
 test('the memory a large panel took is given back when the next one opens', () =>
   withPage(async (page, u) => {
-    let large = '[Window00]\nsize_mm=600,600\n';
-    for (let i = 0; i < 256; ++i) large += `gauge${i}=zep_k_throttle!zep_k_throttle, 0, 0, 600, 600\n`;
+    // A background of 3000 x 2000: its bitmap, the canvas and the page's bytes at zoom 2 take
+    // the engine past the memory it keeps.
+    const folder = driver.writeFolder({
+      'large.cfg': '[Window00]\nfile=large.bmp\ngauge00=zep_k_throttle!zep_k_throttle, 0, 0\n',
+      'large.bmp': driver.bitmap(3000, 2000, (x, y) => [x & 255, y & 255, 40]),
+    });
     const memory = () => page.evaluate(() => Module.HEAPU8.length);
     const before = await memory();
-    assert.equal(await openFile(page, 'large.cfg', large), '');
+    try {
+      assert.equal(await driver.pick(page, '#panel-file', ['large.cfg', 'large.bmp'].map((n) => path.join(folder, n))), '');
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
     assert.ok(await memory() > 128 << 20, `the large panel takes ${await memory()} bytes`);
     await openSample(page);
     assert.ok(await memory() <= before * 2, `the sample after it keeps ${await memory()} bytes`);
