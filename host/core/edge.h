@@ -17,10 +17,6 @@ namespace host::edge {
 // cannot load (and why), or a module without Linkage.
 ModuleFile open_module(const std::string& path);
 
-// The module read from its file by the PE reader and mapped by us, never loaded: nothing of it
-// runs. The records and bitmaps as open_module gives them; nothing can be called.
-ModuleFile read_module(const std::string& path);
-
 // Catches the hardware faults of the calling thread while fn runs (access violations, divisions
 // by zero, illegal instructions, a stack overflow) and returns with a description instead of
 // dying.
@@ -38,7 +34,8 @@ ResourceUse resource_use();
 // afterwards with everything the run put there.
 ChildRun run_child(const ChildRequest& request);
 
-// These functions as the platform the commands take.
+// These functions as the platform the commands take; the module read without loading it is
+// the portable reader's (read_module_image).
 Platform platform();
 
 }  // namespace host::edge

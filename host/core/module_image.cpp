@@ -1,12 +1,14 @@
 #include "host/core/module_image.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "host/core/error.h"
 #include "host/core/load_gate.h"
+#include "host/core/utf8_path.h"
 
 namespace host {
 
@@ -64,7 +66,17 @@ ModuleFile module_file_of(const pe::Image& image, std::uint8_t* base, std::size_
   return file;
 }
 
+void require_module_file(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(utf8_path(path), error);
+  if (!std::filesystem::exists(status)) throw HostError(path + ": no such file; check the path");
+  if (std::filesystem::is_directory(status)) {
+    throw HostError(path + ": is a folder; name the module's .gau file");
+  }
+}
+
 ModuleFile read_module_image(const std::string& path) {
+  require_module_file(path);
   pe::FileBytes file_bytes = pe::read_bytes(path);
   if (!file_bytes.bytes) throw HostError(path + ": " + file_bytes.error);
   const std::vector<std::uint8_t>& bytes = *file_bytes.bytes;

@@ -25,9 +25,14 @@ std::vector<std::uint32_t> bitmap_ids_in(const std::vector<pe::Resource>& resour
 ModuleFile module_file_of(const pe::Image& image, std::uint8_t* base, std::size_t size,
                           std::shared_ptr<void> library, const std::string& path);
 
+// Throws HostError "PATH: no such file; ..." or "PATH: is a folder; ..." for a path that names
+// no file, before a module is read or loaded from it.
+void require_module_file(const std::string& path);
+
 // Reads the module from its file and lays it out in host memory, relocated for where it lies;
 // never loaded, so nothing of it runs and nothing can be called. Throws HostError when the file
-// is refused by the load gate, cannot be laid out or exports no Linkage.
+// is no file (require_module_file), is refused by the load gate, cannot be laid out or exports
+// no Linkage.
 ModuleFile read_module_image(const std::string& path);
 
 }  // namespace host

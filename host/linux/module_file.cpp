@@ -1,6 +1,3 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <memory>
 
 #include "host/core/edge.h"
@@ -9,29 +6,12 @@
 #include "host/linux/kernel32.h"
 #include "host/linux/pe_loader.h"
 
-namespace host::linux_x86 {
-namespace {
-
-void require_file(const std::string& path) {
-  struct stat s {};
-  if (stat(path.c_str(), &s) != 0) throw HostError(path + ": no such file; check the path");
-  if (S_ISDIR(s.st_mode)) throw HostError(path + ": is a folder; name the module's .gau file");
-}
-
-}  // namespace
-}  // namespace host::linux_x86
-
 namespace host::edge {
 
 using namespace linux_x86;
 
-ModuleFile read_module(const std::string& path) {
-  require_file(path);
-  return read_module_image(path);
-}
-
 ModuleFile open_module(const std::string& path) {
-  require_file(path);
+  require_module_file(path);
   LoadFailure failure;
   Library* library = load_file(absolute_path(path), &failure);
   if (library == nullptr) {

@@ -28,18 +28,8 @@ std::string system_message(DWORD code) {
   return "error " + std::to_string(code) + (message.empty() ? "" : ": " + message);
 }
 
-void require_file(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(widen(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    throw HostError(path + ": no such file; check the path");
-  }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    throw HostError(path + ": is a folder; name the module's .gau file");
-  }
-}
-
 HMODULE load(const std::string& path) {
-  require_file(path);
+  require_module_file(path);
   // The loader is given only what our own reader finds sound: it is not safe on every file.
   if (const std::optional<std::string> why = load_refusal(pe::read(path))) {
     throw HostError(path + ": " + *why);
@@ -114,11 +104,6 @@ std::vector<MemorySpan> writable_sections(HMODULE module) {
 namespace host::edge {
 
 using namespace windows;
-
-ModuleFile read_module(const std::string& path) {
-  require_file(path);
-  return read_module_image(path);
-}
 
 ModuleFile open_module(const std::string& path) {
   HMODULE module = load(path);
