@@ -122,4 +122,18 @@ async function downloads(page) {
   return { next, remove: () => fs.rmSync(folder, { recursive: true, force: true }) };
 }
 
-module.exports = { PAGE, bitmap, canvasPicture, downloads, openFile, pick, withPage, writeFolder };
+// The pixels of a picture's rectangle, as a picture of their own.
+function region(picture, x, y, width, height) {
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let row = 0; row < height; ++row) {
+    const from = ((y + row) * picture.width + x) * 4;
+    picture.rgba.copy(rgba, row * width * 4, from, from + width * 4);
+  }
+  return { width, height, rgba };
+}
+
+// What an engine function that hands over JSON (`name`, as '_panel_controls') returns.
+const engineJson = (page, name) =>
+  page.evaluate((f) => JSON.parse(Module.UTF8ToString(Module[f]())), name);
+
+module.exports = { PAGE, engineJson, region, bitmap, canvasPicture, downloads, openFile, pick, withPage, writeFolder };

@@ -9,11 +9,12 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const test = require('node:test');
-const { bitmap, canvasPicture, downloads, pick, withPage, writeFolder } = require('./page_driver.js');
+const driver = require('./page_driver.js');
+
+const { bitmap, canvasPicture, downloads, engineJson, pick, withPage, writeFolder } = driver;
 const { decodePng, firstDifference } = require('./png.js');
 
-const placements = (page) =>
-  page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._panel_layout_placements())));
+const placements = (page) => engineJson(page, '_panel_layout_placements');
 const frameCount = (page) => page.$eval('#frame', (f) => Number(f.value));
 const boxes = (page) => page.$$eval(['#layout-x', '#layout-y', '#layout-width', '#layout-height'].join(','),
   (inputs) => inputs.map((i) => Number(i.value)));
@@ -51,22 +52,15 @@ async function step(page, frames = 1) {
   for (let i = 0; i < frames; ++i) await page.click('#step');
 }
 // The token a control of the page reads, by the control's name.
-const tokenNamed = (page, label) => page.evaluate((name) =>
-  JSON.parse(Module.UTF8ToString(Module._panel_controls())).find((c) => c.label === name).token, label);
+const tokenNamed = async (page, label) =>
+  (await engineJson(page, '_panel_controls')).find((c) => c.label === label).token;
 async function setToken(page, token, value) {
   await page.$eval(`#value-${token}`, (box, v) => {
     box.value = String(v);
     box.dispatchEvent(new Event('input'));
   }, value);
 }
-function region(picture, x, y, width, height) {
-  const rgba = Buffer.alloc(width * height * 4);
-  for (let row = 0; row < height; ++row) {
-    const from = ((y + row) * picture.width + x) * 4;
-    picture.rgba.copy(rgba, row * width * 4, from, from + width * 4);
-  }
-  return rgba;
-}
+const region = (...args) => driver.region(...args).rgba;
 const drawnOn = (rgba) => rgba.some((v, i) => i % 4 === 3 && v !== 0);
 
 const SAMPLE = fs.readFileSync(path.join(__dirname, '..', '..', 'gauges', 'sample_panel.cfg'), 'utf8');
@@ -208,8 +202,7 @@ const HOST = panelHost();
 
 // The lit cockpit's values, as the engine gives them from the gauges' facts: every lamp and
 // lever showing something.
-const readmeValues = (page) =>
-  page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._panel_readme_state())).values);
+const readmeValues = async (page) => (await engineJson(page, '_panel_readme_state')).values;
 let VALUES = null;
 const FRAMES = 3;
 

@@ -9,20 +9,11 @@ const test = require('node:test');
 const { openPage } = require('./chromium.js');
 const driver = require('./page_driver.js');
 
-const { canvasPicture, downloads, openFile } = driver;
+const { canvasPicture, downloads, engineJson, openFile, region } = driver;
 const { decodePng, firstDifference } = require('./png.js');
 
 const PREVIEWS = process.env.WINE_PREVIEWS;
 const preview = (name) => decodePng(fs.readFileSync(path.join(PREVIEWS, name)), name);
-
-function region(picture, x, y, width, height) {
-  const rgba = Buffer.alloc(width * height * 4);
-  for (let row = 0; row < height; ++row) {
-    const from = ((y + row) * picture.width + x) * 4;
-    picture.rgba.copy(rgba, row * width * 4, from, from + width * 4);
-  }
-  return { width, height, rgba };
-}
 
 // Each pixel repeated `factor` times across and down.
 function zoomed(picture, factor) {
@@ -112,7 +103,6 @@ const T = new Proxy({}, {
     return c.token;
   },
 });
-const engineJson = (page, f) => page.evaluate((name) => JSON.parse(Module.UTF8ToString(Module[name]())), f);
 
 const withPage = (body) => driver.withPage(async (page, opened) => {
   controls ??= await engineJson(page, '_panel_controls');
