@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "gauges/cockpit_lit.h"
-#include "host/core/compositor.h"
 #include "host/core/error.h"
 #include "host/core/files.h"
 #include "host/core/layout_edit.h"
