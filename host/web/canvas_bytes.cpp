@@ -2,7 +2,9 @@
 
 #include <wasm_simd128.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace host::web {
@@ -78,16 +80,59 @@ void write_changes(const Image& panel, Image& shown, bool all, std::uint32_t* ou
   }
 }
 
+// Below 1x: each canvas pixel the mean of the D x D panel pixels it covers, their colours weighted
+// by how opaque each is (so a gauge's edge does not darken into what lies beside it). A band of
+// D rows is written again only where one of its rows changed.
+void write_shrunk(const Image& panel, Image& shown, bool all, int d, std::uint32_t* out) {
+  const int width = canvas_side(panel.width, {1, d});
+  const auto row_bytes = static_cast<std::size_t>(panel.width) * sizeof(Pixel);
+  for (int top = 0; top < panel.height; top += d, out += width) {
+    const int bottom = std::min(top + d, panel.height);
+    bool changed = all;
+    for (int y = top; y < bottom && !changed; ++y) {
+      changed = std::memcmp(panel.row(y), shown.row(y), row_bytes) != 0;
+    }
+    if (!changed) continue;
+    for (int y = top; y < bottom; ++y) std::memcpy(shown.row(y), panel.row(y), row_bytes);
+    for (int left = 0, x_out = 0; left < panel.width; left += d, ++x_out) {
+      const int right = std::min(left + d, panel.width);
+      std::uint32_t a = 0, r = 0, g = 0, b = 0;
+      for (int y = top; y < bottom; ++y) {
+        for (const Pixel* p = panel.row(y) + left; p < panel.row(y) + right; ++p) {
+          const std::uint32_t alpha = *p >> 24;
+          a += alpha;
+          r += red(*p) * alpha;
+          g += green(*p) * alpha;
+          b += blue(*p) * alpha;
+        }
+      }
+      const auto n = static_cast<std::uint32_t>((bottom - top) * (right - left));
+      const auto mean = [a](std::uint32_t sum) { return a == 0 ? 0 : (sum + a / 2) / a; };
+      const Pixel p = (a + n / 2) / n << 24 | (rgb(mean(r), mean(g), mean(b)) & 0xFFFFFFu);
+      out[x_out] = canvas_word(p);
+    }
+  }
+}
+
 }  // namespace
 
-const std::uint32_t* CanvasBytes::show(const Image& panel, int zoom) {
+int canvas_side(int panel_side, Zoom zoom) {
+  return zoom.down > 1 ? (panel_side + zoom.down - 1) / zoom.down : panel_side * zoom.up;
+}
+
+const std::uint32_t* CanvasBytes::show(const Image& panel, Zoom zoom) {
   const bool all = zoom != zoom_ || panel.width != shown_.width || panel.height != shown_.height;
   if (all) {
     zoom_ = zoom;
     shown_ = Image(panel.width, panel.height);
-    rgba_.resize(shown_.pixels.size() * static_cast<std::size_t>(zoom * zoom));
+    rgba_.resize(static_cast<std::size_t>(canvas_side(panel.width, zoom)) *
+                 static_cast<std::size_t>(canvas_side(panel.height, zoom)));
   }
-  switch (zoom) {
+  if (zoom.down > 1) {
+    write_shrunk(panel, shown_, all, zoom.down, rgba_.data());
+    return rgba_.data();
+  }
+  switch (zoom.up) {
     case 1:
       write_changes<1>(panel, shown_, all, rgba_.data());
       break;

@@ -7,8 +7,9 @@
 // eslint-disable-next-line no-unused-vars
 function panelAreas(page) {
   'use strict';
-  // page: { canvas, overlay, label, stage, showAll (the checkbox), zoom(), engine(): null while
-  // none takes clicks, pressed(): after every press, handled(f) }
+  // page: { canvas, overlay, label, stage, showAll (the checkbox), zoom(), point(e): the panel
+  // point under a pointer event, engine(): null while none takes clicks, pressed(): after every
+  // press, handled(f) }
   const { canvas, overlay, label, stage, showAll } = page;
   const canvasName = canvas.getAttribute('aria-label');
   let areas = [];
@@ -215,9 +216,7 @@ function panelAreas(page) {
   }));
 
   const under = (e) => {
-    const z = page.zoom();
-    const x = Math.floor(e.offsetX / z);
-    const y = Math.floor(e.offsetY / z);
+    const [x, y] = page.point(e);
     for (let i = areas.length - 1; i >= 0; --i) {
       const a = areas[i];
       if (x >= a.x && y >= a.y && x < a.x + a.width && y < a.y + a.height) return i;

@@ -55,7 +55,7 @@ struct Page {
   LaidOutPanel written;              // the file as last laid out
   std::vector<Area> areas;
   long long frame = 0;
-  int zoom = 1;
+  Zoom zoom;
   std::vector<LoggedEvent> log;
   CanvasBytes bytes;  // what the canvas shows
   std::string error;  // why the panel stopped
@@ -398,8 +398,18 @@ EMSCRIPTEN_KEEPALIVE int panel_width() {
 EMSCRIPTEN_KEEPALIVE int panel_height() {
   return page != nullptr && page->run ? page->run->height() : 0;
 }
-EMSCRIPTEN_KEEPALIVE void panel_set_zoom(int zoom) {
-  if (page != nullptr) page->zoom = std::clamp(zoom, 1, 4);
+// The picture `up` times the panel (1 to 4), or with `down` (2 to 4) 1/down of it, each pixel
+// then the mean of those it covers.
+EMSCRIPTEN_KEEPALIVE void panel_set_zoom(int up, int down) {
+  if (page == nullptr) return;
+  page->zoom = down > 1 ? Zoom{1, std::min(down, 4)} : Zoom{std::clamp(up, 1, 4), 1};
+}
+// The picture's size at the zoom.
+EMSCRIPTEN_KEEPALIVE int panel_picture_width() {
+  return canvas_side(panel_width(), page != nullptr ? page->zoom : Zoom{});
+}
+EMSCRIPTEN_KEEPALIVE int panel_picture_height() {
+  return canvas_side(panel_height(), page != nullptr ? page->zoom : Zoom{});
 }
 
 // One frame; the RGBA bytes of the panel at the zoom, or null when a gauge stopped the panel

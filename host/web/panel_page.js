@@ -29,7 +29,9 @@
       mostBytes: wrap('panel_most_bytes', 'number', []),
       width: wrap('panel_width', 'number', []),
       height: wrap('panel_height', 'number', []),
-      setZoom: wrap('panel_set_zoom', null, ['number']),
+      setZoom: wrap('panel_set_zoom', null, ['number', 'number']),
+      pictureWidth: wrap('panel_picture_width', 'number', []),
+      pictureHeight: wrap('panel_picture_height', 'number', []),
       frame: wrap('panel_frame', 'number', []),
       picture: wrap('panel_picture', 'number', []),
       error: wrap('panel_error', 'string', []),
@@ -74,7 +76,12 @@
   const canvas = $('panel');
   const context = canvas.getContext('2d');
   const overlay = $('overlay');
-  let zoom = Number($('zoom').value);
+  // The zooms the page offers, by their names in the zoom list and the address: 1/4 to 4.
+  const ZOOMS = new Map([['1/4', 1 / 4], ['1/3', 1 / 3], ['1/2', 1 / 2], ['1', 1], ['2', 2], ['3', 3], ['4', 4]]);
+  const zoomName = (z) => [...ZOOMS].find(([, v]) => v === z)[0];
+  // [up, down]: the picture is the panel times up / down, one of them 1.
+  const zoomParts = (z) => [Math.max(1, z), Math.round(1 / Math.min(1, z))];
+  let zoom = ZOOMS.get($('zoom').value);
   let fitting = false;  // the zoom is the largest at which the panel fits the window
   let running = true;
   let stopped = true;
@@ -154,12 +161,20 @@
   const openSample = (then, fresh) => open(() => engine.openSample(), SAMPLE, then, fresh);
 
   function resize() {
+    fitStage();
     if (fitting) zoom = fitZoom();
-    engine.setZoom(zoom);
-    canvas.width = overlay.width = engine.width() * zoom;
-    canvas.height = overlay.height = engine.height() * zoom;
+    engine.setZoom(...zoomParts(zoom));
+    canvas.width = overlay.width = engine.pictureWidth();
+    canvas.height = overlay.height = engine.pictureHeight();
     clickAreas.draw();
     showPaused();
+    showLaidOut();
+  }
+  // The page's own signal that it has laid itself out for the window and zoom of now (tests wait
+  // for it): "1400x1000 zoom 2".
+  function showLaidOut() {
+    const root = document.documentElement;
+    document.body.dataset.laidOut = root.clientWidth + 'x' + root.clientHeight + ' zoom ' + (fitting ? 'fit' : zoomName(zoom));
   }
   // Paused, the last picture again (at a new zoom, or laid out anew): no frame runs.
   function showPaused() {
@@ -179,7 +194,7 @@
     clickAreas.update();
   }
   const clickAreas = panelAreas({ canvas, overlay, label: $('area-label'), stage: $('stage'),
-    showAll: $('show-areas'), zoom: () => zoom, engine: () => (live() && !stopped ? engine : null),
+    showAll: $('show-areas'), zoom: () => zoom, point: (e) => point(e), engine: () => (live() && !stopped ? engine : null),
     pressed, handled });
 
   // The events sent, oldest first, in the order the gauges sent them. The latest MOST_LOGGED are
@@ -366,7 +381,7 @@
     addressMoved = false;
     if (!addressRead) return;
     const parts = ['panel=' + (current.sample ? 'sample' : encodeURIComponent(fileName(current.name))),
-      'zoom=' + (fitting ? 'fit' : zoom)];
+      'zoom=' + (fitting ? 'fit' : zoomName(zoom))];
     for (const s of sliders) if (s.value() !== 0) parts.push('t' + s.token + '=' + String(s.value()));
     const text = '#' + parts.join('&');
     if (location.hash !== text) history.replaceState(null, '', text);
@@ -394,8 +409,10 @@
         }
         view.panel = name === 'sample' ? null : name;
       } else if (key === 'zoom' && view.zoom === undefined) {
-        if (!/^([1-4]|fit)$/.test(text)) throw new BadAddress(`zoom '${clipped(text)}' is not 1, 2, 3, 4 or fit`);
-        view.zoom = text === 'fit' ? text : Number(text);
+        if (text !== 'fit' && !ZOOMS.has(text)) {
+          throw new BadAddress(`zoom '${clipped(text)}' is not ${[...ZOOMS.keys()].join(', ')} or fit`);
+        }
+        view.zoom = text === 'fit' ? text : ZOOMS.get(text);
       } else if (token !== null && sliders.some((s) => s.token === token) && !view.values.has(token)) {
         const v = Number(text);
         if (!NUMBER.test(text) || !Number.isFinite(v)) {
@@ -425,7 +442,7 @@
     if (view.zoom !== undefined) {
       fitting = view.zoom === 'fit';
       if (!fitting) zoom = view.zoom;
-      $('zoom').value = String(view.zoom);
+      $('zoom').value = fitting ? 'fit' : zoomName(view.zoom);
     }
     for (const s of sliders) s.set(view.values.has(s.token) ? view.values.get(s.token) : 0);
     if (view.panel !== undefined && view.panel !== null && view.panel !== fileName(current.name)) {
@@ -597,8 +614,13 @@
     if (live()) engine.clearResults();
   }));
 
-  // The mouse, in panel units: the canvas is drawn at the zoom, pixel for pixel.
-  const point = (e) => [Math.floor(e.offsetX / zoom), Math.floor(e.offsetY / zoom)];
+  // The panel point under the pointer, at any zoom: from the pointer's own position, fractions
+  // of a screen pixel and all (below 1x a screen pixel covers several panel points).
+  const point = (e) => {
+    const box = canvas.getBoundingClientRect();
+    const [up, down] = zoomParts(zoom);
+    return [Math.floor((e.clientX - box.left) * down / up), Math.floor((e.clientY - box.top) * down / up)];
+  };
   canvas.addEventListener('pointerdown', handled((e) => {
     if (e.button !== 0 || stopped || !live()) return;
     canvas.setPointerCapture(e.pointerId);
@@ -616,7 +638,7 @@
 
   $('zoom').addEventListener('change', handled(() => {
     fitting = $('zoom').value === 'fit';
-    if (!fitting) zoom = Number($('zoom').value);
+    if (!fitting) zoom = ZOOMS.get($('zoom').value);
     if (live()) resize();
     writeAddress();
   }));
@@ -630,7 +652,7 @@
     stage.style.maxHeight = Math.max(240, document.documentElement.clientHeight - top - 16) + 'px';
   }
   // The largest zoom at which the whole panel fits in the stage, beside the controls' least
-  // width; 1 where none does.
+  // width; 1/4 where none does.
   function fitZoom() {
     const stage = getComputedStyle($('stage'));
     const px = (v) => parseFloat(v) || 0;
@@ -638,14 +660,13 @@
     const width = columns.clientWidth - px(stage.borderLeftWidth) - px(stage.borderRightWidth) -
       (beside ? px(getComputedStyle(columns.querySelector('.side')).minWidth) + px(getComputedStyle(columns).columnGap) : 0);
     const height = px(stage.maxHeight) - px(stage.borderTopWidth) - px(stage.borderBottomWidth);
-    for (let z = 4; z > 1; --z) {
-      if (engine.width() * z <= width && engine.height() * z <= height) return z;
-    }
-    return 1;
+    const zooms = [...ZOOMS.values()].reverse();
+    return zooms.find((z) => Math.ceil(engine.width() * z) <= width && Math.ceil(engine.height() * z) <= height) ?? zooms.at(-1);
   }
   const refit = handled(() => {
     fitStage();
     if (fitting && live() && fitZoom() !== zoom) resize();
+    showLaidOut();
   });
   window.addEventListener('resize', refit);
   const above = new ResizeObserver(refit);
@@ -742,6 +763,7 @@
   const layout = PanelLayout.start({
     engine: () => (live() && !stopped ? engine : null),
     zoom: () => zoom,
+    point: (e) => point(e),
     fileName: () => fileName(current.name),
     changed() {
       clickAreas.take(live() && !stopped ? engine : null);

@@ -132,8 +132,26 @@ function region(picture, x, y, width, height) {
   return { width, height, rgba };
 }
 
+// Whether the page has laid itself out for the window of now (and, given, at zoom `zoom`: '2',
+// '1/3', 'fit'), by the page's own signal.
+const laidOut = (page, zoom) => page.waitForFunction((z) => {
+  const root = document.documentElement;
+  const done = document.body.dataset.laidOut || '';
+  return done.startsWith(root.clientWidth + 'x' + root.clientHeight + ' zoom ') && (z === null || done.endsWith(' zoom ' + z));
+}, { timeout: 30000 }, zoom === undefined ? null : String(zoom));
+// A zoom from the page's list, once the page has laid itself out at it.
+async function zoomTo(page, zoom) {
+  await page.select('#zoom', String(zoom));
+  await laidOut(page, zoom);
+}
+// The window's size, once the page has laid itself out in it.
+async function viewport(page, width, height) {
+  await page.setViewport({ width, height });
+  await laidOut(page);
+}
+
 // What an engine function that hands over JSON (`name`, as '_panel_controls') returns.
 const engineJson = (page, name) =>
   page.evaluate((f) => JSON.parse(Module.UTF8ToString(Module[f]())), name);
 
-module.exports = { PAGE, engineJson, region, bitmap, canvasPicture, downloads, openFile, pick, withPage, writeFolder };
+module.exports = { PAGE, engineJson, laidOut, viewport, zoomTo, region, bitmap, canvasPicture, downloads, openFile, pick, withPage, writeFolder };

@@ -34,10 +34,38 @@ function zoomed(picture, factor) {
   return { width, height, rgba };
 }
 
+// Below 1x: each pixel the mean of the `d` x `d` pixels it covers (fewer at the right and bottom
+// edges), their colours weighted by their alpha; rounded to nearest.
+function shrunk(picture, d) {
+  const width = Math.ceil(picture.width / d);
+  const height = Math.ceil(picture.height / d);
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const sums = [0, 0, 0, 0];
+      let n = 0;
+      for (let v = y * d; v < Math.min((y + 1) * d, picture.height); ++v) {
+        for (let u = x * d; u < Math.min((x + 1) * d, picture.width); ++u, ++n) {
+          const at = (v * picture.width + u) * 4;
+          const alpha = picture.rgba[at + 3];
+          for (let c = 0; c < 3; ++c) sums[c] += picture.rgba[at + c] * alpha;
+          sums[3] += alpha;
+        }
+      }
+      const out = (y * width + x) * 4;
+      const a = sums[3];
+      for (let c = 0; c < 3; ++c) rgba[out + c] = a === 0 ? 0 : Math.floor((sums[c] + Math.floor(a / 2)) / a);
+      rgba[out + 3] = Math.floor((a + Math.floor(n / 2)) / n);
+    }
+  }
+  return { width, height, rgba };
+}
+const ZOOMS = ['1/4', '1/3', '1/2', '1', '2', '3', '4'];
+const zoomValue = (name) => (name.includes('/') ? 1 / Number(name.slice(2)) : Number(name));
+
 const ui = (page) => ({
-  async zoom(z) {
-    await page.select('#zoom', String(z));
-  },
+  zoom: (z) => driver.zoomTo(page, z),
+  view: (width, height) => driver.viewport(page, width, height),
   async pause() {
     await page.click('#pause');
     await page.waitForSelector('#step:not([disabled])');
@@ -65,7 +93,8 @@ const ui = (page) => ({
     return page.evaluate((px, py) => {
       const canvas = document.getElementById('panel');
       const stage = document.getElementById('stage');
-      const zoom = canvas.width / Module._panel_width();
+      const name = document.getElementById('zoom').value;
+      const zoom = name.includes('/') ? 1 / Number(name.slice(2)) : Number(name);
       const [cx, cy] = [px * zoom + zoom / 2, py * zoom + zoom / 2];
       if (cx < stage.scrollLeft || cx >= stage.scrollLeft + stage.clientWidth) {
         stage.scrollLeft = cx - stage.clientWidth / 2;
@@ -138,6 +167,51 @@ test('the lit cockpit is dist/preview/cockpit.png at zoom 1, each pixel repeated
         `zoom ${zoom}`);
       if (zoom === 2 && process.env.SCREENSHOT) {
         await page.screenshot({ path: process.env.SCREENSHOT });
+      }
+    }
+  }));
+
+test('below 1x each screen pixel is the mean of the panel pixels it covers, and a click lands on the point under the pointer', () =>
+  withPage(async (page, u) => {
+    // A panel 250 x 131 (no multiple of 2, 3 or 4) on a background of black and white columns,
+    // its lamps lit, and a left fire handle to click.
+    const cfg = '[Window00]\nfile=back.bmp\n' +
+      'gauge00=zep_k_engwarn1_center!zep_k_engwarn1_center, 101, 7\n' +
+      'gauge01=zep_k_engfire1!zep_k_engfire1, 20, 40\n';
+    const folder = driver.writeFolder({ 'small.cfg': cfg,
+      'back.bmp': driver.bitmap(250, 131, (x, y) => (x % 2 === 0 ? [0, 0, 0] : [255, 255, y])) });
+    try {
+      assert.equal(await driver.pick(page, '#panel-file', ['small.cfg', 'back.bmp'].map((n) => path.join(folder, n))), '');
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+    await u.pause();
+    await page.click('#responses');
+    await u.set(T['engine 1 warning'], 1);
+    await u.zoom(1);
+    await u.step();
+    const whole = await canvasPicture(page);
+    for (const [name, d] of [['1/2', 2], ['1/3', 3], ['1/4', 4], ['1/2', 2]]) {
+      await u.zoom(name);
+      const shown = await canvasPicture(page);
+      assert.deepEqual([shown.width, shown.height], [Math.ceil(250 / d), Math.ceil(131 / d)], name);
+      assert.equal(firstDifference(shown, shrunk(whole, d)), null, name);
+      if (d === 2) assert.deepEqual([...shown.rgba.subarray(0, 4)], [128, 128, 0, 255], 'black and white');
+      await u.step();  // a frame drawn at the zoom, only its changes written
+      assert.equal(firstDifference(await canvasPicture(page), shrunk(whole, d)), null, `${name}, a frame on`);
+    }
+    // The fire handle's pull, clicked at 1/3 where a screen pixel covers three panel points.
+    const handle = (await areasOf(page)).find((a) => a.events.length > 0);
+    await u.click(handle.x + Math.floor(handle.width / 2), handle.y + Math.floor(handle.height / 2));
+    const sent = await u.log();
+    assert.deepEqual(sent.map((row) => row[1]), handle.events.map((e) => String(e.id)));
+    // And the pointer's own panel point, at each zoom: the cursor of the area's edge inside, not out.
+    for (const name of ZOOMS) {
+      await u.zoom(name);
+      for (const [x, y, inside] of [[handle.x, handle.y, true], [handle.x - 1, handle.y, false]]) {
+        await page.mouse.move(...await u.at(x, y));
+        const cursor = await page.$eval('#panel', (c) => c.style.cursor);
+        assert.equal(cursor !== 'default', inside, `zoom ${name}: (${x}, ${y}) is ${cursor}`);
       }
     }
   }));
@@ -239,7 +313,7 @@ test('at zoom 1 the overlay covers no artwork; a label shows on hover, beside it
     assert.deepEqual(ink.filter((p) => !onEdge(p)).slice(0, 5), []);
     // [zoom, the window]: a narrow one leaves no room beside the middle areas, only above or below.
     for (const [zoom, width, height] of [[1, 1800, 1400], [4, 1800, 1400], [1, 600, 1000]]) {
-      await page.setViewport({ width, height });
+      await u.view(width, height);
       await u.zoom(zoom);
       for (const a of areas) {
         const what = `zoom ${zoom} at ${width} x ${height}, the area at (${a.x}, ${a.y})`;
@@ -438,21 +512,22 @@ test('a thrust lever\'s arrow keys move a useful step, even from a typed value b
 test('the panel and its controls are in view together: zoom 2 at 1400 x 1000, zoom 4 at 2560 wide; "fit" follows the window', () =>
   withPage(async (page, u) => {
     // The elements of the stage, the bars and the controls that lie outside the window.
-    const outside = () => page.evaluate(() => {
+    // A window too small for the panel at 1x leaves the controls below it, the panel whole.
+    const outside = (what = '#stage, #page > .bar :is(input, select, button), #controls input') => page.evaluate((seen) => {
       window.scrollTo(0, 0);
       const [width, height] = [document.documentElement.clientWidth, document.documentElement.clientHeight];
-      return [...document.querySelectorAll('#stage, #page > .bar :is(input, select, button), #controls input')]
+      return [...document.querySelectorAll(seen)]
         .filter((e) => {
           const r = e.getBoundingClientRect();
           return r.left < 0 || r.top < 0 || r.right > width || r.bottom > height;
         }).map((e) => e.id || e.outerHTML.slice(0, 40));
-    });
+    }, what);
     const stage = () => page.$eval('#stage', (s) => ({ width: s.clientWidth, height: s.clientHeight,
       scrolls: s.scrollWidth > s.clientWidth || s.scrollHeight > s.clientHeight }));
     const canvas = () => page.$eval('#panel', (c) => ({ width: c.width, height: c.height }));
     for (const [width, height, zoom] of [[1400, 1000, 2], [2560, 1440, 4]]) {
       const what = `zoom ${zoom} at ${width} x ${height}`;
-      await page.setViewport({ width, height });
+      await u.view(width, height);
       await u.zoom(zoom);
       assert.deepEqual(await outside(), [], what);
       const [shown, panel] = [await stage(), await canvas()];
@@ -460,21 +535,22 @@ test('the panel and its controls are in view together: zoom 2 at 1400 x 1000, zo
       assert.ok(shown.width >= panel.width / 2 && shown.height >= panel.height / 2,
         `${what}: the stage shows ${shown.width} x ${shown.height} of ${panel.width} x ${panel.height}`);
     }
-    // The largest zoom whose panel the stage shows whole: one more would scroll.
-    await page.select('#zoom', 'fit');
+    // The largest zoom whose panel the stage shows whole: one more would scroll. Below 1 where
+    // the window is smaller than the panel.
+    await u.zoom('fit');
     await page.waitForFunction(() => /zoom=fit/.test(location.hash));
-    for (const [width, height, zoom] of [[1400, 1000, 1], [2560, 1600, 2], [3840, 2160, 3],
-      [3200, 2900, 4], [1400, 1000, 1]]) {
+    for (const [width, height, zoom] of [[1400, 1000, '1'], [2560, 1600, '2'], [3840, 2160, '3'],
+      [3200, 2900, '4'], [1100, 600, '1/2'], [1400, 540, '1/3'], [1400, 1000, '1']]) {
       const what = `fit at ${width} x ${height}`;
-      await page.setViewport({ width, height });
-      await page.waitForFunction((w) => document.getElementById('panel').width === w, {}, 560 * zoom)
-        .catch(async () => assert.fail(`${what}: zoom ${(await canvas()).width / 560}, not ${zoom}`));
+      await u.view(width, height);
+      assert.equal((await canvas()).width, Math.ceil(560 * zoomValue(zoom)), `${what}: the zoom`);
       assert.equal((await stage()).scrolls, false, what);
-      assert.deepEqual(await outside(), [], what);
-      if (zoom < 4) {
-        await u.zoom(zoom + 1);
-        assert.equal((await stage()).scrolls, true, `${what}: zoom ${zoom + 1} fits too`);
-        await page.select('#zoom', 'fit');
+      assert.deepEqual(await outside(zoomValue(zoom) < 1 ? '#stage' : undefined), [], what);
+      if (zoom !== '4') {
+        const more = ZOOMS[ZOOMS.indexOf(zoom) + 1];
+        await u.zoom(more);
+        assert.equal((await stage()).scrolls, true, `${what}: zoom ${more} fits too`);
+        await u.zoom('fit');
       }
     }
     await openAt(page, '#zoom=fit');  // a bookmark keeps it
@@ -905,6 +981,9 @@ test('the view is kept in the address; a bookmark opens it, a malformed address 
       assert.equal(await page.$eval(`#value-${token}`, (b) => b.value), String(value));
     }
     assert.equal(await page.$eval('#address-note', (n) => n.textContent), '');
+    await openAt(page, '#panel=sample&zoom=1/3');
+    assert.equal(await page.$eval('#zoom', (s) => s.value), '1/3');
+    assert.equal(await page.$eval('#panel', (p) => p.width), Math.ceil(560 / 3));
     // Edited in the address bar while the page is open.
     const brake = T['speed-brake lever'];
     await page.evaluate((t) => { location.hash = `#panel=sample&zoom=2&t${t}=4800`; }, brake);
@@ -916,7 +995,8 @@ test('the view is kept in the address; a bookmark opens it, a malformed address 
     assert.match(await page.$eval('#address-note', (n) => n.textContent), /panel file lamps two\.cfg: open it/);
     assert.equal(await engineValue(page, lamp), 1);
     const malformed = [
-      ['#zoom=9', /zoom '9' is not 1, 2, 3, 4 or fit/],
+      ['#zoom=9', /zoom '9' is not 1\/4, 1\/3, 1\/2, 1, 2, 3, 4 or fit/],
+      ['#zoom=1/5', /zoom '1\/5' is not/],
       [`#t${lever}=1e999`, new RegExp(`token ${lever}'s '1e999' is not a number`)],
       [`#t${lever}=0x10`, /is not a number/],
       [`#t${lever}=`, /is not a number/],
