@@ -49,11 +49,6 @@ bool is_window_section(const std::string& name) {
          std::all_of(l.begin() + 6, l.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-bool is_gauge_key(const std::string& key) {
-  return key.size() > 5 && key.starts_with("gauge") &&
-         std::all_of(key.begin() + 5, key.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
 // A module is looked for only inside the panel's folder and the --gauges folders, and the
 // background only inside the panel's: a downloaded panel must not reach a file anywhere else.
 // `what` is "module" or "background", `where` what to name instead.
@@ -98,6 +93,11 @@ PanelGauge gauge_line(const std::string& value, int line) {
 }
 
 }  // namespace
+
+bool is_gauge_key(const std::string& key) {
+  return key.size() > 5 && key.starts_with("gauge") &&
+         std::all_of(key.begin() + 5, key.end(), [](unsigned char c) { return std::isdigit(c); });
+}
 
 std::size_t comment_at(std::string_view line) {
   return std::min(std::min(line.find("//"), line.find(';')), line.size());

@@ -48,6 +48,9 @@ inline constexpr int MAX_PANEL_SIDE = 16384;
 // hold the host (and the page) for seconds and take memory by the gigabyte.
 inline constexpr std::size_t MAX_WINDOW_GAUGES = 256;
 
+// "gauge" and digits: a key, lower case, that places a gauge.
+bool is_gauge_key(const std::string& key);
+
 // Where a line's comment (// or ;) begins; its size when it has none.
 std::size_t comment_at(std::string_view line);
 

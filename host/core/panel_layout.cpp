@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/core/error.h"
+#include "host/core/gauge_lines.h"
 #include "host/core/text.h"
 
 namespace host {
@@ -62,17 +63,13 @@ void require_readable(const std::string& line, const PanelGauge& placement, std:
                       const std::string& name) {
   const std::string what = name + ": the placement drawn " + std::to_string(index + 1) + " (" +
                            placement.module + "!" + placement.gauge + ")";
-  const std::string probe = "[Window00]\n";
-  std::vector<PanelWindow> read;
+  PanelGauge read;
   try {
-    read = parse_panel_file(probe + line, "");
+    read = read_gauge_line(line);
   } catch (const HostError& e) {
-    const std::string why = e.what();
-    const std::size_t at = why.find(": ");
-    throw HostError(what +
-                    " cannot be written: " + (at == std::string::npos ? why : why.substr(at + 2)));
+    throw HostError(what + " cannot be written: " + e.what());
   }
-  if (read.front().gauges.size() != 1 || !same_place(read.front().gauges.front(), placement)) {
+  if (!same_place(read, placement)) {
     throw HostError(what +
                     " cannot be written as a gauge line: its names would read back otherwise");
   }
