@@ -15,8 +15,11 @@
 #include "gauges/cockpit_lit.h"
 #include "host/core/error.h"
 #include "host/core/files.h"
+#include "host/core/gauge_lines.h"
 #include "host/core/layout_edit.h"
+#include "host/core/layout_snap.h"
 #include "host/core/panel_file.h"
+#include "host/core/panel_layout.h"
 #include "host/core/panel_run.h"
 #include "host/core/placement.h"
 #include "host/core/records.h"
@@ -270,6 +273,53 @@ const char* laid_out(Edit edit) {
     refused = e.what();
     return refused.c_str();
   }
+}
+
+// The placements a layout edit takes, as the script names them: "[2, 0, 5]", the first leading.
+Chosen chosen_of(const char* json) {
+  const nlohmann::json list = nlohmann::json::parse(json, nullptr, false);
+  Chosen chosen;
+  if (list.is_array()) {
+    for (const nlohmann::json& i : list) {
+      if (!i.is_number_unsigned()) break;
+      chosen.push_back(i.get<std::size_t>());
+    }
+    if (chosen.size() == list.size()) return chosen;
+  }
+  throw HostError(std::string("no list of placements: ") + json);
+}
+
+// Gauge lines the script wrote into the engine's memory (pasted, or the section typed anew), as
+// the panel file's text is.
+std::string lines_text;
+
+// The gauge lines of lines_text that the page can place, and the errors of the others as
+// [{"line","error"}].
+struct Placeable {
+  std::vector<PanelGauge> lines;
+  nlohmann::json errors = nlohmann::json::array();
+};
+Placeable placeable_lines() {
+  Placeable placeable;
+  for (ReadGaugeLine& read : read_gauge_lines(lines_text)) {
+    if (read.gauge && std::none_of(addable().begin(), addable().end(), [&](const Addable& a) {
+          return a.module == read.gauge->module && a.gauge == read.gauge->gauge;
+        })) {
+      read.error =
+          read.gauge->module + "!" + read.gauge->gauge + ": not one of the gauges this page holds";
+    }
+    if (read.error.empty()) {
+      placeable.lines.push_back(std::move(*read.gauge));
+    } else {
+      placeable.errors.push_back({{"line", read.line}, {"error", read.error}});
+    }
+  }
+  return placeable;
+}
+
+// What the script reads of a paste or a typed section, names in whatever encoding.
+const char* with_errors(nlohmann::json answer) {
+  return hand_over(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 std::optional<std::pair<std::size_t, PIXPOINT>> at_point(int x, int y) {
@@ -651,18 +701,127 @@ EMSCRIPTEN_KEEPALIVE const char* panel_layout_add(const char* module, int x, int
     throw HostError(std::string(module) + ": not one of the modules this page holds");
   });
 }
-// Its life ends.
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_remove(int i) {
-  return laid_out([&](LayoutEdit& e) { e.remove(placement_index(i)); });
+// Their lives end.
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_remove(const char* chosen) {
+  return laid_out([&](LayoutEdit& e) { e.remove(chosen_of(chosen)); });
+}
+// The chosen moved by (dx, dy) from where they stood when the move began (`continuing`: a drag's
+// moves after its first).
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_move_by(const char* chosen, int dx, int dy,
+                                                      int continuing) {
+  return laid_out([&](LayoutEdit& e) { e.move_by(chosen_of(chosen), dx, dy, continuing != 0); });
+}
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_resize_by(const char* chosen, int dw, int dh) {
+  return laid_out([&](LayoutEdit& e) { e.resize_by(chosen_of(chosen), dw, dh); });
+}
+// `by`: 0 left, 1 right, 2 top, 3 bottom, 4 centres across, 5 centres down.
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_align(const char* chosen, int by) {
+  return laid_out([&](LayoutEdit& e) {
+    if (by < 0 || by > static_cast<int>(Align::centre_down)) throw HostError("no such alignment");
+    e.align(chosen_of(chosen), static_cast<Align>(by));
+  });
+}
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_distribute(const char* chosen, int across) {
+  return laid_out([&](LayoutEdit& e) { e.distribute(chosen_of(chosen), across != 0); });
+}
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_match_size(const char* chosen) {
+  return laid_out([&](LayoutEdit& e) { e.match_size(chosen_of(chosen)); });
 }
 EMSCRIPTEN_KEEPALIVE const char* panel_layout_undo() {
   return laid_out([](LayoutEdit& e) {
     if (!e.undo()) throw HostError("nothing to undo");
   });
 }
-// How many steps undo can take back.
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_redo() {
+  return laid_out([](LayoutEdit& e) {
+    if (!e.redo()) throw HostError("nothing to redo");
+  });
+}
+// How many steps undo can take back, and redo do again.
 EMSCRIPTEN_KEEPALIVE int panel_layout_undos() {
   return page != nullptr && page->layout ? static_cast<int>(page->layout->steps()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int panel_layout_redos() {
+  return page != nullptr && page->layout ? static_cast<int>(page->layout->redos()) : 0;
+}
+
+// {"dx","dy","guides":[{"upright","at"}]}: the move by (dx, dy) of the box x, y, w, h (the chosen
+// as they stood when it began) snapped onto the other placements' lines within `reach` and the
+// grid of `pitch`, 0 for none.
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_snap(const char* chosen, int x, int y, int width,
+                                                   int height, int dx, int dy, int pitch,
+                                                   int reach) {
+  nlohmann::json snapped = {{"dx", dx}, {"dy", dy}, {"guides", nlohmann::json::array()}};
+  if (page == nullptr || !page->run || !page->error.empty()) return hand_over(snapped.dump());
+  try {
+    const Chosen moving = chosen_of(chosen);
+    std::vector<Box> others;
+    for (std::size_t i = 0; i < page->run->placements().size(); ++i) {
+      if (std::find(moving.begin(), moving.end(), i) != moving.end()) continue;
+      const PanelGauge& g = page->run->window().gauges[i];
+      const Size size = page->run->placed(i);
+      others.push_back({g.x, g.y, size.width, size.height});
+    }
+    const Snapped s = snap_move({x, y, width, height}, dx, dy, others, pitch, reach);
+    snapped = {{"dx", s.dx}, {"dy", s.dy}, {"guides", nlohmann::json::array()}};
+    for (const Guide& g : s.guides)
+      snapped["guides"].push_back({{"upright", g.upright}, {"at", g.at}});
+  } catch (const HostError&) {
+    // Unsnapped.
+  }
+  return hand_over(snapped.dump());
+}
+
+// The gauge lines of the chosen as the file would write them, one a line: what a copy takes.
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_lines(const char* chosen) {
+  std::string lines;
+  if (page != nullptr && page->run && page->error.empty()) {
+    try {
+      for (const std::size_t i : chosen_of(chosen)) {
+        if (i < page->run->placements().size()) {
+          lines += gauge_line(i, page->run->window().gauges[i]) + "\n";
+        }
+      }
+    } catch (const HostError&) {
+      lines.clear();
+    }
+  }
+  // A module's name is the file's, in whatever encoding; the script reads it as UTF-8.
+  return hand_over(std::move(lines));
+}
+
+// Where the script writes `bytes` bytes of gauge lines for panel_layout_paste or
+// panel_layout_type; null for more than a panel file may hold.
+EMSCRIPTEN_KEEPALIVE char* panel_layout_text(double bytes) {
+  lines_text.clear();
+  if (!(bytes >= 0) || bytes > static_cast<double>(MAX_TEXT_FILE_BYTES)) return nullptr;
+  try {
+    lines_text.resize(static_cast<std::size_t>(bytes));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return lines_text.data();
+}
+// The gauge lines written placed on top: {"error","pasted":[index],"errors":[{"line","error"}]},
+// "error" why none was placed ("" when they were), "errors" the lines that do not parse.
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_paste() {
+  const Placeable read = placeable_lines();
+  nlohmann::json pasted = nlohmann::json::array();
+  const char* error = !read.lines.empty()   ? laid_out([&](LayoutEdit& e) {
+    for (const std::size_t i : e.paste(read.lines)) pasted.push_back(i);
+  })
+                        : read.errors.empty() ? "no gauge line to paste"
+                                            : "no gauge line pasted parses";
+  return with_errors({{"error", error}, {"pasted", pasted}, {"errors", read.errors}});
+}
+// The window's placements become the gauge lines written, once every one of them parses:
+// {"error","errors":[{"line","error"}]}. `continuing` joins the step before (typing on).
+EMSCRIPTEN_KEEPALIVE const char* panel_layout_type(int continuing) {
+  const Placeable read = placeable_lines();
+  const char* error = !read.errors.empty() ? "" : laid_out([&](LayoutEdit& e) {
+    e.take_lines(read.lines, continuing != 0);
+  });
+  return with_errors({{"error", error}, {"errors", read.errors}});
 }
 
 // The panel file as laid out, kept for panel_layout_bytes: "" when written, else why not. Its
