@@ -25,16 +25,40 @@ const section = (page) => page.$eval('#layout-section', (t) => t.value);
 async function at(page, x, y) {
   await page.evaluate(() => window.scrollTo(0, 0));
   const box = await (await page.$('#panel')).boundingBox();
-  const zoom = Number(await page.$eval('#zoom', (s) => s.value));
+  const name = await page.$eval('#zoom', (s) => s.value);
+  const zoom = name === 'fit' ? box.width / await page.evaluate(() => Module._panel_width())
+    : name.includes('/') ? 1 / Number(name.slice(2)) : Number(name);
   return [box.x + (x + 0.5) * zoom, box.y + (y + 0.5) * zoom];
 }
-// A drag with the left button from one panel pixel to another.
-async function drag(page, [x, y], [toX, toY]) {
+// A drag with the left button from one panel pixel to another; `held` (say 'Alt') down meanwhile.
+// `before(page)` runs with the button still down.
+async function drag(page, [x, y], [toX, toY], { held = null, before = null } = {}) {
+  if (held !== null) await page.keyboard.down(held);
   await page.mouse.move(...await at(page, x, y));
   await page.mouse.down();
   await page.mouse.move(...await at(page, toX, toY), { steps: 4 });
+  if (before !== null) await before(page);
   await page.mouse.up();
+  if (held !== null) await page.keyboard.up(held);
 }
+// A click on a panel pixel, with Shift held for `shift`.
+async function clickAt(page, x, y, shift = false) {
+  if (shift) await page.keyboard.down('Shift');
+  await page.mouse.click(...await at(page, x, y));
+  if (shift) await page.keyboard.up('Shift');
+}
+// A key with Ctrl (and Shift) held, as the editing commands of a browser take it: `command` the
+// editing command it runs, as a real key press would.
+async function ctrl(page, key, { shift = false, command = null } = {}) {
+  await page.keyboard.down('Control');
+  if (shift) await page.keyboard.down('Shift');
+  await page.keyboard.down(key, command === null ? {} : { commands: [command] });
+  await page.keyboard.up(key);
+  if (shift) await page.keyboard.up('Shift');
+  await page.keyboard.up('Control');
+}
+const chosenOnes = (page) => page.$eval('#layout-count', (o) => o.value);
+const chosenFirst = (page) => page.$eval('#layout-chosen', (s) => s.value);
 async function type(page, box, value) {
   await page.$eval(box, (input, v) => {
     input.focus();
@@ -163,6 +187,229 @@ test('an added placement begins its life on top, a removed one ends its own, and
     assert.ok(drawnOn(throttle(await canvasPicture(page))), 'the throttle is back');
     assert.equal(await page.$eval('fieldset[data-gauge="zep_k_throttle"]', (f) => f.hidden), false);
     assert.match(await section(page), /\ngauge05=zep_k_throttle!zep_k_throttle, 108, 190, 344, 400\n/);
+  }));
+
+test('in layout mode the tools, the chosen gauge\'s numbers and name and the pointer\'s panel point are in view with the panel at 1400 x 1000, each outline named', () =>
+  withPage(async (page) => {
+    await driver.viewport(page, 1400, 1000);
+    await page.click('#layout-mode');
+    await page.select('#layout-chosen', '4');
+    // What must be seen with the panel: the stage, the tools, the numbers, the section.
+    const outside = () => page.evaluate(() => {
+      window.scrollTo(0, 0);
+      const [width, height] = [document.documentElement.clientWidth, document.documentElement.clientHeight];
+      return [...document.querySelectorAll('#stage, #layout-tools :is(input, select, button, textarea, output)')]
+        .filter((e) => {
+          const r = e.getBoundingClientRect();
+          return r.left < 0 || r.top < 0 || r.right > width || r.bottom > height;
+        }).map((e) => e.id || e.outerHTML.slice(0, 40));
+    });
+    for (const zoom of ['1', 'fit']) {
+      await driver.zoomTo(page, zoom);
+      assert.deepEqual(await outside(), [], `zoom ${zoom}`);
+    }
+    assert.equal(await page.$eval('#layout-name', (o) => o.value), 'zepk_gearlights!zepk_gearlights');
+    await page.mouse.move(...await at(page, 100, 50));
+    assert.equal(await page.$eval('#layout-pointer', (o) => o.value), 'pointer at 100, 50');
+    // Each outline's name on a dark ground at its top left corner.
+    for (const p of await placements(page)) {
+      const alpha = await page.$eval('#layout-overlay', (c, [x, y]) =>
+        c.getContext('2d').getImageData(x + 2, y + 12, 1, 1).data[3], [p.x, p.y]);
+      assert.ok(alpha > 150, `${p.module}'s name at (${p.x}, ${p.y})`);
+    }
+
+    // A designer's panel larger than the window: fit goes below 1, and all is still in view.
+    const big = '[Window00]\nsize_mm=1920,1200\n' +
+      'gauge00=zep_k_throttle!zep_k_throttle, 1500, 700\ngauge01=zepk_gearlights!zepk_gearlights, 40, 40\n';
+    const folder = writeFolder({ 'big.cfg': big });
+    try {
+      assert.equal(await pick(page, '#panel-file', [path.join(folder, 'big.cfg')]), '');
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+    await driver.laidOut(page, 'fit');
+    assert.ok(await page.$eval('#panel', (c) => c.width) < 1920, 'fit is below 1');
+    assert.deepEqual(await outside(), [], 'the large panel at fit');
+    // A drag lands where the pointer went, below 1x too.
+    await drag(page, [1600, 800], [1500, 900]);
+    assert.deepEqual(where((await placements(page))[0]).slice(0, 2), [1400, 800]);
+  }));
+
+test('several chosen by Shift+click and by a box are moved, nudged, lined up, sized alike and removed together; undo and redo by the keys', () =>
+  withPage(async (page) => {
+    await page.click('#layout-mode');
+    await page.click('#layout-snap');  // moves by the pointer's own steps
+    await drag(page, [280, 139], [310, 139]);  // the gear lights alone, 30 to the right
+    // The two fire handles and the gear lights: Shift+click adds, and takes away.
+    await clickAt(page, 38, 25);
+    await clickAt(page, 521, 40, true);
+    await clickAt(page, 300, 139, true);
+    await clickAt(page, 521, 40, true);
+    await clickAt(page, 521, 40, true);
+    assert.equal(await chosenOnes(page), '3 chosen, the others follow gauge00');
+    // Dragged by one of them, all go.
+    const before = (await placements(page)).map(where);
+    await drag(page, [300, 139], [305, 149]);
+    const moved = (await placements(page)).map(where);
+    const by = (place, dx, dy) => [place[0] + dx, place[1] + dy, place[2], place[3]];
+    for (const i of [0, 3, 4]) assert.deepEqual(moved[i], by(before[i], 5, 10), `placement ${i}`);
+    assert.deepEqual(moved[5], before[5]);
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.up('Shift');
+    for (const i of [0, 3, 4]) assert.deepEqual(where((await placements(page))[i]), by(before[i], 4, 0));
+
+    // Lined up and spaced by the buttons, the first chosen staying: the fire handles at 24 and
+    // 507, 37 wide, leave 195 on each side of the gear lights, 56 wide.
+    const xy = async (indexes) => (await placements(page)).filter((p, i) => indexes.includes(i)).map((p) => [p.x, p.y]);
+    await page.click('#layout-arrange [data-align="2"]');  // top
+    assert.deepEqual(await xy([0, 3, 4]), [[24, 10], [507, 10], [286, 10]]);
+    await page.click('#layout-arrange [data-distribute="1"]');  // across
+    assert.deepEqual(await xy([0, 3, 4]), [[24, 10], [507, 10], [256, 10]]);
+    await page.click('#layout-match');
+    assert.deepEqual((await placements(page)).filter((p, i) => [3, 4].includes(i)).map((p) => [p.width, p.height]), [[37, 78], [37, 78]]);
+
+    // Undone step by step by Ctrl+Z, redone by Ctrl+Shift+Z and Ctrl+Y.
+    await page.focus('#panel');
+    const steps = [];
+    for (let n = 0; n < 3; ++n) {
+      steps.push((await placements(page)).map(where));
+      await ctrl(page, 'z');
+    }
+    await ctrl(page, 'z', { shift: true });
+    assert.deepEqual((await placements(page)).map(where), steps[2]);
+    await ctrl(page, 'y');
+    assert.deepEqual((await placements(page)).map(where), steps[1]);
+    assert.equal(await page.$eval('#layout-redo', (r) => r.textContent), 'Redo (1)');
+
+    // A box on the empty panel chooses what it touches; Delete removes them together.
+    await clickAt(page, 550, 5);  // on no gauge
+    assert.equal(await chosenOnes(page), '');
+    await drag(page, [2, 2], [100, 60]);
+    assert.equal(await chosenOnes(page), '2 chosen, the others follow gauge00');
+    await page.keyboard.press('Delete');
+    assert.deepEqual((await placements(page)).map((p) => p.module),
+      ['zep_k_engwarn2_center', 'zep_k_engfire2', 'zepk_gearlights', 'zep_k_throttle']);
+    assert.doesNotMatch(await section(page), /engwarn1|engfire1/);
+  }));
+
+test('a drag snaps to the grid and to other gauges\' edges with a guide line, and not with Alt held; Tab goes from gauge to gauge and Ctrl+arrows size', () =>
+  withPage(async (page) => {
+    await page.click('#layout-mode');
+    await page.select('#layout-grid', '10');
+    // The gear lights (252, 100) dragged by 7 and 4: onto the grid, 260, 100.
+    await drag(page, [280, 139], [287, 143]);
+    assert.deepEqual(where((await placements(page))[4]).slice(0, 2), [260, 100]);
+    await drag(page, [288, 139], [295, 143], { held: 'Alt' });
+    assert.deepEqual(where((await placements(page))[4]).slice(0, 2), [267, 104]);
+    // Near the throttle's left edge (108): its own left onto it, a guide shown while dragging.
+    await page.select('#layout-grid', '0');
+    const guideInk = (p) => p.$eval('#layout-overlay', (c) => {
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] === 0xff && d[i + 1] === 0x3f && d[i + 2] === 0xb4) ++n;
+      return n;
+    });
+    let during = 0;
+    await drag(page, [290, 139], [290 - 267 + 111, 139], { before: async (p) => { during = await guideInk(p); } });
+    assert.equal((await placements(page))[4].x, 108);
+    assert.ok(during > 100, `a guide line while dragging (${during} pixels)`);
+    assert.equal(await guideInk(page), 0, 'no guide after');
+
+    // Tab and Shift+Tab in drawing order, from the one chosen.
+    await page.focus('#panel');
+    await page.keyboard.press('Tab');
+    assert.equal(await chosenFirst(page), '5');
+    await page.keyboard.down('Shift');
+    for (const expected of ['4', '3', '2']) {
+      await page.keyboard.press('Tab');
+      assert.equal(await chosenFirst(page), expected);
+    }
+    await page.keyboard.up('Shift');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'panel');
+    // Ctrl+arrows size the chosen, with Shift by ten.
+    const lamp = where((await placements(page))[2]);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.up('Shift');
+    await page.keyboard.up('Control');
+    assert.deepEqual(where((await placements(page))[2]), [lamp[0], lamp[1], lamp[2] + 1, lamp[3] + 10]);
+  }));
+
+test('gauge lines go through the clipboard: duplicated, copied to another window of the page, pasted from a text editor, and typed into the section', () =>
+  withPage(async (page) => {
+    await page.click('#layout-mode');
+    await clickAt(page, 38, 25);  // the left fire handle, 20, 10
+    await ctrl(page, 'd');
+    assert.deepEqual(where((await placements(page))[6]), [30, 20, 37, 78]);
+    assert.equal(await chosenFirst(page), '6');
+    assert.match(await section(page), /\ngauge06=zep_k_engfire1!zep_k_engfire1, 30, 20, 37, 78\n/);
+
+    // Copied here, pasted into a second window of the page.
+    await clickAt(page, 280, 139);  // the gear lights
+    await ctrl(page, 'c', { command: 'copy' });
+    assert.match(await page.$eval('#layout-note', (n) => n.textContent), /1 gauge line copied/);
+    const other = await page.browser().newPage();
+    try {
+      await other.goto(page.url(), { waitUntil: 'load' });
+      await other.waitForSelector('body[data-ready="true"]');
+      await other.click('#layout-mode');
+      await other.focus('#panel');
+      await ctrl(other, 'v', { command: 'paste' });
+      const there = await engineJson(other, '_panel_layout_placements');
+      assert.equal(there.length, 7);
+      assert.deepEqual([there[6].module, there[6].x, there[6].y], ['zepk_gearlights', 262, 110]);
+    } finally {
+      await other.close();
+    }
+
+    // Lines from a text editor (a text box of another page here), one of them wrong.
+    const editor = await page.browser().newPage();
+    try {
+      await editor.goto('data:text/html,<textarea id=t></textarea>');
+      await editor.$eval('#t', (t) => {
+        t.value = '[Window00]\ngauge00=zep_k_engwarn2_center!zep_k_engwarn2_center, 5, 500\n' +
+          'gauge01=zep_k_engwarn1_center, 9\ngauge02=zep_k_engwarn1_center!zep_k_engwarn1_center, 30, 500, 20, 20\n';
+        t.focus();
+        t.select();
+      });
+      await ctrl(editor, 'c', { command: 'copy' });
+    } finally {
+      await editor.close();
+    }
+    await page.bringToFront();
+    await page.focus('#panel');
+    await ctrl(page, 'v', { command: 'paste' });
+    const pasted = (await placements(page)).slice(7);
+    assert.deepEqual(pasted.map((p) => [p.module, ...where(p)]), [
+      ['zep_k_engwarn2_center', 5, 500, 13, 13], ['zep_k_engwarn1_center', 30, 500, 20, 20]]);
+    assert.deepEqual(await page.$$eval('#layout-errors li', (li) => li.map((l) => l.textContent)),
+      ['line 3: expected module!gauge, x, y[, w[, h]]']);
+    assert.equal(await chosenOnes(page), '2 chosen, the others follow gauge07');
+
+    // Typed into the section: a line placed as soon as it parses, an error shown meanwhile.
+    await page.click('#layout-section');
+    await page.keyboard.press('End');
+    await page.evaluate(() => {
+      const t = document.getElementById('layout-section');
+      t.setSelectionRange(t.value.length, t.value.length);
+    });
+    const lines = (await placements(page)).length;
+    await page.keyboard.type('gauge09=zepk_gearlights!zepk_gear');
+    assert.match(await page.$eval('#layout-errors', (e) => e.textContent), /^line \d+: expected module!gauge, x, y/);
+    assert.equal((await placements(page)).length, lines);
+    await page.keyboard.type('lights, 400, 300');
+    assert.equal(await page.$eval('#layout-errors', (e) => e.textContent), '');
+    assert.deepEqual(where((await placements(page))[lines]), [400, 300, 56, 78]);
+    await page.keyboard.type('0');  // 3000: kept a pixel on the window
+    assert.deepEqual(where((await placements(page))[lines]).slice(0, 2), [400, 599]);
+    await page.focus('#panel');
+    assert.match(await section(page), /\ngauge09=zepk_gearlights!zepk_gearlights, 400, 599\n/);
+    await ctrl(page, 'z');  // the typing was one step
+    assert.equal((await placements(page)).length, lines);
   }));
 
 test('Reset opens the panel again where it was laid out, not as first opened', () =>
