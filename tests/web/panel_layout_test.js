@@ -453,7 +453,7 @@ const readmeValues = async (page) => (await engineJson(page, '_panel_readme_stat
 let VALUES = null;
 const FRAMES = 3;
 
-test('the file saved opens on the page to the same pixels as panel_host panel draws for it',
+test('the file saved after edits of one and of several opens on the page to the same pixels as panel_host panel draws for it',
   { skip: HOST.skip }, async () => {
     const lines = ['; the designer\'s panel', '[Window Titles]', 'Window00=Main', '',
       '[Window00]', 'size_mm=560,600', 'file=back.bmp', 'visible=1', 'ident=MAIN_PANEL',
@@ -485,6 +485,15 @@ test('the file saved opens on the page to the same pixels as panel_host panel dr
           await page.click('#layout-add');
           await type(page, '#layout-x', 480);
           await type(page, '#layout-y', 470);
+          // Several at once: the left fire handle and lamp nudged, the lamp lined up on the
+          // handle's left, and both duplicated.
+          await clickAt(page, 30, 60);
+          await clickAt(page, 80, 45, true);
+          await page.keyboard.press('ArrowDown');
+          await page.keyboard.press('ArrowDown');
+          await page.click('#layout-arrange [data-align="0"]');
+          await page.focus('#panel');
+          await ctrl(page, 'd');
           const done = files.next();
           await page.click('#layout-save');
           const { name, file } = await done;
@@ -501,12 +510,14 @@ test('the file saved opens on the page to the same pixels as panel_host panel dr
       assert.deepEqual(written.filter((l, i) => !gaugeLine.test(l) || i > written.indexOf('[Window01]')),
         lines.filter((l, i) => !gaugeLine.test(l) || i > lines.indexOf('[Window01]')));
       assert.deepEqual(written.filter((l, i) => gaugeLine.test(l) && i < written.indexOf('[Window01]')), [
-        'gauge00=zep_k_engfire1!zep_k_engfire1, 12, 30, 37, 78',
-        'gauge01=zep_k_engwarn1_center!zep_k_engwarn1_center, 70, 36, 26, 26',
+        'gauge00=zep_k_engfire1!zep_k_engfire1, 12, 32, 37, 78',
+        'gauge01=zep_k_engwarn1_center!zep_k_engwarn1_center, 12, 38, 26, 26',
         'gauge02=zep_k_engwarn2_center!zep_k_engwarn2_center, 464, 36   // right lamp',
         'gauge03=zep_k_engfire2!zep_k_engfire2, 503, 10, 37, 78',
         'gauge04=zep_k_throttle!zep_k_throttle, 108, 190, 300, 350',
         'gauge05=zep_k_engfire2!zep_k_engfire2, 480, 470',
+        'gauge06=zep_k_engfire1!zep_k_engfire1, 22, 42, 37, 78',
+        'gauge07=zep_k_engwarn1_center!zep_k_engwarn1_center, 22, 48, 26, 26',
       ]);
 
       fs.writeFileSync(path.join(folder, 'saved.cfg'), saved, 'latin1');
