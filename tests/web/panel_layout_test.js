@@ -208,6 +208,19 @@ test('in layout mode the tools, the chosen gauge\'s numbers and name and the poi
       await driver.zoomTo(page, zoom);
       assert.deepEqual(await outside(), [], `zoom ${zoom}`);
     }
+    if (process.env.SCREENSHOT) {
+      // The README's picture: the lit cockpit laid out, the gear lights and a lamp chosen.
+      const before = await page.$eval('body', (b) => Number(b.dataset.opened));
+      await page.click('#cockpit');
+      await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, {}, before);
+      await driver.zoomTo(page, '1');
+      await clickAt(page, 280, 139);
+      await clickAt(page, 80, 45, true);
+      await page.mouse.move(...await at(page, 300, 300));
+      await page.screenshot({ path: process.env.SCREENSHOT });
+      await page.select('#layout-chosen', '4');
+      await driver.zoomTo(page, 'fit');
+    }
     assert.equal(await page.$eval('#layout-name', (o) => o.value), 'zepk_gearlights!zepk_gearlights');
     await page.mouse.move(...await at(page, 100, 50));
     assert.equal(await page.$eval('#layout-pointer', (o) => o.value), 'pointer at 100, 50');
