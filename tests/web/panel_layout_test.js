@@ -311,6 +311,11 @@ test('a drag snaps to the grid and to other gauges\' edges with a guide line, an
   withPage(async (page) => {
     await page.click('#layout-mode');
     await page.select('#layout-grid', '10');
+    // The grid shown over the panel: a mark every 10 panel units (20 pixels at zoom 2), none between.
+    const gridMark = (x, y) => page.$eval('#layout-overlay', (c, [px, py]) =>
+      c.getContext('2d').getImageData(px, py, 1, 1).data[3], [x, y]);
+    assert.ok(await gridMark(200, 1000) > 0 && await gridMark(220, 1000) > 0, 'the grid is drawn');
+    assert.equal(await gridMark(210, 1000), 0);
     // The gear lights (252, 100) dragged by 7 and 4: onto the grid, 260, 100.
     await drag(page, [280, 139], [287, 143]);
     assert.deepEqual(where((await placements(page))[4]).slice(0, 2), [260, 100]);
