@@ -11,7 +11,8 @@ namespace host::edge {
 using namespace linux_x86;
 
 ModuleFile open_module(const std::string& path) {
-  require_module_file(path);
+  // The gate first, in the words of every host; then our loader, which asks it again.
+  require_loadable(path);
   LoadFailure failure;
   Library* library = load_file(absolute_path(path), &failure);
   if (library == nullptr) {
