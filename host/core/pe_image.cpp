@@ -181,7 +181,7 @@ struct Parser {
     for (const Section& s : image.sections) {
       if (s.mapped_size() != 0) in_order.push_back(&s);
     }
-    std::sort(in_order.begin(), in_order.end(), [](const Section* a, const Section* b) {
+    std::stable_sort(in_order.begin(), in_order.end(), [](const Section* a, const Section* b) {
       return a->virtual_address < b->virtual_address;
     });
     const Section* before = nullptr;
