@@ -1,5 +1,7 @@
 #include "host/linux/pe_loader.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -105,7 +107,13 @@ std::string file_name(const std::string& path) {
 
 }  // namespace
 
-Library* load_file(const std::string& path, LoadFailure* failure) {
+Library* load_file(const std::string& given, LoadFailure* failure) {
+  char resolved[PATH_MAX];
+  if (realpath(given.c_str(), resolved) == nullptr) {
+    *failure = {ERROR_MOD_NOT_FOUND, "cannot open " + given};
+    return nullptr;
+  }
+  const std::string path = resolved;
   for (Library& l : libraries()) {
     if (same_path(l, path)) {
       ++l.references;

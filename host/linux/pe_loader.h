@@ -16,10 +16,10 @@ namespace host::linux_x86 {
 
 // Windows error codes that LoadLibraryExW and friends leave for GetLastError.
 inline constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
-inline constexpr std::uint32_t ERROR_INVALID_HANDLE = 6;
 inline constexpr std::uint32_t ERROR_INVALID_PARAMETER = 87;
 inline constexpr std::uint32_t ERROR_INSUFFICIENT_BUFFER = 122;
 inline constexpr std::uint32_t ERROR_MOD_NOT_FOUND = 126;
+inline constexpr std::uint32_t ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr std::uint32_t ERROR_PROC_NOT_FOUND = 127;
 inline constexpr std::uint32_t ERROR_BAD_EXE_FORMAT = 193;
 inline constexpr std::uint32_t ERROR_DLL_INIT_FAILED = 1114;
@@ -27,7 +27,7 @@ inline constexpr std::uint32_t ERROR_DLL_INIT_FAILED = 1114;
 struct Library {
   std::uint8_t* base = nullptr;  // also its handle, as on Windows
   std::uint32_t size = 0;
-  std::string path;  // absolute, as it was found
+  std::string path;  // absolute and resolved
   pe::Image image;
   std::uint32_t references = 0;
   std::uint32_t entry_rva = 0;  // 0: no entry point
@@ -39,8 +39,9 @@ struct LoadFailure {
   std::string why;
 };
 
-// Maps the file at `path` (absolute), or takes one more reference to it when it is mapped
-// already. Null, with `failure` filled, when it cannot.
+// Maps the file at `path`, or takes one more reference to it when that file is mapped already,
+// by whatever path: it is known by its path with every folder link, dot and repeated slash
+// resolved. Null, with `failure` filled, when it cannot.
 Library* load_file(const std::string& path, LoadFailure* failure);
 // One reference fewer; the last calls its entry point with DLL_PROCESS_DETACH and unmaps it.
 // False when `handle` is no library of ours.
