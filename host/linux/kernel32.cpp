@@ -20,7 +20,11 @@ namespace host::linux_x86 {
 namespace {
 
 // Called by module code: its stack is aligned only to 4 bytes, as on Windows.
+#if defined(__i386__)
 #define KERNEL32_API __attribute__((stdcall, force_align_arg_pointer))
+#else
+#define KERNEL32_API  // the loader's fuzz target, on the build machine: never called
+#endif
 
 constexpr std::uint32_t LOAD_WITH_ALTERED_SEARCH_PATH = 0x00000008;
 constexpr std::uint32_t SEARCH_DLL_LOAD_DIR = 0x00000100;

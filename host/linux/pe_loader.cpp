@@ -19,8 +19,31 @@ namespace {
 constexpr std::uint32_t DLL_PROCESS_DETACH = 0;
 constexpr std::uint32_t DLL_PROCESS_ATTACH = 1;
 
+#if defined(__i386__)
 using DllEntry = int(__attribute__((stdcall)) *)(void* instance, std::uint32_t reason,
                                                  void* reserved);
+#else
+using DllEntry = int (*)(void* instance, std::uint32_t reason, void* reserved);
+#endif
+
+const LoaderSystem REAL_SYSTEM = {
+    [](std::uint32_t wanted, std::uint32_t size) -> std::uint8_t* {
+      void* at = mmap(reinterpret_cast<void*>(static_cast<std::uintptr_t>(wanted)), size,
+                      PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      return at == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(at);
+    },
+    [](std::uint8_t* at, std::size_t size, int protection) {
+      return mprotect(at, size, protection) == 0;
+    },
+    [](std::uint8_t* at, std::uint32_t size) { munmap(at, size); },
+    [](std::uint8_t* base, std::uint8_t* entry, std::uint32_t reason) {
+      return reinterpret_cast<DllEntry>(entry)(base, reason, nullptr);
+    },
+};
+const LoaderSystem* current_system = &REAL_SYSTEM;
+const LoaderSystem& system() {
+  return *current_system;
+}
 
 // Mapped libraries; a list, so that a Library stays where it is while others come and go.
 std::list<Library>& libraries() {
@@ -74,13 +97,14 @@ bool protect(const Library& l) {
   const auto pages = [](std::uint64_t bytes) {
     return static_cast<std::size_t>((bytes + pe::PAGE_SIZE - 1) / pe::PAGE_SIZE * pe::PAGE_SIZE);
   };
-  if (mprotect(l.base, pages(l.size), PROT_NONE) != 0 ||
-      mprotect(l.base, std::min(pages(l.image.size_of_headers), pages(l.size)), PROT_READ) != 0) {
+  if (!system().protect(l.base, pages(l.size), PROT_NONE) ||
+      !system().protect(l.base, std::min(pages(l.image.size_of_headers), pages(l.size)),
+                        PROT_READ)) {
     return false;
   }
   for (const pe::Section& s : l.image.sections) {
     if (s.mapped_size() == 0) continue;
-    if (mprotect(l.base + s.virtual_address, pages(s.mapped_size()), protection_of(s)) != 0) {
+    if (!system().protect(l.base + s.virtual_address, pages(s.mapped_size()), protection_of(s))) {
       return false;
     }
   }
@@ -90,14 +114,21 @@ bool protect(const Library& l) {
 // The last reference gone: its detach, then the library unmapped and forgotten.
 void release_last(std::list<Library>::iterator it) {
   if (it->entry_rva != 0) {
-    reinterpret_cast<DllEntry>(it->base + it->entry_rva)(it->base, DLL_PROCESS_DETACH, nullptr);
+    system().call_entry(it->base, it->base + it->entry_rva, DLL_PROCESS_DETACH);
   }
-  munmap(it->base, it->size);
+  system().unmap(it->base, it->size);
   libraries().erase(it);
 }
 
-bool same_path(const Library& l, const std::string& path) {
-  return l.path == path;
+// One more reference to the library of this resolved path, when it is mapped.
+Library* already_loaded(const std::string& path) {
+  for (Library& l : libraries()) {
+    if (l.path == path) {
+      ++l.references;
+      return &l;
+    }
+  }
+  return nullptr;
 }
 
 std::string file_name(const std::string& path) {
@@ -114,18 +145,19 @@ Library* load_file(const std::string& given, LoadFailure* failure) {
     return nullptr;
   }
   const std::string path = resolved;
-  for (Library& l : libraries()) {
-    if (same_path(l, path)) {
-      ++l.references;
-      return &l;
-    }
-  }
-  pe::FileBytes bytes = pe::read_bytes(path);
+  if (Library* l = already_loaded(path)) return l;
+  const pe::FileBytes bytes = pe::read_bytes(path);
   if (!bytes.bytes) {
     *failure = {ERROR_MOD_NOT_FOUND, bytes.error};
     return nullptr;
   }
-  pe::ReadResult read = pe::parse(*bytes.bytes);
+  return load_image(path, *bytes.bytes, failure);
+}
+
+Library* load_image(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                    LoadFailure* failure) {
+  if (Library* l = already_loaded(path)) return l;
+  const pe::ReadResult read = pe::parse(bytes);
   if (const std::optional<std::string> why = load_refusal(read)) {
     *failure = {ERROR_BAD_EXE_FORMAT, *why};
     return nullptr;
@@ -141,26 +173,25 @@ Library* load_file(const std::string& given, LoadFailure* failure) {
     return nullptr;
   }
   // Laid out first, bounded as the reader bounds it, before any memory is asked for its size.
-  pe::MappedImage mapped = pe::map_image(*bytes.bytes, image);
+  pe::MappedImage mapped = pe::map_image(bytes, image);
   if (!mapped.ok()) {
     *failure = {ERROR_BAD_EXE_FORMAT, mapped.error};
     return nullptr;
   }
   // Where it was linked, when that is free; anywhere else, relocated.
-  void* at = mmap(reinterpret_cast<void*>(static_cast<std::uintptr_t>(image.image_base)),
-                  image.size_of_image, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (at == MAP_FAILED) {
+  std::uint8_t* at = system().map(image.image_base, image.size_of_image);
+  if (at == nullptr) {
     *failure = {ERROR_BAD_EXE_FORMAT, "no memory for its image"};
     return nullptr;
   }
   Library l;
-  l.base = static_cast<std::uint8_t*>(at);
+  l.base = at;
   l.size = image.size_of_image;
   l.path = path;
   l.image = image;
   l.entry_rva = image.entry_point;
   const auto fail = [&](LoadFailure f) {
-    munmap(l.base, l.size);
+    system().unmap(l.base, l.size);
     *failure = std::move(f);
     return nullptr;
   };
@@ -177,8 +208,8 @@ Library* load_file(const std::string& given, LoadFailure* failure) {
   auto& all = libraries();
   const auto it = all.insert(all.end(), std::move(l));
   if (it->entry_rva != 0) {
-    const auto entry = reinterpret_cast<DllEntry>(it->base + it->entry_rva);
-    const bool attached = entry(it->base, DLL_PROCESS_ATTACH, nullptr) != 0;
+    std::uint8_t* entry = it->base + it->entry_rva;
+    const bool attached = system().call_entry(it->base, entry, DLL_PROCESS_ATTACH) != 0;
     if (attached && --it->references == 0) {
       release_last(it);
       *failure = {ERROR_DLL_INIT_FAILED, "its DllMain released it while it attached"};
@@ -187,8 +218,8 @@ Library* load_file(const std::string& given, LoadFailure* failure) {
     if (!attached) {
       // As Windows does: a refused attach is told its detach, and the library goes; what its
       // DllMain loaded stays.
-      entry(it->base, DLL_PROCESS_DETACH, nullptr);
-      munmap(it->base, it->size);
+      system().call_entry(it->base, entry, DLL_PROCESS_DETACH);
+      system().unmap(it->base, it->size);
       all.erase(it);
       *failure = {ERROR_DLL_INIT_FAILED, "its DllMain refused to attach (returned FALSE)"};
       return nullptr;
@@ -197,6 +228,10 @@ Library* load_file(const std::string& given, LoadFailure* failure) {
     --it->references;
   }
   return &*it;
+}
+
+void use_system(const LoaderSystem* replacement) {
+  current_system = replacement != nullptr ? replacement : &REAL_SYSTEM;
 }
 
 Library* library_of(void* handle) {

@@ -4,6 +4,7 @@
 // and the last release, as the Windows loader does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,26 @@ bool release(void* handle);
 Library* library_of(void* handle);
 // The first loaded library whose file name (without folder) is `name`, case ignored.
 Library* loaded_named(const std::string& name);
+
+// As load_file, on the bytes of a file read already from `path` (resolved).
+Library* load_image(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                    LoadFailure* failure);
+
+// What the loader asks of the system: memory for an image, its protection, and the call of its
+// entry point. The real ones by default; a test or a fuzz target may put stand-ins in their place
+// that never run module code.
+struct LoaderSystem {
+  // `size` bytes of zeroed, writable memory, at `wanted` when that is free; null when there is
+  // none.
+  std::uint8_t* (*map)(std::uint32_t wanted, std::uint32_t size);
+  // PROT_* of sys/mman.h for whole pages; false when it cannot be done.
+  bool (*protect)(std::uint8_t* at, std::size_t size, int protection);
+  void (*unmap)(std::uint8_t* at, std::uint32_t size);
+  // DllMain(base, reason, null) at `entry`.
+  int (*call_entry)(std::uint8_t* base, std::uint8_t* entry, std::uint32_t reason);
+};
+// Null puts the real one back.
+void use_system(const LoaderSystem* system);
 
 // The writable sections of a library other than its resources: its static data.
 std::vector<MemorySpan> writable_sections(const Library& library);
