@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -196,22 +197,62 @@ TEST(PeLoader, DllMainIsToldAttachAtTheFirstLoadAndDetachAtTheLastRelease) {
   EXPECT_TRUE(host::linux_x86::release(tone->base));
 }
 
-// Its callbacks would run before any call we shield; Windows runs them, we refuse the module.
-TEST(PeLoader, RefusesATlsDirectory) {
-  std::ifstream in(fixture("host_fixture"), std::ios::binary);
-  pe_forge::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const pe::Image image = *pe::parse(bytes).image;
-  pe_forge::set_directory(bytes, 9, image.sections.back().virtual_address, 24);
-  char folder[] = "/tmp/pe_loader_test_XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string path = std::string(folder) + "/host_fixture.gau";
-  ASSERT_TRUE(host_fixture::write_bytes(path, bytes));
-  LoadFailure failure;
-  EXPECT_EQ(host::linux_x86::load_file(path, &failure), nullptr);
-  EXPECT_EQ(failure.code, host::linux_x86::ERROR_BAD_EXE_FORMAT);
-  EXPECT_EQ(failure.why, "has a TLS directory, whose callbacks this loader does not run");
-  EXPECT_FALSE(mapped(image.image_base, image.size_of_image));
-  fs::remove_all(folder);
+// The host fixture with one change to its bytes, in a folder of its own that lives as long as it.
+class PatchedFixture {
+ public:
+  explicit PatchedFixture(void (*patch)(pe_forge::Bytes&)) {
+    bytes_ = pe::read_bytes(fixture("host_fixture")).bytes.value_or(pe_forge::Bytes{});
+    patch(bytes_);
+    char folder[] = "/tmp/pe_loader_test_XXXXXX";
+    folder_ = mkdtemp(folder) != nullptr ? folder : "";
+    host_fixture::write_bytes(path(), bytes_);
+  }
+  ~PatchedFixture() { fs::remove_all(folder_); }
+  PatchedFixture(const PatchedFixture&) = delete;
+  PatchedFixture& operator=(const PatchedFixture&) = delete;
+  std::string path() const { return folder_ + "/host_fixture.gau"; }
+  pe::Image image() const { return *pe::parse(bytes_).image; }
+
+ private:
+  pe_forge::Bytes bytes_;
+  std::string folder_;
+};
+
+// Each is refused before anything runs, and nothing stays mapped.
+TEST(PeLoader, RefusesWhatItDoesNotProvide) {
+  struct Case {
+    const char* what;
+    void (*patch)(pe_forge::Bytes&);
+    std::uint32_t code;
+    const char* why;
+  } cases[] = {
+      // Its callbacks would run before any call we shield; Windows runs them, we refuse it.
+      {"a TLS directory",
+       [](pe_forge::Bytes& b) {
+         const pe::Image image = *pe::parse(b).image;
+         pe_forge::set_directory(b, 9, image.sections.back().virtual_address, 24);
+       },
+       host::linux_x86::ERROR_BAD_EXE_FORMAT,
+       "has a TLS directory, whose callbacks this loader does not run"},
+      // A DLL whose name only begins as ours does is another DLL.
+      {"a DLL named like KERNEL32",
+       [](pe_forge::Bytes& b) {
+         const std::string name = "KERNEL32.dll";
+         const auto at = std::search(b.begin(), b.end(), name.begin(), name.end());
+         if (at != b.end()) at[name.size() - 1] = 'x';
+       },
+       host::linux_x86::ERROR_MOD_NOT_FOUND,
+       "imports KERNEL32.dlx, which this loader does not provide (it provides only KERNEL32)"},
+  };
+  for (const Case& c : cases) {
+    const PatchedFixture patched(c.patch);
+    LoadFailure failure;
+    EXPECT_EQ(host::linux_x86::load_file(patched.path(), &failure), nullptr) << c.what;
+    EXPECT_EQ(failure.code, c.code) << c.what;
+    EXPECT_EQ(failure.why, c.why) << c.what;
+    const pe::Image image = patched.image();
+    EXPECT_FALSE(mapped(image.image_base, image.size_of_image)) << c.what;
+  }
 }
 
 }  // namespace
