@@ -11,11 +11,12 @@ namespace host::edge {
 using namespace linux_x86;
 
 ModuleFile open_module(const std::string& path) {
-  // The gate first, in the words of every host; then our loader, which asks it again.
-  require_loadable(path);
+  require_module_file(path);
   LoadFailure failure;
   Library* library = load_file(absolute_path(path), &failure);
   if (library == nullptr) {
+    // The gate's refusal in the words of every host.
+    if (failure.refused_by_gate) throw HostError(path + ": " + failure.why);
     if (failure.code == ERROR_BAD_EXE_FORMAT || failure.code == ERROR_MOD_NOT_FOUND ||
         failure.code == ERROR_PROC_NOT_FOUND) {
       throw HostError(path + ": " + failure.why + "; the module is not loaded");

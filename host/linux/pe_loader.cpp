@@ -159,7 +159,7 @@ Library* load_image(const std::string& path, const std::vector<std::uint8_t>& by
   if (Library* l = already_loaded(path)) return l;
   const pe::ReadResult read = pe::parse(bytes);
   if (const std::optional<std::string> why = load_refusal(read)) {
-    *failure = {ERROR_BAD_EXE_FORMAT, *why};
+    *failure = {ERROR_BAD_EXE_FORMAT, *why, true};
     return nullptr;
   }
   const pe::Image& image = *read.image;

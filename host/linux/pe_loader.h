@@ -38,6 +38,7 @@ struct Library {
 struct LoadFailure {
   std::uint32_t code = 0;
   std::string why;
+  bool refused_by_gate = false;  // `why` is the load gate's, as every host says it
 };
 
 // Maps the file at `path`, or takes one more reference to it when that file is mapped already,
