@@ -105,6 +105,14 @@ set(error_cases
   "panel_crowded|1|crowded.cfg:259: more than 256 gauges in \\[Window00\\]. a window holds at most 256|panel|${out}/elsewhere/crowded.cfg|--gauges|${m}|-o|${out}/x.png"
   "panel_syntax|1|bad_syntax.cfg:3: expected key=value or \\[section\\]|panel|${m}/bad_syntax.cfg|-o|${out}/x.png")
 
+# A DllMain that refuses its attach: the loader's own words, in one line (a host whose loader
+# says it otherwise sets refused_attach).
+if(NOT DEFINED refused_attach)
+  set(refused_attach "error 1114: ")
+endif()
+list(APPEND error_cases
+  "dll_main_refuses|1|refusing_gauge.gau: cannot be loaded \\(${refused_attach}|render|${m}/refusing_gauge.gau|-o|${out}/x.png")
+
 # The genuine throttle broken in one structural way each, refused by the gate before any of it
 # runs: render and check each; the first in every command as well, all in the same words.
 include(${CMAKE_CURRENT_LIST_DIR}/structural_faults.cmake)
