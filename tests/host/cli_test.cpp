@@ -247,41 +247,65 @@ struct RefusedPanel {
   const char* message;
 };
 
-// What `panel` refuses, named by the line; these words are the page's too.
-TEST_F(CliTest, PanelRefusesByLineAWindowWithoutSizeAGaugeOffItAndTooManyGauges) {
+// What `panel` refuses, named by the line, and what it notes and draws past; --strict makes the
+// notes errors. These words are the page's too.
+TEST_F(CliTest, PanelRefusesAWindowWithoutSizeAndNotesAGaugeOffItAndTooManyGauges) {
   std::string many = "[Window00]\nsize_mm=48,32\n";
   for (int i = 0; i <= 256; ++i)
     many += "gauge" + std::to_string(i) + "=host_fixture!host_fixture, 0, 0\n";
-  const RefusedPanel cases[] = {
+  const RefusedPanel refused[] = {
       {"[Window Titles]\nwindow00=Main\n[Window00]\nvisible=1\n",
        "p.cfg:3: [Window00] has no size_mm= and no file=; give size_mm=width,height"},
       {"; a comment\n\n\n\n[Window01]\nvisible=1\n",
        "p.cfg:5: [Window01] has no size_mm= and no file=; give size_mm=width,height"},
-      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, 0, 0\n"
-       "gauge01=host_fixture!host_fixture, 16000, -16000\n",
-       "p.cfg:4: host_fixture!host_fixture at (16000, -16000), 48 x 32, lies wholly outside "
-       "[Window00] (48 x 32); move it onto the window"},
-      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, -48, 0\n",
-       "p.cfg:3: host_fixture!host_fixture at (-48, 0), 48 x 32, lies wholly outside"},
-      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, 0, 32, 10, 10\n",
-       "p.cfg:3: host_fixture!host_fixture at (0, 32), 10 x 10, lies wholly outside"},
-      {many, "p.cfg:259: more than 256 gauges in [Window00]; a window holds at most 256"},
+      {"[Window00]\n[Window01\n", "p.cfg:2: a section name must end with ']'"},
+      {"[Windows]\nsize_mm=1,1\n", "p.cfg: no [WindowNN] section"},
   };
-  for (const RefusedPanel& c : cases) {
+  for (const RefusedPanel& c : refused) {
     const std::string panel = file("p.cfg", c.text);
     EXPECT_EQ(run({"panel", panel, "-o", (dir / "p.png").string()}), 1) << c.message;
     EXPECT_NE(err.find(c.message), std::string::npos) << c.message << "\n" << err;
     EXPECT_FALSE(fs::exists(dir / "p.png")) << c.message;
   }
-  // Partly on the window, at each edge, and the most a window holds: drawn.
+  const RefusedPanel noted[] = {
+      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, 0, 0\n"
+       "gauge01=host_fixture!host_fixture, 16000, -16000\n",
+       "p.cfg:4: 'host_fixture!host_fixture' at (16000, -16000), 48 x 32, lies wholly outside "
+       "[Window00] (48 x 32); move it onto the window"},
+      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, -48, 0\n",
+       "p.cfg:3: 'host_fixture!host_fixture' at (-48, 0), 48 x 32, lies wholly outside"},
+      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, 0, 32, 10, 10\n",
+       "p.cfg:3: 'host_fixture!host_fixture' at (0, 32), 10 x 10, lies wholly outside"},
+      {many,
+       "p.cfg:259: more than 256 gauges in [Window00]; a window holds at most 256: this one and "
+       "those after it are not drawn"},
+  };
+  for (const RefusedPanel& c : noted) {
+    const std::string panel = file("p.cfg", c.text);
+    fs::remove(dir / "p.png");
+    EXPECT_EQ(run({"panel", panel, "-o", (dir / "p.png").string()}), 0) << c.message << err;
+    EXPECT_NE(out.find(std::string(c.message)), std::string::npos) << c.message << out;
+    EXPECT_TRUE(out.starts_with("note: ")) << out;
+    EXPECT_TRUE(fs::exists(dir / "p.png")) << c.message;
+    fs::remove(dir / "p.png");
+    EXPECT_EQ(run({"panel", panel, "--strict", "-o", (dir / "p.png").string()}), 1) << c.message;
+    EXPECT_NE(err.find(std::string(c.message)), std::string::npos) << c.message << err;
+    EXPECT_NE(err.find("(--strict takes every note as an error; 1 note)"), std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(dir / "p.png")) << c.message;
+  }
+  // Partly on the window, at each edge, and the most a window holds: drawn, without a note.
   std::string edges = "[Window00]\nsize_mm=48,32\n";
+  int n = 0;
   for (const char* at : {"-47, 0", "0, -31", "47, 0", "0, 31"}) {
-    edges += std::string("gauge00=host_fixture!host_fixture, ") + at + "\n";
+    edges += "gauge0" + std::to_string(n++) + "=host_fixture!host_fixture, " + at + "\n";
   }
   for (int i = 4; i < 256; ++i)
     edges += "gauge" + std::to_string(i) + "=host_fixture!host_fixture, 0, 0, 1, 1\n";
-  EXPECT_EQ(run({"panel", file("edges.cfg", edges), "-o", (dir / "p.png").string()}), 0) << err;
+  EXPECT_EQ(run({"panel", file("edges.cfg", edges), "--strict", "-o", (dir / "p.png").string()}), 0)
+      << err;
   EXPECT_NE(out.find("256 gauges on [Window00]"), std::string::npos) << out;
+  EXPECT_EQ(out.find("note"), std::string::npos) << out;
 }
 
 TEST_F(CliTest, CheckPassesTheFixtureWithANoteOfItsDarkFrame) {
