@@ -70,7 +70,7 @@ NameMatch match_name(const std::vector<std::string>& names, std::string_view wan
     const std::size_t d = distance(name, wanted, most);
     if (d < best) {
       best = d;
-      match.near = name;
+      match.nearest = name;
     }
   }
   return match;
@@ -97,7 +97,7 @@ FoundFile find_file(const std::string& folder, std::string_view name) {
     const NameMatch match = match_name(names_in(at), part);
     if (!match.found) {
       if (!match.alike.empty()) found.why_not = alike_names(match.alike);
-      if (match.near && begin > name.size()) found.near = *match.near;
+      if (match.nearest && begin > name.size()) found.nearest = *match.nearest;
       return found;
     }
     at = relative_to(at, *match.found);
@@ -109,7 +109,7 @@ FoundFile find_file(const std::string& folder, std::string_view name) {
 FoundFile as_named(const std::string& folder, std::string_view name) {
   return {.path = relative_to(folder, std::string(name)),
           .why_not = {},
-          .near = {},
+          .nearest = {},
           .looked_in = folder};
 }
 

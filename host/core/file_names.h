@@ -17,9 +17,9 @@ bool same_name(std::string_view a, std::string_view b);
 
 // What a name finds among the names of one folder (or any list of names).
 struct NameMatch {
-  std::optional<std::string> found;  // the one name it finds, as the list spells it
-  std::vector<std::string> alike;    // two or more that differ only in case: none is taken
-  std::optional<std::string> near;   // else the nearest name, a letter or two away, if any
+  std::optional<std::string> found;    // the one name it finds, as the list spells it
+  std::vector<std::string> alike;      // two or more that differ only in case: none is taken
+  std::optional<std::string> nearest;  // else the nearest name, a letter or two away, if any
 };
 NameMatch match_name(const std::vector<std::string>& names, std::string_view wanted);
 
@@ -30,7 +30,7 @@ std::string alike_names(const std::vector<std::string>& alike);
 struct FoundFile {
   std::string path;       // the folder joined with the names as the disk spells them; "" if none
   std::string why_not;    // when not found: "two files differ only in case ..." or empty
-  std::string near;       // when not found: a name a letter or two away in the last folder read
+  std::string nearest;    // when not found: a name a letter or two away in the last folder read
   std::string looked_in;  // the folder where the name was looked for last
 };
 FoundFile find_file(const std::string& folder, std::string_view name);

@@ -36,21 +36,21 @@ struct ModulePath {
 ModulePath module_path(const FileFinder& find, const std::string& panel_folder,
                        const std::vector<std::string>& folders, std::string module) {
   if (!module.ends_with(".gau")) module += ".gau";
-  std::vector<std::string> near;
+  std::vector<std::string> close;
   std::vector<std::string> places;
   for (std::size_t i = 0; i <= folders.size(); ++i) {
     const std::string& folder = i == 0 ? panel_folder : folders[i - 1];
     const FoundFile found = find(folder, module);
     if (!found.path.empty()) return {found.path, {}};
     if (!found.why_not.empty()) return {{}, found.why_not};
-    if (!found.near.empty()) near.push_back(quoted_name(relative_to(folder, found.near)));
+    if (!found.nearest.empty()) close.push_back(quoted_name(relative_to(folder, found.nearest)));
     if (i > 0) places.push_back(quoted_name(folder.empty() ? "." : folder));
   }
   std::string why = "no " + quoted_name(module) + " beside the panel (" +
                     quoted_name(panel_folder.empty() ? "." : panel_folder) + ")" +
                     (places.empty() ? std::string(" and no --gauges folder given")
                                     : " or in --gauges " + join(places, ", "));
-  if (!near.empty()) why += "; did you mean " + join(near, " or ") + "?";
+  if (!close.empty()) why += "; did you mean " + join(close, " or ") + "?";
   return {{}, why};
 }
 
@@ -95,12 +95,13 @@ bool PanelRun::open_background(const PanelSource& source) {
     const FoundFile found = source.find_background(folder_, window_.background);
     try {
       if (found.path.empty()) {
-        why = at.text +
-              (found.why_not.empty()
-                   ? " is not there (looked for in " + quoted_name(found.looked_in) + ")" +
-                         (found.near.empty() ? std::string()
-                                             : "; did you mean " + quoted_name(found.near) + "?")
-                   : ": " + found.why_not);
+        why =
+            at.text + (found.why_not.empty()
+                           ? " is not there (looked for in " + quoted_name(found.looked_in) + ")" +
+                                 (found.nearest.empty()
+                                      ? std::string()
+                                      : "; did you mean " + quoted_name(found.nearest) + "?")
+                           : ": " + found.why_not);
       } else {
         DibResult bmp = decode_bmp_file(source.read_background(found.path));
         if (bmp.ok()) {

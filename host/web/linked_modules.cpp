@@ -65,7 +65,7 @@ FoundFile find(const std::string& folder, std::string_view name) {
   } else {
     found.why_not =
         quoted_name(name) + " is not one of the modules this page holds (" + held_names() + ")";
-    if (match.near) found.why_not += "; did you mean " + quoted_name(*match.near) + "?";
+    if (match.nearest) found.why_not += "; did you mean " + quoted_name(*match.nearest) + "?";
   }
   return found;
 }

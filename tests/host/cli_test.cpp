@@ -13,6 +13,7 @@
 #include "frame/exports.h"
 #include "host/check/check_parts.h"
 #include "host/core/error.h"
+#include "host/core/placeholder.h"
 #include "host/core/scenario.h"
 #include "tests/host/fixtures/fake_image.h"
 #include "tests/host/fixtures/fixture_art.h"
@@ -195,6 +196,48 @@ TEST_F(CliTest, PanelPlacesEachGaugeScaledOverTheBackground) {
   EXPECT_EQ(p.at(60 + 91, 8 + 59), GREY);  // gauge pixel (45, 29)
   // Third: clipped by the canvas edge, drawn without fault.
   EXPECT_EQ(p.at(140 + 5, 72 + 5), GREY);
+}
+
+// A designer's panel: our gauge among others not here, names in another case, CR-only and mixed
+// line endings, a byte-order mark. Our gauge's pixels are those of the panel without the other
+// lines; each placeholder shows, and the background between its strokes.
+TEST_F(CliTest, PanelDrawsOurGaugesAmongPlaceholdersAsWithoutThem) {
+  host::Image back(8, 4, host::rgb(0, 0, 0x40));
+  const std::vector<std::uint8_t> bmp = bmp_file(encode_dib(back, 24, false));
+  std::ofstream(dir / "Back.BMP", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+  const std::string head = "\xEF\xBB\xBF[Window00]\r\nsize_mm=160,80\rfile=back.bmp\nvisible=1\r\n";
+  const std::string ours = "gauge01=HOST_FIXTURE!host_fixture, 60, 8, 96\r";
+  const std::string mixed = file("mixed.cfg", head + "gauge00=other_alt!altimeter, 4, 4, 50, 50\r" +
+                                                  ours + "gauge02=elsewhere!clock, 100, 72\n");
+  const std::string alone = file("alone.cfg", head + ours);
+  const fs::path mixed_png = dir / "mixed.png";
+  const fs::path alone_png = dir / "alone.png";
+  ASSERT_EQ(run({"panel", mixed, "--set", "11=1", "-o", mixed_png.string()}), 0) << err;
+  EXPECT_NE(out.find("mixed.cfg:5: 'other_alt!altimeter': no 'other_alt.gau' beside the panel"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("mixed.cfg:7: 'elsewhere!clock': no 'elsewhere.gau' beside the panel"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("drawn as a placeholder 64 x 64 (the line gives no size)"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("3 gauges, 2 of them placeholders on [Window00], 160 x 80"), std::string::npos)
+      << out;
+  ASSERT_EQ(run({"panel", alone, "--set", "11=1", "-o", alone_png.string()}), 0) << err;
+  const Png a = read_png(mixed_png);
+  const Png b = read_png(alone_png);
+  ASSERT_EQ(a.width, b.width);
+  ASSERT_EQ(a.height, b.height);
+  for (int y = 8; y < 8 + 64; ++y) {
+    for (int x = 60; x < 60 + 96; ++x) ASSERT_EQ(a.at(x, y), b.at(x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(a.at(4, 4), host::PLACEHOLDER_INK);        // the outline
+  EXPECT_EQ(a.at(53, 53), host::PLACEHOLDER_INK);      // its far corner
+  EXPECT_EQ(a.at(9, 40), host::rgb(0, 0, 0x40));       // the background between strokes
+  EXPECT_EQ(a.at(7, 6), host::PLACEHOLDER_LABEL_INK);  // the top of the label's O
+  EXPECT_EQ(a.at(100, 72), host::PLACEHOLDER_INK);     // cut by the window's edge
+  EXPECT_EQ(b.at(4, 4), host::rgb(0, 0, 0x40));
 }
 
 // The toggle's box is (2, 20) 10 x 8, the repeating box (8, 24) 10 x 6; the state icon at
