@@ -32,13 +32,15 @@ std::size_t said_end(std::string_view body) {
 }
 
 // A line the parser would read otherwise (a name holding a comma or a comment mark, a number out
-// of range) would put another panel in the file than the one laid out.
+// of range) would put another panel in the file than the one laid out. A `fresh` placement must
+// also name a module the host would look for; one from the file keeps its name, drawn as a
+// placeholder where it leads outside.
 void require_readable(const std::string& line, const PanelGauge& placement, std::size_t index,
-                      const std::string& name) {
+                      const std::string& name, bool fresh) {
   const std::string what = name + ": the placement drawn " + std::to_string(index + 1) + " (" +
                            placement.module + "!" + placement.gauge + ")";
   std::string why = gauge_value_problem(std::string_view(line).substr(line.find('=') + 1));
-  if (why.empty()) why = outside_folders("module", placement.module, MODULE_INSTEAD);
+  if (why.empty() && fresh) why = outside_folders("module", placement.module, MODULE_INSTEAD);
   if (!why.empty()) throw HostError(what + " cannot be written: " + why);
   const std::string probe = "[Window00]\n";
   const std::vector<PanelWindow> read = parse_panel_file(probe + line, "");
@@ -121,7 +123,7 @@ LaidOutPanel write_layout(std::string_view text, const std::string& name,
       const auto origin = came_from.find(p.line);
       if (origin == came_from.end()) {
         out.push_back({gauge_line(i, p), ending});
-        require_readable(out.back().body, p, i, name);
+        require_readable(out.back().body, p, i, name, true);
         continue;
       }
       const std::string_view was = lines[static_cast<std::size_t>(p.line) - 1].body;
@@ -131,7 +133,7 @@ LaidOutPanel write_layout(std::string_view text, const std::string& name,
         continue;
       }
       out.push_back({gauge_line(i, p), ending});
-      require_readable(out.back().body, p, i, name);
+      require_readable(out.back().body, p, i, name, false);
       out.back().body += was.substr(said_end(was));
     }
   };
