@@ -59,6 +59,9 @@ struct Page {
   std::vector<LoggedEvent> log;
   CanvasBytes bytes;  // what the canvas shows
   std::string error;  // why the panel stopped
+  std::vector<std::string> windows;  // the sections of the panel file, and the one open
+  std::string window;
+  std::string missing;  // why it is not the one asked for
 
   ~Page() { close(); }
   // Closing a panel that failed: nothing more to report. Its last picture stays for the page.
@@ -145,14 +148,31 @@ struct OfferedFile {
 
 // The panel file being opened: its text, written by the page's script into the engine's memory
 // (a text handed over as an argument would cross on the stack, which holds far less than a panel
-// file may), its first window once read, and the files offered with it.
+// file may), the window asked for once read, the sections of all, and the files offered with it.
 struct Incoming {
   std::string text;
   std::optional<PanelWindow> window;
+  std::vector<std::string> windows;
+  std::string missing;  // why the window asked for is not `window`, the first
   std::string error;  // why the text cannot be opened
   std::map<std::string, OfferedFile> files;
 };
 Incoming incoming;
+
+// TEMPORARY until the core's own lands: the window a name gives, without case; "" the first.
+const PanelWindow* window_named(const std::vector<PanelWindow>& windows, std::string_view name) {
+  if (name.empty()) return windows.empty() ? nullptr : &windows.front();
+  for (const PanelWindow& w : windows) {
+    if (lower(w.section) == lower(std::string(name))) return &w;
+  }
+  return nullptr;
+}
+std::string no_window(const std::string& name, const std::vector<PanelWindow>& windows,
+                      std::string_view wanted) {
+  std::string text = name + ": no [" + std::string(wanted) + "] section; it has ";
+  for (const PanelWindow& w : windows) text += (&w == &windows.front() ? "[" : ", [") + w.section + "]";
+  return text;
+}
 
 // A name as the script and a panel file may write it, for finding one by the other: the
 // simulator's file names are taken without regard to case, and '\\' divides folders as '/' does.
@@ -162,9 +182,10 @@ std::string file_key(const std::string& name) {
   return key;
 }
 
-// The first window of the text panel_text took, `bytes` long, or why it cannot be opened. A
-// file of more than the most a panel file may hold is refused by its size, its text unread.
-void read_incoming(const char* name, double bytes) {
+// The window `wanted` names (the first for "", and for a name the file has not) of the text
+// panel_text took, `bytes` long, or why it cannot be opened. A file of more than the most a panel
+// file may hold is refused by its size, its text unread.
+void read_incoming(const char* name, double bytes, const char* wanted) {
   if (incoming.window || !incoming.error.empty()) return;
   try {
     if (bytes > static_cast<double>(MAX_TEXT_FILE_BYTES) ||
@@ -173,7 +194,10 @@ void read_incoming(const char* name, double bytes) {
     }
     std::vector<PanelWindow> windows = parse_panel_file(incoming.text, name);
     if (windows.empty()) throw HostError(std::string(name) + ": no [WindowNN] section");
-    incoming.window = std::move(windows.front());
+    const PanelWindow* named = window_named(windows, wanted);
+    if (named == nullptr) incoming.missing = no_window(name, windows, wanted);
+    incoming.window = named != nullptr ? *named : windows.front();
+    for (const PanelWindow& w : windows) incoming.windows.push_back(w.section);
   } catch (const HostError& e) {
     incoming.error = e.what();
   } catch (const std::bad_alloc&) {
@@ -305,10 +329,11 @@ EMSCRIPTEN_KEEPALIVE char* panel_text(double bytes) {
 }
 
 // The files the panel file panel_text took (`bytes` long, named `name`, a path the script gives
-// every file opened with it by) needs beside it, as ["path"]: its first window's background.
-// None when the file cannot be opened: panel_open says why.
-EMSCRIPTEN_KEEPALIVE const char* panel_wanted(const char* name, double bytes) {
-  read_incoming(name, bytes);
+// every file opened with it by) needs beside it, as ["path"]: the background of the window that
+// `window` names, as panel_open takes it. None when the file cannot be opened: panel_open says
+// why.
+EMSCRIPTEN_KEEPALIVE const char* panel_wanted(const char* name, double bytes, const char* window) {
+  read_incoming(name, bytes, window);
   nlohmann::json wanted = nlohmann::json::array();
   if (incoming.window && !incoming.window->background.empty()) {
     wanted.push_back(relative_to(folder_of(name), incoming.window->background));
@@ -338,13 +363,13 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* panel_file(const char* path, double bytes) {
   return file.bytes.data();
 }
 
-// Opens the first window of the panel file panel_text took, `bytes` long, with the files offered;
-// "" when it is drawn, else the error, naming the line. A file that cannot be read or has no
-// size leaves the panel before it running; one whose gauges or background cannot be placed stops
-// it (panel_running tells).
-EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes) {
+// Opens the window `window` names (as panel_wanted takes it) of the panel file panel_text took,
+// `bytes` long, with the files offered; "" when it is drawn, else the error, naming the line. A
+// file that cannot be read or has no size leaves the panel before it running; one whose gauges
+// or background cannot be placed stops it (panel_running tells).
+EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes, const char* window) {
   static std::string refused;
-  read_incoming(name, bytes);
+  read_incoming(name, bytes, window);
   Incoming opened = std::move(incoming);
   incoming = {};
   if (opened.error.empty() && !opened.window->width && opened.window->background.empty()) {
@@ -356,6 +381,9 @@ EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes) {
   }
   delete page;
   page = new Page;
+  page->windows = std::move(opened.windows);
+  page->window = opened.window->section;
+  page->missing = std::move(opened.missing);
   incoming.files = std::move(opened.files);  // for the background, while the panel opens
   try {
     open_panel(*page, std::move(*opened.window), std::move(opened.text), name);
@@ -368,10 +396,21 @@ EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes) {
   }
 }
 
-EMSCRIPTEN_KEEPALIVE const char* panel_open_sample() {
+EMSCRIPTEN_KEEPALIVE const char* panel_open_sample(const char* window) {
   panel_text(static_cast<double>(std::strlen(SAMPLE_PANEL)));
   std::memcpy(incoming.text.data(), SAMPLE_PANEL, incoming.text.size());
-  return panel_open("sample_panel.cfg", static_cast<double>(incoming.text.size()));
+  return panel_open("sample_panel.cfg", static_cast<double>(incoming.text.size()), window);
+}
+
+// The windows of the panel file open, as its sections name them, the one shown, and why that is
+// not the one asked for ("" when it is):
+// {"windows":["Window00","Window01"],"open":"Window00","missing":"p.cfg: no [Window05] ..."}.
+EMSCRIPTEN_KEEPALIVE const char* panel_windows() {
+  nlohmann::json windows = {{"windows", nlohmann::json::array()}, {"open", ""}, {"missing", ""}};
+  if (page != nullptr) {
+    windows = {{"windows", page->windows}, {"open", page->window}, {"missing", page->missing}};
+  }
+  return hand_over(windows.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // The modules the panel open places, in the order first placed: ["zep_k_throttle", ...].

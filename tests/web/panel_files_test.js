@@ -144,3 +144,124 @@ test('the controls shown are those of the modules the panel places', () =>
       fs.rmSync(folder, { recursive: true, force: true });
     }
   }));
+
+test('a pick the page cannot open is said in one line, and the panel before runs on', () =>
+  withPage(async (page) => {
+    const folder = writeFolder({
+      'empty/.keep': '',
+      'full/notes.md': 'no panel here',
+      'full/back.bmp': bitmap(4, 4, pattern),
+      'p.cfg': `[Window00]\nsize_mm=20,20\ngauge00=${LAMP}, 0, 0\n`,
+      'my\\panel.cfg': `[Window00]\nsize_mm=20,20\ngauge00=${LAMP}, 0, 0\n`,
+      'art\\back.bmp': bitmap(4, 4, pattern),
+    });
+    fs.rmSync(path.join(folder, 'empty/.keep'));
+    const at = (name) => path.join(folder, name);
+    const cases = [
+      { input: '#panel-file', paths: [at('full')],
+        error: /^'full' cannot be read: a folder, or a file the browser may not read; open a panel's folder with "or its folder"\. Nothing is opened\.$/ },
+      { input: '#panel-file', paths: [at('p.cfg'), at('full'), at('empty')],
+        error: /^'full' cannot be read: .* \(and 1 more\); .*Nothing is opened\.$/ },
+      { input: '#panel-folder', paths: [at('empty')],
+        error: /^The folder picked holds no file: nothing is opened\.$/ },
+      { input: '#panel-folder', paths: [at('full')],
+        error: /^The folder full holds 2 files, none a panel file \(\.cfg or \.txt\): nothing is opened\.$/ },
+      { input: '#panel-file', paths: [at('my\\panel.cfg')],
+        error: /^'my\\panel\.cfg' holds a backslash in its name, which on Windows divides folders: .*Nothing is opened\.$/ },
+      { input: '#panel-file', paths: [at('p.cfg'), at('art\\back.bmp')],
+        error: /^'art\\back\.bmp' holds a backslash in its name/ },
+      { input: '#panel-file', paths: [at('full/notes.md'), at('full/back.bmp')],
+        error: /^None of the 2 files opened is a panel file \(\.cfg or \.txt\)\.$/ },
+    ];
+    try {
+      for (const c of cases) {
+        const error = await pick(page, c.input, c.paths);
+        assert.match(error, c.error, c.paths.join(', '));
+        assert.equal(await stopped(page), false);
+        assert.equal(await shownName(page), 'sample_panel.cfg');
+        const frame = await page.$eval('#frame', (o) => Number(o.value));
+        await page.waitForFunction((n) => Number(document.getElementById('frame').value) > n, {}, frame);
+      }
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  }));
+
+test('every window of a file is drawn and laid out, each keeping its layout; the address names the window', () =>
+  withPage(async (page) => {
+    const text = '[Window Titles]\nWindow00=Main\n\n' +
+      `[Window00]\nsize_mm=40,20\ngauge00=${LAMP}, 0, 0\n\n` +
+      `[Window01]\nfile=back1.bmp\ngauge00=${LAMP}, 5, 5\n\n` +
+      '[Window02]\nvisible=0\n';
+    const folder = writeFolder({ 'two.cfg': text, 'back1.bmp': bitmap(30, 30, pattern) });
+    const files = ['two.cfg', 'back1.bmp'].map((n) => path.join(folder, n));
+    const picker = () => page.$eval('#window', (s) =>
+      ({ options: [...s.options].map((o) => o.value), value: s.value, disabled: s.disabled }));
+    const address = () => page.evaluate(() => location.hash);
+    const choose = async (section) => {
+      const before = await page.$eval('body', (b) => Number(b.dataset.opened));
+      await page.select('#window', section);
+      await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, {}, before);
+      return page.$eval('#error', (e) => e.textContent);
+    };
+    const placements = () => page.evaluate(() =>
+      JSON.parse(Module.UTF8ToString(Module._panel_layout_placements())).map((p) => [p.x, p.y]));
+    const moveTo = async (x) => {
+      await page.select('#layout-chosen', '0');
+      await page.$eval('#layout-x', (box, v) => {
+        box.value = String(v);
+        box.dispatchEvent(new Event('input'));
+        box.dispatchEvent(new Event('change'));
+      }, x);
+    };
+    try {
+      assert.deepEqual(await picker(), { options: ['Window00'], value: 'Window00', disabled: true },
+        'the sample has one window');
+      assert.equal(await pick(page, '#panel-file', files), '');
+      assert.deepEqual(await picker(),
+        { options: ['Window00', 'Window01', 'Window02'], value: 'Window00', disabled: false });
+      await page.waitForFunction(() => /^#panel=two\.cfg&window=Window00&zoom=2$/.test(location.hash));
+
+      // Its own background and size, laid out apart from the first.
+      assert.equal(await choose('Window01'), '');
+      assert.equal(await page.$eval('#panel', (c) => c.width), 30 * 2);
+      assert.equal(await address(), '#panel=two.cfg&window=Window01&zoom=2');
+      await page.click('#layout-mode');
+      await moveTo(9);
+      assert.deepEqual(await placements(), [[9, 5]]);
+      assert.equal(await choose('Window00'), '');
+      assert.deepEqual(await placements(), [[0, 0]]);
+      await moveTo(3);
+      assert.equal(await choose('Window01'), '');
+      assert.deepEqual(await placements(), [[9, 5]], 'its layout kept while the other was shown');
+      assert.match(await page.$eval('#layout-section', (t) => t.value), new RegExp(`^\\[Window01\\]\\nfile=back1\\.bmp\\ngauge00=${LAMP}, 9, 5\\n`));
+
+      // A window that cannot be drawn is refused; the one shown runs on.
+      assert.match(await choose('Window02'), /^two\.cfg:\d+: \[Window02\] has no size_mm=/);
+      assert.equal(await stopped(page), false);
+      assert.equal((await picker()).value, 'Window01');
+
+      // From the address: the file's window named (case aside) when the file is opened, or the
+      // first with why.
+      await page.evaluate(() => { location.hash = '#panel=two.cfg&window=window00&zoom=1'; });
+      await page.waitForFunction(() => document.getElementById('window').value === 'Window00');
+      assert.deepEqual(await placements(), [[3, 0]]);
+      await page.evaluate(() => { location.hash = '#panel=sample&zoom=1'; });
+      await page.waitForFunction(() => document.getElementById('panel-name').value === 'sample_panel.cfg');
+      await page.evaluate(() => { location.hash = '#panel=two.cfg&window=WINDOW01&zoom=1'; });
+      assert.equal(await pick(page, '#panel-file', files), '');
+      assert.equal((await picker()).value, 'Window01');
+      await page.evaluate(() => { location.hash = '#panel=sample&zoom=1'; });
+      await page.waitForFunction(() => document.getElementById('panel-name').value === 'sample_panel.cfg');
+      await page.evaluate(() => { location.hash = '#panel=two.cfg&window=Window07&zoom=1'; });
+      assert.equal(await pick(page, '#panel-file', files), '');
+      assert.equal((await picker()).value, 'Window00');
+      assert.equal(await page.$eval('#address-note', (n) => n.textContent),
+        'The address names a window two.cfg has not: two.cfg: no [Window07] section; ' +
+        'it has [Window00], [Window01], [Window02]; Window00 is shown.');
+      await page.evaluate(() => { location.hash = '#panel=two.cfg&window=<b>&zoom=1'; });
+      await page.waitForFunction(() => /'<b>' is not a window's name/.test(document.getElementById('address-note').textContent));
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  }));
