@@ -122,6 +122,7 @@ std::vector<Area> find_areas(Page& pg) {
   pg.active.reset();
   for (std::size_t i = 0; i < pg.run->placements().size(); ++i) {
     Placement& p = pg.run->placements()[i];
+    if (pg.run->is_placeholder(i)) continue;
     const PanelGauge& at = pg.run->window().gauges[i];
     const Size size = pg.run->placed(i);
     const std::vector<std::vector<std::uint32_t>>& events = area_events(p);
@@ -223,8 +224,10 @@ std::vector<std::uint8_t> offered_background(const std::string& path) {
 
 void open_panel(Page& pg, PanelWindow window, std::string text, const std::string& name) {
   pg.active.emplace(pg.session);
-  pg.run.emplace(pg.platform, PanelSource{.path = name, .read_background = offered_background},
-                 std::move(window));
+  pg.run.emplace(
+      pg.platform,
+      PanelSource{.path = name, .read_background = offered_background, .find_background = as_named},
+      std::move(window));
   pg.run->begin();
   pg.layout.emplace(*pg.run, std::move(text), name);
   pg.areas = find_areas(pg);
@@ -418,7 +421,8 @@ EMSCRIPTEN_KEEPALIVE const char* panel_modules() {
   nlohmann::json names = nlohmann::json::array();
   if (page != nullptr && page->run) {
     for (const Placement& p : page->run->placements()) {
-      if (std::find(names.begin(), names.end(), p.gauge->name) == names.end()) {
+      if (p.gauge != nullptr &&
+          std::find(names.begin(), names.end(), p.gauge->name) == names.end()) {
         names.push_back(p.gauge->name);
       }
     }
@@ -504,7 +508,7 @@ EMSCRIPTEN_KEEPALIVE void panel_release() {
 // The CSS cursor nearest to the one of the click area at the point.
 EMSCRIPTEN_KEEPALIVE const char* panel_cursor(int x, int y) {
   const auto hit = at_point(x, y);
-  if (!hit) return "default";
+  if (!hit || page->run->is_placeholder(hit->first)) return "default";
   switch (cursor_at(*page->run->placements()[hit->first].gauge, hit->second)) {
     case CURSOR_HAND:
       return "pointer";
@@ -617,13 +621,14 @@ EMSCRIPTEN_KEEPALIVE const char* panel_take_events() {
 }
 
 // The layout of the panel shown, in draw order: [{"module","gauge","x","y","width","height",
-// "ownWidth","ownHeight"}], the width and height as drawn.
+// "ownWidth","ownHeight","placeholder"}], the width and height as drawn, the own size a
+// placeholder's square where the gauge cannot run here.
 EMSCRIPTEN_KEEPALIVE const char* panel_layout_placements() {
   nlohmann::json all = nlohmann::json::array();
   if (page != nullptr && page->layout && page->error.empty()) {
     for (std::size_t i = 0; i < page->run->placements().size(); ++i) {
       const PanelGauge& g = page->run->window().gauges[i];
-      const LoadedGauge& gauge = *page->run->placements()[i].gauge;
+      const Size own = page->run->own_size(i);
       const Size size = page->run->placed(i);
       all.push_back({{"module", g.module},
                      {"gauge", g.gauge},
@@ -631,8 +636,9 @@ EMSCRIPTEN_KEEPALIVE const char* panel_layout_placements() {
                      {"y", g.y},
                      {"width", size.width},
                      {"height", size.height},
-                     {"ownWidth", gauge.width},
-                     {"ownHeight", gauge.height}});
+                     {"ownWidth", own.width},
+                     {"ownHeight", own.height},
+                     {"placeholder", page->run->is_placeholder(i)}});
     }
   }
   // A module's name is the file's, in whatever encoding.
