@@ -57,11 +57,12 @@ struct Page {
   long long frame = 0;
   int zoom = 1;
   std::vector<LoggedEvent> log;
-  CanvasBytes bytes;  // what the canvas shows
-  std::string error;  // why the panel stopped
+  CanvasBytes bytes;                 // what the canvas shows
+  std::string error;                 // why the panel stopped
   std::vector<std::string> windows;  // the sections of the panel file, and the one open
   std::string window;
-  std::string missing;  // why it is not the one asked for
+  std::string missing;             // why it is not the one asked for
+  std::vector<std::string> notes;  // what opening it went on past, in line order
 
   ~Page() { close(); }
   // Closing a panel that failed: nothing more to report. Its last picture stays for the page.
@@ -149,39 +150,19 @@ struct OfferedFile {
 
 // The panel file being opened: its text, written by the page's script into the engine's memory
 // (a text handed over as an argument would cross on the stack, which holds far less than a panel
-// file may), the window asked for once read, the sections of all, and the files offered with it.
+// file may), the window asked for once read, the sections of all, the notes of its lines outside
+// the windows, the paths of the files picked with it and those of them read.
 struct Incoming {
   std::string text;
   std::optional<PanelWindow> window;
   std::vector<std::string> windows;
+  std::vector<PanelNote> notes;
   std::string missing;  // why the window asked for is not `window`, the first
-  std::string error;  // why the text cannot be opened
-  std::map<std::string, OfferedFile> files;
+  std::string error;    // why the text cannot be opened
+  std::vector<std::string> offered;
+  std::map<std::string, OfferedFile> files;  // by path as offered
 };
 Incoming incoming;
-
-// TEMPORARY until the core's own lands: the window a name gives, without case; "" the first.
-const PanelWindow* window_named(const std::vector<PanelWindow>& windows, std::string_view name) {
-  if (name.empty()) return windows.empty() ? nullptr : &windows.front();
-  for (const PanelWindow& w : windows) {
-    if (lower(w.section) == lower(std::string(name))) return &w;
-  }
-  return nullptr;
-}
-std::string no_window(const std::string& name, const std::vector<PanelWindow>& windows,
-                      std::string_view wanted) {
-  std::string text = name + ": no [" + std::string(wanted) + "] section; it has ";
-  for (const PanelWindow& w : windows) text += (&w == &windows.front() ? "[" : ", [") + w.section + "]";
-  return text;
-}
-
-// A name as the script and a panel file may write it, for finding one by the other: the
-// simulator's file names are taken without regard to case, and '\\' divides folders as '/' does.
-std::string file_key(const std::string& name) {
-  std::string key = lower(name);
-  std::replace(key.begin(), key.end(), '\\', '/');
-  return key;
-}
 
 // The window `wanted` names (the first for "", and for a name the file has not) of the text
 // panel_text took, `bytes` long, or why it cannot be opened. A file of more than the most a panel
@@ -193,12 +174,14 @@ void read_incoming(const char* name, double bytes, const char* wanted) {
         bytes != static_cast<double>(incoming.text.size())) {
       throw HostError(too_long(name, MAX_TEXT_FILE_BYTES, "a panel file"));
     }
-    std::vector<PanelWindow> windows = parse_panel_file(incoming.text, name);
-    if (windows.empty()) throw HostError(std::string(name) + ": no [WindowNN] section");
+    PanelFile file = read_panel_file(incoming.text, name);
+    const std::vector<PanelWindow>& windows = file.windows;
+    if (windows.empty()) throw HostError(no_window(name, windows, ""));
     const PanelWindow* named = window_named(windows, wanted);
     if (named == nullptr) incoming.missing = no_window(name, windows, wanted);
     incoming.window = named != nullptr ? *named : windows.front();
     for (const PanelWindow& w : windows) incoming.windows.push_back(w.section);
+    incoming.notes = std::move(file.notes);
   } catch (const HostError& e) {
     incoming.error = e.what();
   } catch (const std::bad_alloc&) {
@@ -208,14 +191,25 @@ void read_incoming(const char* name, double bytes, const char* wanted) {
   if (!incoming.window) std::string().swap(incoming.text);
 }
 
-// A background among the files offered, with the host's refusals.
-std::vector<std::uint8_t> offered_background(const std::string& path) {
-  const auto it = incoming.files.find(file_key(path));
-  if (it == incoming.files.end()) {
-    throw HostError(path +
-                    ": not among the files opened; open it together with the panel file, "
-                    "or open their folder");
+// A file= name found among the files picked with the panel file, as Windows finds names.
+FoundFile offered_file(const std::string& folder, std::string_view name) {
+  const NameMatch match = match_name(incoming.offered, relative_to(folder, std::string(name)));
+  FoundFile found{.path = match.found.value_or(""), .looked_in = folder};
+  if (!match.alike.empty()) {
+    found.why_not = alike_names(match.alike);
+  } else if (!match.found) {
+    found.why_not =
+        "not among the files opened; open it together with the panel file, or open "
+        "their folder";
+    if (match.nearest) found.why_not += "; did you mean " + quoted_name(*match.nearest) + "?";
   }
+  return found;
+}
+
+// A background among the files read, with the host's refusals.
+std::vector<std::uint8_t> offered_background(const std::string& path) {
+  const auto it = incoming.files.find(path);
+  if (it == incoming.files.end()) throw HostError(path + ": not read by the page");
   if (it->second.size > MAX_BITMAP_FILE_BYTES) {
     throw HostError(too_long(path, MAX_BITMAP_FILE_BYTES, "a panel background"));
   }
@@ -226,7 +220,8 @@ void open_panel(Page& pg, PanelWindow window, std::string text, const std::strin
   pg.active.emplace(pg.session);
   pg.run.emplace(
       pg.platform,
-      PanelSource{.path = name, .read_background = offered_background, .find_background = as_named},
+      PanelSource{
+          .path = name, .read_background = offered_background, .find_background = offered_file},
       std::move(window));
   pg.run->begin();
   pg.layout.emplace(*pg.run, std::move(text), name);
@@ -237,6 +232,15 @@ void open_panel(Page& pg, PanelWindow window, std::string text, const std::strin
     pg.log.push_back({pg.frame, e.id, e.value, result});
     keep_in_range(pg.session.variables);
   };
+}
+
+// The notes of the file's lines outside the windows and those of the run, in line order, as the
+// hosts print them.
+void take_notes(Page& pg, std::vector<PanelNote> notes, const std::string& name) {
+  if (pg.run) notes.insert(notes.end(), pg.run->notes().begin(), pg.run->notes().end());
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const PanelNote& a, const PanelNote& b) { return a.line < b.line; });
+  for (const PanelNote& note : notes) pg.notes.push_back(noted(name, note));
 }
 
 // The last text handed to the page's script; it copies it at once.
@@ -331,6 +335,12 @@ EMSCRIPTEN_KEEPALIVE char* panel_text(double bytes) {
   return incoming.text.data();
 }
 
+// A path of a file picked with the panel file panel_text took, as the script names it, for
+// panel_wanted to find its window's background among them.
+EMSCRIPTEN_KEEPALIVE void panel_offer(const char* path) {
+  incoming.offered.emplace_back(path);
+}
+
 // The files the panel file panel_text took (`bytes` long, named `name`, a path the script gives
 // every file opened with it by) needs beside it, as ["path"]: the background of the window that
 // `window` names, as panel_open takes it. None when the file cannot be opened: panel_open says
@@ -339,7 +349,8 @@ EMSCRIPTEN_KEEPALIVE const char* panel_wanted(const char* name, double bytes, co
   read_incoming(name, bytes, window);
   nlohmann::json wanted = nlohmann::json::array();
   if (incoming.window && !incoming.window->background.empty()) {
-    wanted.push_back(relative_to(folder_of(name), incoming.window->background));
+    const FoundFile found = offered_file(folder_of(name), incoming.window->background);
+    if (!found.path.empty()) wanted.push_back(found.path);
   }
   return hand_over(wanted.dump());
 }
@@ -354,13 +365,13 @@ EMSCRIPTEN_KEEPALIVE double panel_most_file_bytes() {
 // hold.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* panel_file(const char* path, double bytes) {
   if (!(bytes >= 0)) return nullptr;
-  OfferedFile& file = incoming.files[file_key(path)];
+  OfferedFile& file = incoming.files[path];
   file = {{}, static_cast<std::uint64_t>(std::min(bytes, 0x1p62))};
   if (file.size > MAX_BITMAP_FILE_BYTES) return nullptr;
   try {
     file.bytes.resize(file.size);
   } catch (const std::bad_alloc&) {
-    incoming.files.erase(file_key(path));
+    incoming.files.erase(path);
     return nullptr;
   }
   return file.bytes.data();
@@ -387,13 +398,17 @@ EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes, cons
   page->windows = std::move(opened.windows);
   page->window = opened.window->section;
   page->missing = std::move(opened.missing);
-  incoming.files = std::move(opened.files);  // for the background, while the panel opens
+  // For the background, while the panel opens.
+  incoming.offered = std::move(opened.offered);
+  incoming.files = std::move(opened.files);
   try {
     open_panel(*page, std::move(*opened.window), std::move(opened.text), name);
     incoming = {};
+    take_notes(*page, std::move(opened.notes), name);
     return "";
   } catch (const HostError& e) {
     incoming = {};
+    take_notes(*page, std::move(opened.notes), name);
     stop(*page, e);
     return page->error.c_str();
   }
@@ -414,6 +429,13 @@ EMSCRIPTEN_KEEPALIVE const char* panel_windows() {
     windows = {{"windows", page->windows}, {"open", page->window}, {"missing", page->missing}};
   }
   return hand_over(windows.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// What opening the panel went on past, in line order: ["p.cfg:14: 'other!alt': ... drawn as a
+// placeholder"], as the hosts print their notes.
+EMSCRIPTEN_KEEPALIVE const char* panel_notes() {
+  const nlohmann::json notes = page != nullptr ? page->notes : std::vector<std::string>();
+  return hand_over(notes.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // The modules the panel open places, in the order first placed: ["zep_k_throttle", ...].

@@ -24,6 +24,8 @@
       file: wrap('panel_file', 'number', ['string', 'number']),
       open: wrap('panel_open', 'string', ['string', 'number', 'string']),
       windows: wrap('panel_windows', 'string', []),
+      offer: wrap('panel_offer', null, ['string']),
+      notes: wrap('panel_notes', 'string', []),
       modules: wrap('panel_modules', 'string', []),
       openSample: wrap('panel_open_sample', 'string', ['string']),
       running: wrap('panel_running', 'number', []),
@@ -84,6 +86,15 @@
   function showError(text) {
     $('error').textContent = text;
   }
+  // What the panel shown was opened past, each with its line, as the hosts print them.
+  function showNotes(notes) {
+    $('notes').hidden = notes.length === 0;
+    $('notes-head').textContent = notes.length + (notes.length === 1 ? ' note' : ' notes') +
+      ': the panel is drawn past ' + (notes.length === 1 ? 'it' : 'them');
+    const list = $('notes-list');
+    list.textContent = '';
+    for (const note of notes) list.appendChild(document.createElement('li')).textContent = note;
+  }
   // A stopped panel is shown as such: dimmed, marked, and deaf to clicks.
   function setStopped(value) {
     stopped = value;
@@ -137,6 +148,7 @@
         showError(problem);
         setStopped(engine.running() === 0);
         const windows = JSON.parse(engine.windows());
+        showNotes(JSON.parse(engine.notes()));
         if (problem !== '' && !stopped) {  // refused: the panel before goes on
           windowPicker.show(current.windows, current.window);
           return;
@@ -713,9 +725,6 @@
     if (broken) throw new EngineTrap(new Error('the engine stopped while ' + name + ' was read'));
     instance.HEAPU8.set(bytes, at);
   }
-  // A file's path among those opened with it: a folder's files by their path in it. Case and
-  // '\\' do not matter, as to the simulator.
-  const fileKey = (path) => path.replace(/\\/g, '/').toLowerCase();
   const { pathOf } = PanelPicks;
   // The panel file among the files opened: the only .cfg, else panel.cfg (the simulator's name),
   // else the first by name; a lone file whatever its name.
@@ -742,20 +751,22 @@
     }
     const panel = panelFileOf(files);
     const name = pathOf(panel);
-    const byKey = new Map(files.map((f) => [fileKey(pathOf(f)), f]));
+    const byPath = new Map(files.map((f) => [pathOf(f), f]));
     const read = async () => new Uint8Array(await panel.arrayBuffer());
-    open(panelLoad(name, panel.size, read, byKey, addressWindow(fileName(name))),
-      { name, sample: false, files: byKey });
+    open(panelLoad(name, panel.size, read, byPath, addressWindow(fileName(name))),
+      { name, sample: false, files: byPath });
   }
   // What opens a panel file of `size` bytes, read by `read`, with the bitmaps it names among
-  // `files` (by fileKey); on a working engine, as open() calls it.
+  // `files` (by their paths; the engine finds a name among them as Windows finds it); on a working
+  // engine, as open() calls it.
   function panelLoad(name, size, read, files, window = '') {
     return async () => {
       const at = engine.text(size);  // which forgets the files of the opening before
       if (at !== 0) await copyIn(name, async () => (lastRead = await read()), at);
       else if (size <= mostBytes) return name + ': out of memory; is the panel very large?';
+      for (const path of files.keys()) engine.offer(path);
       for (const path of JSON.parse(engine.wanted(name, size, window))) {
-        const file = files.get(fileKey(path));
+        const file = files.get(path);
         if (file === undefined) continue;  // the engine says it is missing
         const to = engine.file(path, file.size);
         if (to !== 0) await copyIn(path, async () => new Uint8Array(await file.arrayBuffer()), to);

@@ -76,36 +76,45 @@ test('a panel\'s folder opens with the bitmaps in it; a window without size_mm t
     }
   }));
 
-test('a background the host refuses is refused with the host\'s words, and the sample works after', () =>
+test('a background the host cannot use is a note with its line, the gauges drawn on the backdrop the note names', () =>
   withPage(async (page) => {
     const panel = (file) => `[Window00]\nsize_mm=80,60\nfile=${file}\ngauge00=${LAMP}, 0, 0\n`;
     const cases = [
       { files: { 'p.cfg': panel('../secret.bmp') },
-        error: /^p\.cfg:3: background '\.\.\/secret\.bmp' climbs out/, live: true },
+        note: /^p\.cfg:3: \[Window00\]: background '\.\.\/secret\.bmp' climbs out of the panel's folder/ },
       { files: { 'p.cfg': panel('back.bmp'), 'back.bmp': 'BM but no bitmap at all' },
-        error: /^back\.bmp: the panel background cannot be decoded: /, live: false },
+        note: /^p\.cfg:3: \[Window00\]: the background 'back\.bmp' cannot be decoded: / },
       { files: { 'p.cfg': panel('back.bmp'), 'back.bmp': { sparse: 257 * 1024 * 1024 + 1 } },
-        error: /^back\.bmp: holds more than 257 MiB, more than a panel background may$/, live: false },
+        note: /^p\.cfg:3: \[Window00\]: the background 'back\.bmp' cannot be read: back\.bmp: holds more than 257 MiB, more than a panel background may/ },
       { files: { 'p.cfg': panel('back.bmp') },
-        error: /^back\.bmp: not among the files opened; open it together with the panel file, or open their folder$/,
-        live: false },
+        note: /^p\.cfg:3: \[Window00\]: the background 'back\.bmp': not among the files opened; open it together with the panel file, or open their folder; the gauges are drawn on plain dark grey \(30 30 30\)$/ },
+      { files: { 'p.cfg': panel('back.bmp'), 'backs.bmp': bitmap(4, 4, pattern) },
+        note: /: not among the files opened; .*; did you mean 'backs\.bmp'\?; the gauges are drawn on/ },
+      { files: { 'p.cfg': panel('back.bmp'), 'Back.bmp': bitmap(4, 4, pattern), 'BACK.bmp': bitmap(4, 4, pattern) },
+        note: /^p\.cfg:3: \[Window00\]: the background 'back\.bmp': '(BACK|Back)\.bmp' and '(Back|BACK)\.bmp' differ only in case, and Windows would not tell them apart; rename one/ },
     ];
     for (const c of cases) {
       const folder = writeFolder(c.files);
       try {
         const error = await pick(page, '#panel-file', Object.keys(c.files).map((n) => path.join(folder, n)));
-        assert.match(error, c.error);
-        assert.equal(await stopped(page), !c.live, `${error}: stopped`);
-        assert.equal(await shownName(page), c.live ? 'sample_panel.cfg' : 'p.cfg');
+        assert.equal(error, '');
+        assert.equal(await stopped(page), false);
+        assert.equal(await shownName(page), 'p.cfg');
+        const notes = await page.$$eval('#notes-list li', (items) => items.map((i) => i.textContent));
+        assert.equal(notes.length, 1, notes.join('\n'));
+        assert.match(notes[0], c.note);
+        assert.equal(await page.$eval('#notes-head', (p) => p.textContent), '1 note: the panel is drawn past it');
+        const shown = await canvasPicture(page);
+        assert.deepEqual([shown.width, shown.height], [160, 120]);
+        assert.deepEqual(pixel(shown, 159, 119), [48, 48, 48], 'the backdrop');
       } finally {
         fs.rmSync(folder, { recursive: true, force: true });
       }
-      const before = await page.$eval('body', (b) => Number(b.dataset.opened));
-      await page.click('#sample');
-      await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, {}, before);
-      assert.equal(await stopped(page), false);
-      assert.equal(await page.$eval('#error', (e) => e.textContent), '');
     }
+    const before = await page.$eval('body', (b) => Number(b.dataset.opened));
+    await page.click('#sample');
+    await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, {}, before);
+    assert.equal(await page.$eval('#notes', (n) => n.hidden), true, 'the sample has no note');
   }));
 
 test('choosing the same file again opens it again, as it is now', () =>
