@@ -1,12 +1,16 @@
 // The designer's own panel on the page: a panel file opened with its bitmaps or its folder, its
-// background drawn as the host draws it, the host's refusals, and the controls of its modules.
-//   PANEL_PAGE=panel.html node panel_files_test.js
+// background drawn as the host draws it, the host's notes and refusals, its windows, the controls
+// of its modules, and the hosts' panel of a designer drawn as the Linux host draws it.
+//   PANEL_PAGE=panel.html PANEL_HOST=dist/panel_host/panel_host GAUGES=dist RUNS_I386=scripts/runs-i386
+//   node panel_files_test.js
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
 const test = require('node:test');
-const { bitmap, canvasPicture, pick, withPage, writeFolder } = require('./page_driver.js');
+const { execFileSync } = require('child_process');
+const { bitmap, canvasPicture, panelHost, pick, region, withPage, writeFolder } = require('./page_driver.js');
+const { decodePng, firstDifference } = require('./png.js');
 
 const pattern = (x, y) => [x * 6, y * 8, 200 - x - y];
 
@@ -114,7 +118,8 @@ test('a background the host cannot use is a note with its line, the gauges drawn
     const before = await page.$eval('body', (b) => Number(b.dataset.opened));
     await page.click('#sample');
     await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, {}, before);
-    assert.equal(await page.$eval('#notes', (n) => n.hidden), true, 'the sample has no note');
+    const notes = await page.$$eval('#notes-list li', (items) => items.map((i) => i.textContent));
+    assert.deepEqual(notes.filter((n) => !n.startsWith('sample_panel.cfg:')), [], 'the sample\'s own notes');
   }));
 
 test('choosing the same file again opens it again, as it is now', () =>
@@ -274,3 +279,81 @@ test('every window of a file is drawn and laid out, each keeping its layout; the
       fs.rmSync(folder, { recursive: true, force: true });
     }
   }));
+
+// The hosts' panel of a designer: our six among gauges of modules not here, names in another case
+// than the files, keys the host does not draw, mixed line endings, two windows; the same panel
+// with only our lines; and one whose background is missing.
+const DESIGNER = path.join(__dirname, '..', 'host', 'panels', 'designer');
+const HOST = panelHost();
+const FRAMES = 3;
+
+test('the designer\'s panel is drawn, every window, as the Linux host draws it; our gauges as without the other lines, each placeholder seen',
+  { skip: HOST.skip }, async () => {
+    const folder = writeFolder({ 'panel_background.bmp': bitmap(56, 60, (x, y) => [x * 4, 250 - y * 4, 90]) });
+    const panels = ['panel.cfg', 'ours_only.cfg', 'missing_background.cfg'];
+    for (const name of panels) fs.copyFileSync(path.join(DESIGNER, name), path.join(folder, name));
+    const host = {};  // name => { Window00: picture, ... } as the host drew them
+    const [command, ...start] = HOST.run;
+    try {
+      for (const name of panels) {
+        const out = path.join(folder, name.replace('.cfg', '.png'));
+        execFileSync(command, [...start, 'panel', name, '--every-window', '--gauges', path.resolve(process.env.GAUGES),
+          '--frames', String(FRAMES), '-o', out], { cwd: folder, stdio: ['ignore', 'ignore', 'inherit'] });
+        host[name] = {};
+        for (const w of ['Window00', 'Window01']) {
+          const png = out.replace('.png', `_${w}.png`);
+          host[name][w] = decodePng(fs.readFileSync(png), png);
+        }
+      }
+      const drawn = {};  // as the page drew them
+      await withPage(async (page) => {
+        await page.click('#pause');
+        await page.waitForSelector('#step:not([disabled])');
+        await page.click('#responses');  // the host answers no event
+        await page.select('#zoom', '1');
+        const notes = () => page.$$eval('#notes-list li', (items) => items.map((i) => i.textContent));
+        const lines = async () => (await notes()).map((n) => Number(/^[^:]+:(\d+): /.exec(n)[1]));
+        for (const name of panels) {
+          assert.equal(await pick(page, '#panel-file', [name, 'panel_background.bmp'].map((n) => path.join(folder, n))), '');
+          assert.equal(await page.$eval('#panel-name', (o) => o.value), name);
+          drawn[name] = {};
+          for (const w of ['Window00', 'Window01']) {
+            if (w !== 'Window00') {
+              const before = await page.$eval('body', (b) => Number(b.dataset.opened));
+              await page.select('#window', w);
+              await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, {}, before);
+              assert.equal(await page.$eval('#error', (e) => e.textContent), '', `${name} ${w}`);
+            }
+            if (name === 'panel.cfg') {
+              // Each with its line, the notes of the file and of the window shown.
+              assert.deepEqual(await lines(), w === 'Window00' ? [11, 14, 17, 19, 21, 22] : [26, 29], w);
+            }
+            if (name === 'missing_background.cfg' && w === 'Window00') {
+              assert.match((await notes()).join('\n'),
+                /^missing_background\.cfg:9: \[Window00\]: the background 'gone_background\.bmp': not among the files opened; .*; the gauges are drawn on plain dark grey/m);
+            }
+            for (let i = 0; i < FRAMES; ++i) await page.click('#step');
+            drawn[name][w] = await canvasPicture(page);
+            assert.equal(firstDifference(drawn[name][w], host[name][w]), null, `${name} ${w}`);
+          }
+        }
+      });
+
+      // Our gauges' rectangles, as without the other lines; the placeholders', not.
+      const ours = { Window00: [[108, 190, 344, 400], [252, 100, 56, 78], [70, 36, 26, 26]],
+        Window01: [[20, 10, 37, 78], [143, 10, 37, 78]] };
+      const others = { Window00: [[110, 10, 120, 80], [10, 200, 90, 90]], Window01: [[80, 20, 40, 40]] };
+      const mixed = drawn['panel.cfg'];
+      const alone = drawn['ours_only.cfg'];
+      for (const w of ['Window00', 'Window01']) {
+        for (const r of ours[w]) {
+          assert.equal(firstDifference(region(mixed[w], ...r), region(alone[w], ...r)), null, `${w} ${r}`);
+        }
+        for (const r of others[w]) {
+          assert.notEqual(firstDifference(region(mixed[w], ...r), region(alone[w], ...r)), null, `${w} ${r}: seen`);
+        }
+      }
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });

@@ -565,6 +565,9 @@ test('another panel file opens, with its notes, or its error is shown with its l
       { name: 'sizeless.cfg', text: '[Window00]\nvisible=1\n',
         error: /^sizeless\.cfg:1: \[Window00\] has no size_mm= and no file=; give size_mm=width,height$/ },
       { name: 'bare.cfg', text: '[Window00]\nsize_mm=30,10\n', error: '', size: [30 * 2, 10 * 2] },
+      // A byte-order mark, CR-only lines and a module named in another case than the file.
+      { name: 'cr.cfg', text: '\uFEFF[window00]\rsize_mm=40,20\r\rgauge00=ZEP_K_EngWarn1_Center!zep_k_engwarn1_center, 0, 0\r',
+        error: '', size: [40 * 2, 20 * 2] },
       { name: 'huge.cfg', text: '[Window00]\nsize_mm=30,10\n' + ' '.repeat(16 << 20),
         error: /^huge\.cfg: holds more than 16 MiB, more than a panel file may$/ },
     ];
