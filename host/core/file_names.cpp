@@ -63,8 +63,10 @@ NameMatch match_name(const std::vector<std::string>& names, std::string_view wan
     match.alike.clear();
   }
   if (match.found || !match.alike.empty()) return match;
-  // A slip of a letter or two, in a name long enough that this says something.
-  const std::size_t most = wanted.size() < 4 ? 0 : wanted.size() < 8 ? 1 : 2;
+  // A slip of a letter or two, in a name long enough (before its extension) that this says
+  // something.
+  const std::size_t stem = std::min(wanted.find_last_of('.'), wanted.size());
+  const std::size_t most = stem < 4 ? 0 : stem < 8 ? 1 : 2;
   std::size_t best = most + 1;
   for (const std::string& name : names) {
     const std::size_t d = distance(name, wanted, most);

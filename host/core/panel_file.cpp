@@ -203,11 +203,12 @@ PanelFile read_panel_file(std::string_view text, const std::string& name) {
   std::vector<PanelWindow>& windows = file.windows;
   // Pointers into `windows` are taken once it stops growing: indices until then.
   std::vector<WindowReading> readings;
-  std::optional<std::size_t> in_window;
+  constexpr std::size_t NO_WINDOW = std::size_t(-1);
+  std::size_t in_window = NO_WINDOW;
   int number_of_line = 0;
   const auto reading = [&]() -> WindowReading& {
-    WindowReading& r = readings[*in_window];
-    r.window = &windows[*in_window];
+    WindowReading& r = readings[in_window];
+    r.window = &windows[in_window];
     return r;
   };
   for (const TextLine& raw : text_lines(text)) {
@@ -220,7 +221,7 @@ PanelFile read_panel_file(std::string_view text, const std::string& name) {
                         ": a section name must end with ']'");
       }
       const std::string section = trimmed(std::string_view(line).substr(1, line.size() - 2));
-      in_window.reset();
+      in_window = NO_WINDOW;
       if (is_window_section(section)) {
         PanelWindow& w = windows.emplace_back();
         w.section = section;
@@ -230,14 +231,15 @@ PanelFile read_panel_file(std::string_view text, const std::string& name) {
       }
       continue;
     }
-    std::vector<PanelNote>& notes = in_window ? windows[*in_window].notes : file.notes;
+    const bool in_a_window = in_window != NO_WINDOW;
+    std::vector<PanelNote>& notes = in_a_window ? windows[in_window].notes : file.notes;
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) {
       notes.push_back({number_of_line, "expected key=value or [section]; read past"});
       continue;
     }
-    if (!in_window) continue;
-    windows[*in_window].last_key = number_of_line;
+    if (!in_a_window) continue;
+    windows[in_window].last_key = number_of_line;
     const std::string key = lower(trimmed(std::string_view(line).substr(0, eq)));
     const std::string value = trimmed(std::string_view(line).substr(eq + 1));
     try {
@@ -268,7 +270,11 @@ std::string no_window(const std::string& name, const std::vector<PanelWindow>& w
                       std::string_view wanted) {
   if (wanted.empty() || windows.empty()) return name + ": no [WindowNN] section";
   std::vector<std::string> sections;
-  for (const PanelWindow& w : windows) sections.push_back("[" + printable(w.section) + "]");
+  for (const PanelWindow& w : windows) {
+    std::string& section = sections.emplace_back("[");
+    section += printable(w.section);
+    section += ']';
+  }
   return name + ": no [" + printable(wanted) + "] section; it has " + join(sections, ", ");
 }
 

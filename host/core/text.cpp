@@ -65,9 +65,13 @@ std::string quoted_name(std::string_view name) {
     at += std::max<std::size_t>(1, utf8_length(name, at));
     ++characters;
   }
-  if (cut == name.size()) return "'" + printable(name) + "'";
-  return "'" + printable(name.substr(0, cut)) + "...' (" + std::to_string(characters) +
-         " characters)";
+  std::string out = "'";
+  out += printable(name.substr(0, cut));
+  if (cut == name.size()) return out += "'";
+  out += "...' (";
+  out += std::to_string(characters);
+  out += " characters)";
+  return out;
 }
 
 }  // namespace host

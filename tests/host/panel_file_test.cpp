@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "host/core/error.h"
 #include "host/core/panel_run.h"
+#include "host/core/text.h"
 
 namespace {
 
@@ -43,6 +46,41 @@ TEST(PanelFile, ReadsWindowsAndTheirGaugesPastOtherSections) {
   EXPECT_EQ(w.gauges[2].height, 40);
   EXPECT_EQ(windows[1].gauges.size(), 1u);
   EXPECT_FALSE(windows[1].width);
+}
+
+// The designer's panel: two windows and the sections around them, every line numbered whatever
+// its ending, and every note with its line.
+TEST(PanelFile, ReadsTheDesignersPanelWithEveryNoteByItsLine) {
+  std::ifstream in(DESIGNER_PANEL, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  const host::PanelFile file = host::read_panel_file(text, "panel.cfg");
+  ASSERT_EQ(file.windows.size(), 2u);
+  const host::PanelWindow& main = file.windows[0];
+  EXPECT_EQ(main.section, "Window00");
+  EXPECT_EQ(main.line, 8);
+  EXPECT_EQ(main.background, "Panel_Background.BMP");
+  EXPECT_EQ(main.background_line, 9);
+  std::vector<int> lines;
+  for (const host::PanelGauge& g : main.gauges) lines.push_back(g.line);
+  EXPECT_EQ(lines, (std::vector<int>{14, 15, 16, 17, 18, 19, 20}));
+  EXPECT_EQ(main.unread_gauge_lines, std::vector<int>{21});
+  std::vector<std::string> notes;
+  for (const host::PanelNote& n : main.notes) notes.push_back(host::noted("panel.cfg", n));
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "panel.cfg:11: [Window00]: keys this host does not draw, read past: "
+                       "position (line 11), visible (line 12), ident (line 13)",
+                       "panel.cfg:21: gauge04 is given again; the one on line 18 is drawn, not "
+                       "this one",
+                       "panel.cfg:22: gauge07: expected module!gauge, x, y[, w[, h]]; not drawn",
+                   }));
+  EXPECT_EQ(file.windows[1].line, 24);
+  EXPECT_EQ(file.windows[1].gauges.size(), 3u);
+  EXPECT_EQ(file.windows[1].gauges[1].line, 28);
+  EXPECT_TRUE(file.notes.empty());
+  EXPECT_EQ(host::window_named(file.windows, "WINDOW01"), &file.windows[1]);
+  EXPECT_EQ(host::window_named(file.windows, "Window05"), nullptr);
+  EXPECT_EQ(host::no_window("panel.cfg", file.windows, "Window05"),
+            "panel.cfg: no [Window05] section; it has [Window00], [Window01]");
 }
 
 TEST(PanelFile, ScalesHeightByTheGaugesAspectWhenOnlyAWidthIsGiven) {
@@ -184,6 +222,16 @@ TEST(PanelFile, RefusesModulesAndBackgroundsOutsideThePanelsFolders) {
   }
   EXPECT_EQ(host::outside_folders("background", windows[0].background, host::BACKGROUND_INSTEAD),
             "");
+}
+
+// A name quoted from a file never cuts a message short nor runs on.
+TEST(PanelFile, QuotesNamesEscapedAndCut) {
+  EXPECT_EQ(host::quoted_name(std::string("a\0b\x1b", 4)), "'a\\x00b\\x1b'");
+  const std::string long_name(100, 'x');
+  EXPECT_EQ(host::quoted_name(long_name), "'" + std::string(80, 'x') + "...' (100 characters)");
+  const std::string message = said("gauge00=" + std::string("m\0", 2) + long_name + ", 1, 2");
+  EXPECT_NE(message.find("\\x00"), std::string::npos) << message;
+  EXPECT_TRUE(message.ends_with("...' (102 characters) is not module!gauge; not drawn")) << message;
 }
 
 }  // namespace
