@@ -9,7 +9,7 @@ const fs = require('fs');
 const path = require('path');
 const test = require('node:test');
 const { execFileSync } = require('child_process');
-const { bitmap, canvasPicture, panelHost, pick, region, withPage, writeFolder } = require('./page_driver.js');
+const { bitmap, canvasPicture, engineJson, panelHost, pick, region, withPage, writeFolder } = require('./page_driver.js');
 const { decodePng, firstDifference } = require('./png.js');
 
 const pattern = (x, y) => [x * 6, y * 8, 200 - x - y];
@@ -337,6 +337,19 @@ test('the designer\'s panel is drawn, every window, as the Linux host draws it; 
             assert.equal(firstDifference(drawn[name][w], host[name][w]), null, `${name} ${w}`);
           }
         }
+        // A placeholder is laid out as a gauge is; the line it writes keeps the module's name.
+        assert.equal(await pick(page, '#panel-file', [path.join(folder, 'panel.cfg')]), '');
+        await page.click('#layout-mode');
+        await page.select('#layout-chosen', '0');
+        await page.$eval('#layout-x', (box) => {
+          box.value = '200';
+          box.dispatchEvent(new Event('input'));
+          box.dispatchEvent(new Event('change'));
+        });
+        const [first] = await engineJson(page, '_panel_layout_placements');
+        assert.deepEqual([first.module, first.x, first.placeholder], ['default_altimeter', 200, true]);
+        assert.match(await page.$eval('#layout-section', (t) => t.value),
+          /\ngauge00=default_altimeter!Altimeter, 200, 10, 120, 80\n/);
       });
 
       // Our gauges' rectangles, as without the other lines; the placeholders', not.
