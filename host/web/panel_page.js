@@ -735,8 +735,8 @@
     return panels.find((f) => f.name.toLowerCase() === 'panel.cfg') || panels[0] || null;
   }
   // Opens the panel file among `list` with the bitmaps it names; a panel file too long is refused
-  // by its size, never read, and so is a bitmap too large for a background.
-  // A pick refused (PanelPicks says why) opens nothing: the panel before runs on.
+  // by its size, never read, and so is a bitmap too large for a background. A pick refused
+  // (PanelPicks says why) opens nothing: the panel before runs on.
   let mostBytes = 0;
   async function openFiles(list, from) {
     const files = Array.from(list || []);
