@@ -21,14 +21,12 @@ std::string key_of(std::string_view line) {
 
 PanelGauge read_gauge_line(std::string_view line) {
   if (!is_gauge_key(key_of(line))) throw HostError("not a gaugeNN= line");
-  std::vector<PanelWindow> read;
-  try {
-    read = parse_panel_file("[Window00]\n" + std::string(line), "");
-  } catch (const HostError& e) {
-    // "NAME:LINE: why": only the why is the line's.
-    const std::string why = e.what();
-    const std::size_t at = why.find(": ");
-    throw HostError(at == std::string::npos ? why : why.substr(at + 2));
+  const std::string_view said = line.substr(0, comment_at(line));
+  const std::string why = gauge_value_problem(said.substr(said.find('=') + 1));
+  if (!why.empty()) throw HostError(why);
+  const std::vector<PanelWindow> read = parse_panel_file("[Window00]\n" + std::string(line), "");
+  if (read.size() != 1 || read.front().gauges.size() != 1) {
+    throw HostError("not read as one gauge line");
   }
   PanelGauge gauge = read.front().gauges.front();
   gauge.line = 0;
@@ -38,17 +36,13 @@ PanelGauge read_gauge_line(std::string_view line) {
 std::vector<ReadGaugeLine> read_gauge_lines(std::string_view text) {
   std::vector<ReadGaugeLine> lines;
   int number = 0;
-  for (std::size_t at = 0; at <= text.size();) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(at, end - at);
-    at = end + 1;
+  for (const TextLine& line : text_lines(text)) {
     ++number;
-    if (!is_gauge_key(key_of(line))) continue;
+    if (!is_gauge_key(key_of(line.body))) continue;
     ReadGaugeLine& read = lines.emplace_back();
     read.line = number;
     try {
-      read.gauge = read_gauge_line(line);
+      read.gauge = read_gauge_line(line.body);
     } catch (const HostError& e) {
       read.error = e.what();
     }
