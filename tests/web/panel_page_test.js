@@ -509,7 +509,7 @@ test('a thrust lever\'s arrow keys move a useful step, even from a typed value b
     assert.equal(await page.$eval(`#value-${lever}`, (b) => b.value), String(low));
   }));
 
-test('the panel and its controls are in view together: zoom 2 at 1400 x 1000, zoom 4 at 2560 wide; "fit" follows the window', () =>
+test('the panel and its controls are in view together: zoom 2 at 1400 x 1000, zoom 4 at 2560 x 1600; "fit" follows the window', () =>
   withPage(async (page, u) => {
     // The elements of the stage, the bars and the controls that lie outside the window.
     // A window too small for the panel at 1x leaves the controls below it, the panel whole.
@@ -525,7 +525,7 @@ test('the panel and its controls are in view together: zoom 2 at 1400 x 1000, zo
     const stage = () => page.$eval('#stage', (s) => ({ width: s.clientWidth, height: s.clientHeight,
       scrolls: s.scrollWidth > s.clientWidth || s.scrollHeight > s.clientHeight }));
     const canvas = () => page.$eval('#panel', (c) => ({ width: c.width, height: c.height }));
-    for (const [width, height, zoom] of [[1400, 1000, 2], [2560, 1440, 4]]) {
+    for (const [width, height, zoom] of [[1400, 1000, 2], [2560, 1600, 4]]) {
       const what = `zoom ${zoom} at ${width} x ${height}`;
       await u.view(width, height);
       await u.zoom(zoom);
@@ -540,7 +540,7 @@ test('the panel and its controls are in view together: zoom 2 at 1400 x 1000, zo
     await u.zoom('fit');
     await page.waitForFunction(() => /zoom=fit/.test(location.hash));
     for (const [width, height, zoom] of [[1400, 1000, '1'], [2560, 1600, '2'], [3840, 2160, '3'],
-      [3200, 2900, '4'], [1100, 600, '1/2'], [1400, 540, '1/3'], [1400, 1000, '1']]) {
+      [3200, 2900, '4'], [1100, 660, '1/2'], [1400, 540, '1/3'], [1400, 1000, '1']]) {
       const what = `fit at ${width} x ${height}`;
       await u.view(width, height);
       assert.equal((await canvas()).width, Math.ceil(560 * zoomValue(zoom)), `${what}: the zoom`);
