@@ -144,6 +144,24 @@ function(add_designer_folder)
   get_property(all DIRECTORY PROPERTY TESTS)
   list(FILTER all INCLUDE REGEX "^host\\.cli\\.panel_(designer|no_such_window|alike)")
   set_property(TEST ${all} APPEND PROPERTY FIXTURES_REQUIRED designer)
+  set_property(TEST host.cli.panel_designer host.cli.panel_designer_ours_only
+               host.cli.panel_designer_no_background APPEND PROPERTY FIXTURES_SETUP designer_drawn)
+  # Our gauges as drawn without the other makers' lines, and each placeholder showing: the
+  # altimeter, the radio (a width alone: square), the gauge the lamp's module does not hold, and
+  # the dome light.
+  find_program(NODE node)
+  if(NODE)
+    add_test(NAME host.cli.designer_ours_as_alone.Window00
+             COMMAND ${NODE} ${_cli_cases_dir}/placeholders_apart.js
+                     ${designer}/designer_Window00.png ${designer}/ours_Window00.png
+                     110,10,120,80 10,200,90,90 464,36,26,26)
+    add_test(NAME host.cli.designer_ours_as_alone.Window01
+             COMMAND ${NODE} ${_cli_cases_dir}/placeholders_apart.js
+                     ${designer}/designer_Window01.png ${designer}/ours_Window01.png 80,20,40,40)
+    set_tests_properties(host.cli.designer_ours_as_alone.Window00
+                         host.cli.designer_ours_as_alone.Window01 PROPERTIES
+                         FIXTURES_REQUIRED designer_drawn)
+  endif()
 endfunction()
 # add_cli_cases(ONE_LINE CASE...): each a test host.cli.NAME of `emulator`|panel_host.
 function(add_cli_cases one_line)
