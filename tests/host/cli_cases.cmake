@@ -24,6 +24,10 @@ file(WRITE ${out}/elsewhere/crowded.cfg "${crowded}")
 # folder's setup, below).
 file(WRITE ${out}/elsewhere/near.cfg "${panel_head}gauge00=host_fixtur!host_fixture, 0, 0\n")
 file(WRITE ${out}/alike/alike.cfg "${panel_head}gauge00=Host_Fixture!host_fixture, 0, 0\n")
+# A module the loader refuses, and a background that is no bitmap.
+file(WRITE ${out}/elsewhere/refused.cfg "${panel_head}gauge00=not_a_module!not_a_module, 0, 0, 48, 32\n")
+file(WRITE ${out}/elsewhere/not_a_bitmap.bmp "plain text, not a bitmap\n")
+file(WRITE ${out}/elsewhere/bad_background.cfg "${panel_head}file=NOT_A_BITMAP.BMP\ngauge00=host_fixture!host_fixture, 0, 0\n")
 # The designer's panel (tests/host/panels/designer/): its gauge lines as written, the background
 # named in another case than its file, and the same panel with only our six lines.
 set(designer ${out}/designer)
@@ -51,6 +55,8 @@ set(cases
   "panel_off_window|0|off_window.cfg:3: 'host_fixture!host_fixture' at \\(16000, -16000\\), 48 x 32, lies wholly outside \\[Window00\\] \\(48 x 32\\). move it onto the window|panel|${out}/elsewhere/off_window.cfg|--gauges|${m}|-o|${out}/off_window.png"
   "panel_crowded|0|crowded.cfg:259: more than 256 gauges in \\[Window00\\]. a window holds at most 256: this one and those after it are not drawn.*256 gauges on|panel|${out}/elsewhere/crowded.cfg|--gauges|${m}|-o|${out}/crowded.png"
   "panel_syntax|0|bad_syntax.cfg:3: expected key=value or \\[section\\]. read past|panel|${m}/bad_syntax.cfg|-o|${out}/bad_syntax.png"
+  "panel_refused_module|0|refused.cfg:3: 'not_a_module!not_a_module': .*not_a_module.gau: is not a 32-bit x86 Windows module \\(no MZ header.*drawn as a placeholder\n.*1 gauge, 1 of them placeholders|panel|${out}/elsewhere/refused.cfg|--gauges|${m}|-o|${out}/refused.png"
+  "panel_bad_background|0|bad_background.cfg:3: \\[Window00\\]: the background 'NOT_A_BITMAP.BMP' cannot be decoded: .*the gauges are drawn on plain dark grey \\(30 30 30\\)\nwrote .*bad_background.png \\(1 gauge on|panel|${out}/elsewhere/bad_background.cfg|--gauges|${m}|-o|${out}/bad_background.png"
   "panel_near_name|0|near.cfg:3: 'host_fixtur!host_fixture': no 'host_fixtur.gau' beside the panel .* or in --gauges '.*'. did you mean '.*/host_fixture.gau'.. drawn as a placeholder|panel|${out}/elsewhere/near.cfg|--gauges|${m}|-o|${out}/near.png"
   "panel_alike_names|0|alike.cfg:3: 'Host_Fixture!host_fixture': 'HOST_FIXTURE.gau' and 'host_fixture.gau' differ only in case, and Windows would not tell them apart. rename one. drawn as a placeholder|panel|${out}/alike/alike.cfg|-o|${out}/alike.png"
   "panel_designer|0|note: .*panel.cfg:11: \\[Window00\\]: keys this host does not draw, read past: position \\(line 11\\), visible \\(line 12\\), ident \\(line 13\\)\nnote: .*panel.cfg:14: 'default_altimeter!Altimeter': no 'default_altimeter.gau' beside the panel .* or in --gauges '.*'. drawn as a placeholder\nnote: .*panel.cfg:17: 'other_radio!nav1': no 'other_radio.gau' .*drawn as a placeholder\nnote: .*panel.cfg:19: 'zep_k_engwarn2_center!ZEP_K_ENGWARN2_CENTER_X': .*zep_k_engwarn2_center.gau: holds no gauge named \"ZEP_K_ENGWARN2_CENTER_X\" .*drawn as a placeholder\nnote: .*panel.cfg:21: gauge04 is given again. the one on line 18 is drawn, not this one\nnote: .*panel.cfg:22: gauge07: expected module!gauge, x, y.*not drawn\nnote: .*panel.cfg:26: \\[Window01\\]: keys this host does not draw, read past: window_size_ratio \\(line 26\\)\nnote: .*panel.cfg:29: 'overhead_lights!dome': .*drawn as a placeholder\nwrote .*designer_Window00.png \\(7 gauges, 3 of them placeholders on \\[Window00\\], 560 x 600\\)\nwrote .*designer_Window01.png \\(3 gauges, 1 of them placeholders on \\[Window01\\], 200 x 120\\)\n8 notes|panel|${designer}/panel.cfg|${designer_flags}|-o|${designer}/designer.png"
