@@ -70,7 +70,7 @@ set(cases
   "wide_check|0|checking .*/日本/host_fixture.gau.*summary  34 checks: pass 31, info 3, warn 0, fail 0|check|${m}/日本/host_fixture.gau|--rounds|5"
   "check|0|checking .*host_fixture.gau \\(seed 42. replay with --seed 42\\).*pass  structure.exports.*pass  header.name.*info  bitmaps.icon-frames.*icon, resource 200\\) frame 2 \\(bitmap 202\\).*pass  values.no-fault.*pass  values.repeatable.*judged: .*pass  clicks.no-fault.*2 of 2 areas called.*pass  clicks.return-zero.*pass  lifecycle.rounds.*40 rounds.*info  lifecycle.sound-library.*never loaded.*pass  lifecycle.handles.*pass  lifecycle.memory.*pass  loading.current-directory.*info  loading.application-directory.*not applicable.*summary  34 checks: pass 31, info 3, warn 0, fail 0, skip 0|check|${m}/host_fixture.gau|--seed|42|--rounds|40"
   "check_json|0|\"module\": \".*host_fixture.gau\", \"seed\": 5,.*\"name\": \"values.no-fault\", \"verdict\": \"pass\".*\"figures\": {.*\"lifecycle.rounds\": 20.*\"summary\": {\"checks\": 34, \"pass\": 31, \"info\": 3, \"warn\": 0, \"fail\": 0, \"skip\": 0, \"failed\": false}}|check|${m}/host_fixture.gau|--json|--seed|5|--rounds|20"
-  "check_truncated|1|fail  structure.file +the file is a 32-bit PE image: truncated.*skip  load.module.*not given to the loader: truncated export directory. the module is not loaded.*skip  values.*summary  12 checks|check|${m}/truncated.gau"
+  "check_truncated|1|fail  structure.file +the file is a 32-bit PE image: section .data.s data lies outside the file.*skip  load.module.*not given to the loader: section .data.s data lies outside the file. the module is not loaded.*skip  values.*summary  12 checks|check|${m}/truncated.gau"
   "check_not_pe|1|fail  structure.file +the file is a 32-bit PE image: no MZ header.*skip  load.module.*skip  lifecycle.*the module did not load|check|${m}/not_a_module.gau"
   "check_no_exports|1|fail  structure.exports.*ImportTable @1. export Linkage @1 DATA.*fail  structure.version.*no version resource.*fail  load.module.*exports no Linkage record|check|${m}/no_linkage.gau"
   "check_amd64|1|fail  structure.machine +PE machine x86 \\(0x014c\\), a DLL: machine 0x8664.*skip  load.module.*not given to the loader: is not a 32-bit x86 Windows DLL \\(machine 0x8664|check|${m}/amd64_machine.gau"
@@ -129,6 +129,33 @@ set(error_cases
   "panel_designer_strict|1|panel.cfg:11: \\[Window00\\]: keys this host does not draw, read past: position \\(line 11\\).* \\(--strict takes every note as an error. 6 notes\\)|panel|${designer}/panel.cfg|--strict|--gauges|${shipped}|-o|${out}/x.png"
   "panel_designer_strict_every_window|1|panel.cfg:11: .*--strict takes every note as an error|panel|${designer}/panel.cfg|--strict|${designer_flags}|-o|${out}/x.png"
   "panel_no_such_window|1|panel.cfg: no \\[Window05\\] section. it has \\[Window00\\], \\[Window01\\]|panel|${designer}/panel.cfg|--window|Window05|-o|${out}/x.png")
+
+# A DllMain that refuses its attach: the loader's own words, in one line (a host whose loader
+# says it otherwise sets refused_attach).
+if(NOT DEFINED refused_attach)
+  set(refused_attach "error 1114: ")
+endif()
+list(APPEND error_cases
+  "dll_main_refuses|1|refusing_gauge.gau: cannot be loaded \\(${refused_attach}|render|${m}/refusing_gauge.gau|-o|${out}/x.png")
+
+# The genuine throttle broken in one structural way each, refused by the gate before any of it
+# runs: render and check each; the first in every command as well, all in the same words.
+include(${CMAKE_CURRENT_LIST_DIR}/structural_faults.cmake)
+file(WRITE ${out}/structure.cfg "${panel_head}gauge00=zep_k_throttle!zep_k_throttle, 0, 0\n")
+foreach(entry IN LISTS structural_faults_refused)
+  string(REGEX REPLACE "=.*" "" fault "${entry}")
+  string(REGEX REPLACE "^[^=]*=" "" why "${entry}")
+  set(broken ${m}/structure/${fault}/zep_k_throttle.gau)
+  set(refused "structure/${fault}/zep_k_throttle.gau: ${why}. the module is not loaded")
+  list(APPEND error_cases "structure_${fault}|1|${refused}|render|${broken}|-o|${out}/x.png")
+  list(APPEND cases "check_structure_${fault}|1|fail  structure.file +the file is a 32-bit PE image: ${why}.*skip  load.module +.*not given to the loader: ${why}. the module is not loaded.*skip  values|check|${broken}")
+  if(fault STREQUAL "relocation_outside")
+    list(APPEND error_cases
+      "structure_info_${fault}|1|${refused}|info|${broken}"
+      "structure_run_${fault}|1|${refused}|run|${broken}|${scenarios}/drawing.txt"
+      "structure_panel_${fault}|1|structure.cfg:3: .*${refused}|panel|${out}/structure.cfg|--gauges|${m}/structure/${fault}|-o|${out}/x.png")
+  endif()
+endforeach()
 
 set(_cli_cases_dir ${CMAKE_CURRENT_LIST_DIR})
 # The designer's folder and the folder of two modules alike but for case, made before the cases
