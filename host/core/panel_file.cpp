@@ -154,7 +154,8 @@ std::string gauge_value_problem(std::string_view value) {
 }
 
 std::string noted(const std::string& panel, const PanelNote& note) {
-  return panel + ":" + std::to_string(note.line) + ": " + note.text;
+  // A module's own words may be in the text: they neither break the line nor cut it short.
+  return panel + ":" + std::to_string(note.line) + ": " + printable(note.text);
 }
 
 std::vector<TextLine> text_lines(std::string_view text) {

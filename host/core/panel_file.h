@@ -44,7 +44,7 @@ struct PanelNote {
   int line = 0;
   std::string text;
 };
-// "PANEL:LINE: TEXT"
+// "PANEL:LINE: TEXT", its control bytes shown as \xNN.
 std::string noted(const std::string& panel, const PanelNote& note);
 
 struct PanelWindow {
