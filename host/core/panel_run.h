@@ -127,9 +127,8 @@ class PanelRun {
   int height() const { return canvas_.height; }
 
  private:
-  // Loads the module a gauge line names (once per path and gauge) and places it; errors prefixed
-  // with `at`, when given.
-  void place(const std::string& path, const PanelGauge& line, const std::string& at);
+  // Loads the module a gauge line names (once per path and gauge) and places it.
+  void place(const std::string& path, const PanelGauge& line);
   // The gauge line's module placed, or a placeholder with a note of why.
   void place_or_hold(const PanelGauge& line);
   void open(const PanelSource& source);
