@@ -18,7 +18,7 @@ void records_part(const Platform& platform, const std::string& path, const Behav
                   CheckReport& report, PartFindings& found) {
   ModuleFile file;
   try {
-    file = platform.open(path);
+    file = open_module_shielded(platform, path);
   } catch (const HostError& e) {
     report.add(checks::load_module, Verdict::fail, e.what());
     return;
@@ -39,6 +39,11 @@ void records_part(const Platform& platform, const std::string& path, const Behav
   }
   report.add(checks::records_walk, Verdict::pass);
   for (CheckResult& r : results) report.add(r.name, r.description, r.verdict, r.detail);
+  try {
+    unload(file, path, platform.shield);
+  } catch (const HostError&) {
+    // The lifecycle part, which loads and unloads the module again and again, reports it.
+  }
 }
 
 std::string exit_text(int code) {
@@ -93,6 +98,7 @@ const std::vector<PartRun>& parts() {
        {&checks::clicks_no_fault, &checks::clicks_return_zero},
        [](const Platform& platform, const std::string& path, const BehaviourOptions& options,
           CheckReport& report, PartFindings&) { click_checks(platform, path, options, report); }},
+      {Part::calls, "calls", {}, nullptr},
       {Part::lifecycle,
        "lifecycle",
        {&checks::lifecycle_rounds, &checks::lifecycle_sound_library, &checks::lifecycle_handles,
@@ -133,7 +139,9 @@ std::vector<std::string> child_arguments(const BehaviourOptions& options) {
 PartFindings run_part_here(const Platform& platform, Part part, const std::string& path,
                            const BehaviourOptions& options, CheckReport& report) {
   PartFindings found;
+  watch_convention();
   part_run(part).run(platform, path, options, report, found);
+  convention_answers(part_run(part).name, report);
   return found;
 }
 

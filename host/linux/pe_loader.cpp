@@ -8,6 +8,7 @@
 #include <list>
 
 #include "host/core/load_gate.h"
+#include "host/core/module_thunk.h"
 #include "host/core/pe_mapping.h"
 #include "host/linux/kernel32.h"
 
@@ -19,9 +20,6 @@ constexpr std::uint32_t DLL_PROCESS_ATTACH = 1;
 constexpr std::uint32_t SCN_EXECUTE = 0x20000000;
 constexpr std::uint32_t SCN_READ = 0x40000000;
 constexpr std::uint32_t SCN_WRITE = 0x80000000;
-
-using DllEntry = int(__attribute__((stdcall)) *)(void* instance, std::uint32_t reason,
-                                                 void* reserved);
 
 // Mapped libraries; a list, so that a Library stays where it is while others come and go.
 std::list<Library>& libraries() {
@@ -147,6 +145,25 @@ std::string file_name(const std::string& path) {
 
 }  // namespace
 
+// The library's DllMain, through the thunk. A breach of the calling convention is told in
+// `breach`, never thrown: module code may have asked for this load or release, and no exception
+// may cross its frames. At detach it is kept for the host to report once the release is over.
+int call_dll_main(const Library& l, std::uint32_t reason, std::string* breach) {
+  const std::string name = "DllMain of " + file_name(l.path) +
+                           (reason == DLL_PROCESS_ATTACH ? " at attach" : " at detach");
+  try {
+    return call_entry_point(l.base + l.entry_rva, l.base, reason, nullptr);
+  } catch (const ConventionBreach& b) {
+    if (reason == DLL_PROCESS_ATTACH) {
+      note_breach(b, name);
+      *breach = name + " broke the calling convention (" + b.what() + ")";
+    } else {
+      defer_breach(b, name);
+    }
+    return 0;
+  }
+}
+
 Library* load_file(const std::string& path, LoadFailure* failure) {
   for (Library& l : libraries()) {
     if (same_path(l, path)) {
@@ -212,13 +229,14 @@ Library* load_file(const std::string& path, LoadFailure* failure) {
   libraries().push_back(std::move(l));
   Library& loaded = libraries().back();
   if (loaded.entry_rva != 0) {
-    const auto entry = reinterpret_cast<DllEntry>(loaded.base + loaded.entry_rva);
-    if (entry(loaded.base, DLL_PROCESS_ATTACH, nullptr) == 0) {
+    std::string breach;
+    if (call_dll_main(loaded, DLL_PROCESS_ATTACH, &breach) == 0) {
       // As Windows does: a refused attach is told its detach, and the library goes.
-      entry(loaded.base, DLL_PROCESS_DETACH, nullptr);
+      if (breach.empty()) call_dll_main(loaded, DLL_PROCESS_DETACH, &breach);
       munmap(loaded.base, loaded.size);
       libraries().pop_back();
-      *failure = {ERROR_DLL_INIT_FAILED, "its DllMain refused to attach (returned FALSE)"};
+      *failure = {ERROR_DLL_INIT_FAILED,
+                  breach.empty() ? "its DllMain refused to attach (returned FALSE)" : breach};
       return nullptr;
     }
   }
@@ -246,7 +264,8 @@ bool release(void* handle) {
   if (it == all.end()) return false;
   if (--it->references > 0) return true;
   if (it->entry_rva != 0) {
-    reinterpret_cast<DllEntry>(it->base + it->entry_rva)(it->base, DLL_PROCESS_DETACH, nullptr);
+    std::string kept;
+    call_dll_main(*it, DLL_PROCESS_DETACH, &kept);
   }
   munmap(it->base, it->size);
   all.erase(it);
