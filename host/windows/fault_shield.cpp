@@ -160,6 +160,22 @@ void install_handler() {
   (void)handler;
 }
 
+// When the watchdog began to stop a call (GetTickCount(), 0: it is not stopping one). Under Wine
+// a thread that the module ended by the system call itself is never suspended, and asking for its
+// context never returns: the backstop then ends the process.
+volatile DWORD stopping_since = 0;
+constexpr DWORD STOPPING_LIMIT = 2000;
+
+DWORD WINAPI backstop(void*) {
+  for (;;) {
+    Sleep(100);
+    const DWORD since = stopping_since;
+    if (since != 0 && GetTickCount() - since > STOPPING_LIMIT) {
+      TerminateProcess(GetCurrentProcess(), STUCK_CALL_EXIT);
+    }
+  }
+}
+
 // Every 20 ms: the call that is over its limit is sent to the recovery
 // stub, as if it had faulted. A thread that cannot be moved (stuck in the system) or that is gone
 // leaves no way to go on: the process ends with STUCK_CALL_EXIT, for whoever ran it to report.
@@ -174,7 +190,15 @@ DWORD WINAPI watch(void*) {
     const DWORD limit = time_limit;
     if (g == nullptr || limit == 0 || GetTickCount() - g->started < limit) continue;
     const LONG call = calls;
-    if (SuspendThread(shielded_thread) == static_cast<DWORD>(-1)) continue;
+    // Started with the first call to stop, not before: see start_watchdog().
+    static const bool backstopped =
+        (CloseHandle(CreateThread(nullptr, 64 * 1024, backstop, nullptr, 0, nullptr)), true);
+    (void)backstopped;
+    stopping_since = GetTickCount() | 1;
+    if (SuspendThread(shielded_thread) == static_cast<DWORD>(-1)) {
+      stopping_since = 0;
+      continue;
+    }
     if (current == g && calls == call) {
       CONTEXT context{};
       context.ContextFlags = CONTEXT_CONTROL;
@@ -187,6 +211,7 @@ DWORD WINAPI watch(void*) {
       }
     }
     ResumeThread(shielded_thread);
+    stopping_since = 0;
     for (int wait = 0; wait < 100 && current == g && calls == call; ++wait) Sleep(20);
     if (current == g && calls == call) TerminateProcess(GetCurrentProcess(), STUCK_CALL_EXIT);
   }
