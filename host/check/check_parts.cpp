@@ -46,6 +46,8 @@ void records_part(const Platform& platform, const std::string& path, const Behav
   }
 }
 
+constexpr unsigned LOAD_MARGIN_SECONDS = 5;
+
 std::string exit_text(int code) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(code));
@@ -149,8 +151,9 @@ PartFindings run_part(const Platform& platform, Part part, TonePlace place, cons
                       const BehaviourOptions& options, CheckReport& report) {
   if (!platform.run_child) return run_part_here(platform, part, path, options, report);
   const unsigned wait = options.level->part_seconds;
-  // Loading runs the module's DllMain: one call into the module, with one call's limit.
-  const unsigned load_limit = options.call_seconds;
+  // Loading runs the module's DllMain, one call under the child's own limit; the parent ends a
+  // run stuck in it only where the child could not stop it itself.
+  const unsigned load_limit = options.call_seconds + LOAD_MARGIN_SECONDS;
   const ChildRun run = platform.run_child(
       {place, part_run(part).name, path, child_arguments(options), wait, load_limit});
   const ChildAnswers answers = run.ran ? read_child_answers(run.output) : ChildAnswers{};
