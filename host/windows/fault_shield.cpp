@@ -190,16 +190,10 @@ DWORD WINAPI watch(void*) {
     const DWORD limit = time_limit;
     if (g == nullptr || limit == 0 || GetTickCount() - g->started < limit) continue;
     const LONG call = calls;
-    // Started with the first call to stop, not before: see start_watchdog().
-    static const bool backstopped =
-        (CloseHandle(CreateThread(nullptr, 64 * 1024, backstop, nullptr, 0, nullptr)), true);
-    (void)backstopped;
-    stopping_since = GetTickCount() | 1;
-    if (SuspendThread(shielded_thread) == static_cast<DWORD>(-1)) {
-      stopping_since = 0;
-      continue;
-    }
+    if (SuspendThread(shielded_thread) == static_cast<DWORD>(-1)) continue;
+    // `g` may have been read as its call ended: only the same call, still on, is stopped.
     if (current == g && calls == call) {
+      stopping_since = GetTickCount() | 1;
       CONTEXT context{};
       context.ContextFlags = CONTEXT_CONTROL;
       if (GetThreadContext(shielded_thread, &context)) {
@@ -217,14 +211,15 @@ DWORD WINAPI watch(void*) {
   }
 }
 
-// The watchdog starts with the first shielded call under a limit, not with the limit: a process
-// that never calls a module (a check of a file the loader is not given) starts no thread, and
-// Wine was seen to crash now and then when one ended just after starting one.
+// The watchdog and its backstop start with the first shielded call under a limit, not with the
+// limit: a process that never calls a module (a check of a file the loader is not given) starts no
+// thread, and Wine was seen to crash now and then when one ended just after starting one.
 void start_watchdog() {
   if (time_limit == 0 || shielded_thread != nullptr) return;
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &shielded_thread, 0,
                   FALSE, DUPLICATE_SAME_ACCESS);
   CloseHandle(CreateThread(nullptr, 64 * 1024, watch, nullptr, 0, nullptr));
+  CloseHandle(CreateThread(nullptr, 64 * 1024, backstop, nullptr, 0, nullptr));
 }
 
 }  // namespace
