@@ -63,6 +63,10 @@ void convention_checks(CheckReport& report) {
     return true;
   });
   for (const checks::Check* check : checks::convention) {
+    if (!THUNK_WATCHES_CALLS) {
+      report.add(*check, Verdict::skip, "this platform calls the module directly (x86 only)");
+      continue;
+    }
     std::string broken;
     for (const CheckResult& r : answered) {
       if (r.name == check->name) broken += (broken.empty() ? "" : "; ") + r.detail;

@@ -27,6 +27,13 @@ struct ConventionBreach : std::runtime_error {
   unsigned rules;  // a bit per Convention
 };
 
+// Whether calls go through the thunk here, and so whether what they broke can be seen.
+#if defined(__i386__)
+inline constexpr bool THUNK_WATCHES_CALLS = true;
+#else
+inline constexpr bool THUNK_WATCHES_CALLS = false;
+#endif
+
 // The most stack one call may use, the system's and the host's services it calls included.
 inline constexpr std::uint32_t STACK_DEPTH_LIMIT = 32 * 1024;
 
