@@ -166,7 +166,8 @@ void install_handler() {
 volatile DWORD stopping_since = 0;
 constexpr DWORD STOPPING_LIMIT = 2000;
 
-DWORD WINAPI backstop(void*) {
+DWORD WINAPI backstop(void* started) {
+  SetEvent(started);
   for (;;) {
     Sleep(100);
     const DWORD since = stopping_since;
@@ -179,7 +180,8 @@ DWORD WINAPI backstop(void*) {
 // Every 20 ms: the call that is over its limit is sent to the recovery
 // stub, as if it had faulted. A thread that cannot be moved (stuck in the system) or that is gone
 // leaves no way to go on: the process ends with STUCK_CALL_EXIT, for whoever ran it to report.
-DWORD WINAPI watch(void*) {
+DWORD WINAPI watch(void* started) {
+  SetEvent(started);
   for (;;) {
     Sleep(20);
     Guard* g = current;
@@ -218,8 +220,17 @@ void start_watchdog() {
   if (time_limit == 0 || shielded_thread != nullptr) return;
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &shielded_thread, 0,
                   FALSE, DUPLICATE_SAME_ACCESS);
-  CloseHandle(CreateThread(nullptr, 64 * 1024, watch, nullptr, 0, nullptr));
-  CloseHandle(CreateThread(nullptr, 64 * 1024, backstop, nullptr, 0, nullptr));
+  // Each is waited for until it runs: a new thread first tells the loaded DLLs it attached, under
+  // the loader's lock, which a DllMain that never returns holds for good.
+  for (LPTHREAD_START_ROUTINE body : {watch, backstop}) {
+    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 64 * 1024, body, started, 0, nullptr);
+    if (thread != nullptr) {
+      WaitForSingleObject(started, INFINITE);
+      CloseHandle(thread);
+    }
+    CloseHandle(started);
+  }
 }
 
 }  // namespace
