@@ -309,6 +309,9 @@ void PanelRun::close() {
   for (auto& [key, gauge] : modules_) {
     if (gauge) disconnect(*gauge, platform_.shield);  // null: it never opened
   }
+  for (auto& [key, gauge] : modules_) {
+    if (gauge) unload(*gauge, platform_.shield);
+  }
 }
 
 void PanelRun::close_quietly() noexcept {

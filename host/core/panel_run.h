@@ -88,7 +88,7 @@ class PanelRun {
   const Image& picture() const { return canvas_; }
   // Pre-kill of every placement still alive: their lives end. Throws the first fault.
   void end();
-  // Every life ended and every module disconnected, each once. Throws the first fault.
+  // Every life ended, every module disconnected and let go, each once. Throws the first fault.
   void close();
   // As close(), past every fault.
   void close_quietly() noexcept;
