@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "host/core/error.h"
 #include "host/core/numbers.h"
@@ -98,6 +99,14 @@ PanelGauge gauge_line(const std::string& value, int line) {
 }
 
 }  // namespace
+
+Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height) {
+  if (!placement.width) return {gauge_width, gauge_height};
+  const int w = *placement.width;
+  if (placement.height) return {w, *placement.height};
+  const double h = std::round(static_cast<double>(w) * gauge_height / gauge_width);
+  return {w, std::max(1, static_cast<int>(std::min<double>(h, MAX_PANEL_SIDE)))};
+}
 
 std::size_t comment_at(std::string_view line) {
   return std::min(std::min(line.find("//"), line.find(';')), line.size());

@@ -27,14 +27,6 @@ struct PanelPoint {
   int y = 0;
 };
 
-// The size a placement draws at: its w x h, the height from the gauge's aspect when only w is
-// given, the gauge's own size when neither is.
-struct Size {
-  int width = 0;
-  int height = 0;
-};
-Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height);
-
 // The bytes of the bitmap a window's file= names, at its path beside the panel file; throws
 // HostError "PATH: ..." when they cannot be had.
 using BackgroundReader = std::function<std::vector<std::uint8_t>(const std::string& path)>;

@@ -22,6 +22,7 @@
 #include "host/core/records.h"
 #include "host/core/text.h"
 #include "host/web/canvas_bytes.h"
+#include "host/web/embedded_art.h"
 #include "host/web/linked_modules.h"
 #include "host/web/next_click.h"
 #include "host/web/simulator_side.h"
@@ -368,10 +369,20 @@ EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes) {
   }
 }
 
+// The sample panel, on the background the build drew for it.
 EMSCRIPTEN_KEEPALIVE const char* panel_open_sample() {
+  constexpr const char* name = "sample_panel.cfg";
   panel_text(static_cast<double>(std::strlen(SAMPLE_PANEL)));
   std::memcpy(incoming.text.data(), SAMPLE_PANEL, incoming.text.size());
-  return panel_open("sample_panel.cfg", static_cast<double>(incoming.text.size()));
+  const auto bytes = static_cast<double>(incoming.text.size());
+  read_incoming(name, bytes);
+  if (incoming.window && !incoming.window->background.empty()) {
+    const std::string path = relative_to(folder_of(name), incoming.window->background);
+    if (const std::vector<std::uint8_t>* background = embedded_file(path)) {
+      incoming.files[file_key(path)] = {*background, background->size()};
+    }
+  }
+  return panel_open(name, bytes);
 }
 
 // The modules the panel open places, in the order first placed: ["zep_k_throttle", ...].

@@ -616,7 +616,9 @@ async function assertLive(page, u, what) {
     .catch((e) => { throw new Error(`${what}: a click is not logged (${e.message})`); });
 }
 
-const sample = fs.readFileSync(path.join(__dirname, '..', '..', 'gauges', 'sample_panel.cfg'), 'utf8');
+// The sample's text without its background, which is not opened with it.
+const sample = fs.readFileSync(path.join(__dirname, '..', '..', 'gauges', 'sample_panel.cfg'), 'utf8')
+  .replace(/^file=.*\n/m, '');
 // The sample with one comment line after it, `bytes` long in all.
 const padded = (bytes) => sample + ';' + 'x'.repeat(bytes - sample.length - 2) + '\n';
 
