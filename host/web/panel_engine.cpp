@@ -369,19 +369,23 @@ EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes) {
   }
 }
 
-// The sample panel, on the background the build drew for it.
+// Offers the sample panel's background, built into the page, with the panel file panel_text took
+// (`bytes` long, named `name`): the sample opens on it, laid out or not.
+EMSCRIPTEN_KEEPALIVE void panel_offer_sample_files(const char* name, double bytes) {
+  read_incoming(name, bytes);
+  if (!incoming.window || incoming.window->background.empty()) return;
+  const std::string path = relative_to(folder_of(name), incoming.window->background);
+  if (const std::vector<std::uint8_t>* background = embedded_file(path)) {
+    incoming.files[file_key(path)] = {*background, background->size()};
+  }
+}
+
 EMSCRIPTEN_KEEPALIVE const char* panel_open_sample() {
   constexpr const char* name = "sample_panel.cfg";
   panel_text(static_cast<double>(std::strlen(SAMPLE_PANEL)));
   std::memcpy(incoming.text.data(), SAMPLE_PANEL, incoming.text.size());
   const auto bytes = static_cast<double>(incoming.text.size());
-  read_incoming(name, bytes);
-  if (incoming.window && !incoming.window->background.empty()) {
-    const std::string path = relative_to(folder_of(name), incoming.window->background);
-    if (const std::vector<std::uint8_t>* background = embedded_file(path)) {
-      incoming.files[file_key(path)] = {*background, background->size()};
-    }
-  }
+  panel_offer_sample_files(name, bytes);
   return panel_open(name, bytes);
 }
 

@@ -25,6 +25,7 @@
       open: wrap('panel_open', 'string', ['string', 'number']),
       modules: wrap('panel_modules', 'string', []),
       openSample: wrap('panel_open_sample', 'string', []),
+      offerSample: wrap('panel_offer_sample_files', null, ['string', 'number']),
       running: wrap('panel_running', 'number', []),
       mostBytes: wrap('panel_most_bytes', 'number', []),
       width: wrap('panel_width', 'number', []),
@@ -447,7 +448,7 @@
     for (const s of sliders) s.set(0);
     const laid = layout.laidOut();
     const shown = laid === null ? current
-      : { ...current, load: panelLoad(current.name, laid.length, async () => laid, current.files || new Map()) };
+      : { ...current, load: panelLoad(current.name, laid.length, async () => laid, current.files || new Map(), current.sample) };
     return open(shown.load, shown, undefined, true);
   };
   // The README's picture (gauges/previews.cmake's GAUGE_COCKPIT_LIT): the sample, the values the
@@ -703,12 +704,14 @@
     open(panelLoad(name, panel.size, read, byKey), { name, sample: false, files: byKey });
   }
   // What opens a panel file of `size` bytes, read by `read`, with the bitmaps it names among
-  // `files` (by fileKey); on a working engine, as open() calls it.
-  function panelLoad(name, size, read, files) {
+  // `files` (by fileKey), or the sample's built into the page; on a working engine, as open()
+  // calls it.
+  function panelLoad(name, size, read, files, sample = false) {
     return async () => {
       const at = engine.text(size);  // which forgets the files of the opening before
       if (at !== 0) await copyIn(name, read, at);
       else if (size <= mostBytes) return name + ': out of memory; is the panel very large?';
+      if (sample) engine.offerSample(name, size);
       for (const path of JSON.parse(engine.wanted(name, size))) {
         const file = files.get(fileKey(path));
         if (file === undefined) continue;  // the engine says it is missing
