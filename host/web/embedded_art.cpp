@@ -38,14 +38,9 @@ std::size_t octal(std::string_view field) {
   return n;
 }
 
-struct TarEntry {
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-};
-
 // The files of a tar; other entries are passed over.
-std::vector<TarEntry> read_tar(std::span<const std::uint8_t> tar) {
-  std::vector<TarEntry> all;
+std::vector<EmbeddedFile> read_tar(std::span<const std::uint8_t> tar) {
+  std::vector<EmbeddedFile> all;
   for (std::size_t at = 0; at + TAR_BLOCK <= tar.size();) {
     const auto* header = reinterpret_cast<const char*>(tar.data() + at);
     const std::string_view name(header, strnlen(header, 100));
@@ -63,8 +58,8 @@ std::vector<TarEntry> read_tar(std::span<const std::uint8_t> tar) {
   return all;
 }
 
-const std::vector<TarEntry>& archive_files() {
-  static const std::vector<TarEntry> all = read_tar(inflate(deflate_stream(art_archive())));
+const std::vector<EmbeddedFile>& archive_files() {
+  static const std::vector<EmbeddedFile> all = read_tar(inflate(deflate_stream(art_archive())));
   return all;
 }
 
@@ -73,7 +68,7 @@ const std::vector<TarEntry>& archive_files() {
 const std::vector<EmbeddedBitmap>& embedded_art() {
   static const std::vector<EmbeddedBitmap> all = [] {
     std::vector<EmbeddedBitmap> bitmaps;
-    for (const TarEntry& file : archive_files()) {
+    for (const EmbeddedFile& file : archive_files()) {
       const std::size_t slash = file.name.find('/');
       if (slash == std::string::npos || !file.name.ends_with(".bmp")) continue;
       bitmaps.push_back(
@@ -86,11 +81,15 @@ const std::vector<EmbeddedBitmap>& embedded_art() {
   return all;
 }
 
-const std::vector<std::uint8_t>* embedded_file(std::string_view name) {
-  for (const TarEntry& file : archive_files()) {
-    if (file.name == name) return &file.bytes;
-  }
-  return nullptr;
+const std::vector<EmbeddedFile>& embedded_files() {
+  static const std::vector<EmbeddedFile> top = [] {
+    std::vector<EmbeddedFile> files;
+    for (const EmbeddedFile& file : archive_files()) {
+      if (file.name.find('/') == std::string::npos) files.push_back(file);
+    }
+    return files;
+  }();
+  return top;
 }
 
 }  // namespace host::web

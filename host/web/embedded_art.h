@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace host::web {
@@ -19,9 +18,12 @@ struct EmbeddedBitmap {
 // Unpacked at the first call; empty when the archive cannot be read.
 const std::vector<EmbeddedBitmap>& embedded_art();
 
-// A file packed at the archive's top beside the bitmaps (the sample panel's background), by its
-// name; null when there is none.
-const std::vector<std::uint8_t>* embedded_file(std::string_view name);
+// The files packed at the archive's top beside the bitmaps: the sample panel's background.
+struct EmbeddedFile {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+const std::vector<EmbeddedFile>& embedded_files();
 
 // The archive as the build packed it: <module>/<id>.bmp, and the files named at its top, in a
 // gzip-compressed tar.
