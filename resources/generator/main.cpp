@@ -68,7 +68,12 @@ void generate_kit(const std::string& panel_path, const std::filesystem::path& ou
     art::write_file(kit / (name + ".bmp"), art::encode_bmp(piece.unlit));
     art::write_file(kit / (name + ".png"), art::encode_png(piece.unlit));
   }
-  // The panel file's reader keeps the name inside the panel's folder.
+  const std::string outside =
+      host::outside_folders("background", window.background, host::BACKGROUND_INSTEAD);
+  if (!outside.empty()) {
+    throw std::runtime_error(panel_path + ":" + std::to_string(window.background_line) + ": " +
+                             outside);
+  }
   const std::filesystem::path background = out / window.background;
   art::make_directory(background.parent_path());
   art::write_file(background, art::encode_bmp(art::panel_background(window, pieces, panel_path)));
