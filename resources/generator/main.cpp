@@ -7,15 +7,14 @@
 // The same bytes on every run.
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "bmp_writer.h"
 #include "contact_sheet.h"
+#include "host/core/files.h"
 #include "host/core/panel_file.h"
 #include "kit_art.h"
 #include "module_art.h"
@@ -43,18 +42,10 @@ void generate(const std::filesystem::path& out) {
   art::write_file(out / "contact_sheet.png", art::encode_png(art::contact_sheet(modules)));
 }
 
-std::string read_panel(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path + ": cannot read it; check that it exists");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error(path + ": cannot read it");
-  return text;
-}
-
 void generate_kit(const std::string& panel_path, const std::filesystem::path& out) {
   const std::vector<host::PanelWindow> windows =
-      host::parse_panel_file(read_panel(panel_path), panel_path);
-  if (windows.empty()) throw std::runtime_error(panel_path + ": no [WindowNN] section");
+      host::parse_panel_file(host::read_text_file(panel_path, "a panel file"), panel_path);
+  if (windows.empty()) throw std::runtime_error(host::no_window(panel_path, windows, ""));
   const host::PanelWindow& window = windows.front();
   if (window.background.empty()) {
     throw std::runtime_error(panel_path + ":" + std::to_string(window.line) + ": [" +
