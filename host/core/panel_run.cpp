@@ -1,7 +1,6 @@
 #include "host/core/panel_run.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -12,14 +11,6 @@
 #include "host/core/text.h"
 
 namespace host {
-
-Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height) {
-  if (!placement.width) return {gauge_width, gauge_height};
-  const int w = *placement.width;
-  if (placement.height) return {w, *placement.height};
-  const double h = std::round(static_cast<double>(w) * gauge_height / gauge_width);
-  return {w, std::max(1, static_cast<int>(std::min<double>(h, MAX_PANEL_SIDE)))};
-}
 
 std::vector<std::uint8_t> read_background_file(const std::string& path) {
   return read_file(path, MAX_BITMAP_FILE_BYTES, "a panel background");

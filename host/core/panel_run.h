@@ -28,14 +28,6 @@ struct PanelPoint {
   int y = 0;
 };
 
-// The size a placement draws at: its w x h, the height from the gauge's aspect when only w is
-// given, the gauge's own size when neither is.
-struct Size {
-  int width = 0;
-  int height = 0;
-};
-Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height);
-
 // What a window shows where its background is missing or cannot be decoded: a plain colour,
 // named in the note.
 inline constexpr Pixel BACKDROP = rgb(48, 48, 48);
