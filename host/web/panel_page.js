@@ -141,6 +141,8 @@
         resize();
         writeAddress();
         layout.opened();
+        kept.opened(fileName(current.name), { restored: current.restored || null, again: current.again === true });
+        await picked.opened();
         if (!stopped) then();
       } catch (e) {
         fault(e);
@@ -446,8 +448,8 @@
   const reset = () => {
     for (const s of sliders) s.set(0);
     const laid = layout.laidOut();
-    const shown = laid === null ? current
-      : { ...current, load: panelLoad(current.name, laid.length, async () => laid, current.files || new Map()) };
+    const shown = laid === null ? { ...current, again: true }
+      : { ...current, again: true, load: panelLoad(current.name, laid.length, async () => laid, current.files || new Map()) };
     return open(shown.load, shown, undefined, true);
   };
   // The README's picture (gauges/previews.cmake's GAUGE_COCKPIT_LIT): the sample, the values the
@@ -466,7 +468,9 @@
     }, true);
   }
   $('reset').addEventListener('click', () => reset());
-  $('cockpit').addEventListener('click', () => cockpit());
+  $('cockpit').addEventListener('click', handled(() => {
+    if (kept.mayLeave('Show the README picture\'s state, on the sample panel')) cockpit();
+  }));
 
   // Only the controls of the modules the panel places.
   function showControlsOf(modules) {
@@ -665,7 +669,9 @@
     $('step').disabled = running;
   }));
   $('step').addEventListener('click', handled(frame));
-  $('sample').addEventListener('click', () => openSample());
+  $('sample').addEventListener('click', handled(() => {
+    if (kept.mayLeave('Open the sample panel')) openSample();
+  }));
 
   // A file's bytes as they are (read() gives them), written into the engine's memory at `at`.
   async function copyIn(name, read, at) {
@@ -687,20 +693,25 @@
     return panels.find((f) => f.name.toLowerCase() === 'panel.cfg') || panels[0] || null;
   }
   // Opens the panel file among `list` with the bitmaps it names; a panel file too long is refused
-  // by its size, never read, and so is a bitmap too large for a background.
+  // by its size, never read, and so is a bitmap too large for a background. `handles`, where the
+  // browser gives them, are the files' own (panel_handle.js); `asking` whether the layout shown
+  // with changes not saved asks first.
   let mostBytes = 0;
-  function openFiles(list) {
+  function openFiles(list, handles = [], asking = true) {
     const files = Array.from(list || []);
-    if (files.length === 0) return;
+    if (files.length === 0) return opening;
     const panel = panelFileOf(files);
     if (panel === null) {
       showError('None of the ' + files.length + ' files opened is a panel file (.cfg or .txt).');
-      return;
+      return opening;
     }
-    const byKey = new Map(files.map((f) => [fileKey(pathOf(f)), f]));
     const name = pathOf(panel);
+    if (asking && !kept.mayLeave('Open ' + name)) return opening;
+    const byKey = new Map(files.map((f) => [fileKey(pathOf(f)), f]));
     const read = async () => new Uint8Array(await panel.arrayBuffer());
-    open(panelLoad(name, panel.size, read, byKey), { name, sample: false, files: byKey });
+    // The panel file's handle first.
+    const own = handles.filter((h, i) => files[i] === panel).concat(handles.filter((h, i) => files[i] !== panel));
+    return open(panelLoad(name, panel.size, read, byKey), { name, sample: false, files: byKey, handles: own });
   }
   // What opens a panel file of `size` bytes, read by `read`, with the bitmaps it names among
   // `files` (by fileKey); on a working engine, as open() calls it.
@@ -736,7 +747,10 @@
   stage.addEventListener('drop', handled((e) => {
     e.preventDefault();
     stage.classList.remove('dropping');
-    openFiles(e.dataTransfer.files);
+    const files = Array.from(e.dataTransfer.files);
+    const handles = picked.dropped(e.dataTransfer);
+    if (handles === null) return openFiles(files);
+    return handles.then(handled(async (held) => openFiles(await Promise.all(held.map((h) => h.getFile())), held)));
   }));
   // The layout mode (panel_layout.js), on the panel shown.
   const layout = PanelLayout.start({
@@ -747,9 +761,42 @@
       clickAreas.take(live() && !stopped ? engine : null);
       showControlsOf(JSON.parse(engine.modules()));
       showPaused();
+      kept.changed();
+    },
+    async save(bytes) {
+      const saved = await picked.save(bytes);
+      if (saved.done) kept.saved(bytes);
+      return saved.text;
     },
     handled,
+  });
+  // The layouts kept in the browser's storage (panel_kept.js).
+  const kept = PanelKept.start({
+    written: () => layout.written(),
+    changes: () => (live() && !stopped ? engine.layout.undos() : 0),
+    // Over the panel file of the same name, as opened with its bitmaps and handles.
+    restore(entry, bytes) {
+      const same = fileName(current.name) === entry.name && !current.sample;
+      const name = same ? current.name : entry.name;
+      const files = same ? current.files : new Map();
+      return open(panelLoad(name, bytes.length, async () => bytes, files),
+        { name, sample: false, files, handles: same ? current.handles : [], restored: entry });
+    },
+    handled,
+  });
+  // The files picked, where the browser gives the page their handles (panel_handle.js).
+  const picked = PanelHandle.start({
+    shown: () => current,
+    pick: (files, handles) => openFiles(files, handles),
+    // The view kept: the zoom and values are the page's, the part of the panel in view the stage's.
+    async open(files, handles) {
+      const [left, top] = [stage.scrollLeft, stage.scrollTop];
+      await openFiles(files, handles, false);
+      stage.scrollLeft = left;
+      stage.scrollTop = top;
+    },
     download,
+    handled,
   });
 
   window.addEventListener('error', (e) => fault(e.error || e));

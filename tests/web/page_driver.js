@@ -132,8 +132,17 @@ function region(picture, x, y, width, height) {
   return { width, height, rgba };
 }
 
+// The viewport point of the middle of a panel pixel at the page's zoom, the page scrolled to its
+// top.
+async function panelAt(page, x, y) {
+  await page.evaluate(() => window.scrollTo(0, 0));
+  const box = await (await page.$('#panel')).boundingBox();
+  const zoom = Number(await page.$eval('#zoom', (s) => s.value));
+  return [box.x + (x + 0.5) * zoom, box.y + (y + 0.5) * zoom];
+}
+
 // What an engine function that hands over JSON (`name`, as '_panel_controls') returns.
 const engineJson = (page, name) =>
   page.evaluate((f) => JSON.parse(Module.UTF8ToString(Module[f]())), name);
 
-module.exports = { PAGE, engineJson, region, bitmap, canvasPicture, downloads, openFile, pick, withPage, writeFolder };
+module.exports = { PAGE, engineJson, panelAt, region, bitmap, canvasPicture, downloads, openFile, pick, withPage, writeFolder };
