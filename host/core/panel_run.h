@@ -17,6 +17,7 @@
 #include "host/core/image.h"
 #include "host/core/module.h"
 #include "host/core/panel_file.h"
+#include "host/core/picture_key.h"
 #include "host/core/placement.h"
 
 namespace host {
@@ -70,10 +71,14 @@ class PanelRun {
   // One frame of every placement, in order.
   void frame();
   // The last frame: the background stretched to the window, then every placement's picture
-  // scaled nearest-neighbour to its place, in order. Kept until the next call.
+  // scaled nearest-neighbour to its place, in order. Kept until the next call. Only what changed
+  // since the call before is drawn again: the places of the placements whose picture or place
+  // changed, before and now.
   const Image& draw();
   // What draw() drew last.
   const Image& picture() const { return canvas_; }
+  // The part of the canvas the last draw() drew again; empty when nothing on it changed.
+  const ImageRect& changed() const { return changed_; }
   // Pre-kill of every placement still alive: their lives end. Throws the first fault.
   void end();
   // Every life ended and every module disconnected, each once. Throws the first fault.
@@ -111,6 +116,8 @@ class PanelRun {
   // with `at`, when given.
   void place(const std::string& path, const PanelGauge& line, const std::string& at);
   void open(const PanelSource& source);
+  // Placements were inserted or removed: no picture kept is known to be whose.
+  void placements_came_or_went();
 
   const Loader& platform_;
   std::string folder_;  // the panel file's, and the gauge folders: where modules are found
@@ -122,7 +129,13 @@ class PanelRun {
   std::vector<Placement> placements_;
   std::optional<std::size_t> pressed_;
   Image canvas_;
-  std::vector<Image> pictures_;  // each placement's last frame, drawn into again
+  std::vector<Image> pictures_;      // each placement's last frame, drawn into again
+  std::vector<PictureKey> held_;     // what each of pictures_ holds
+  std::vector<PictureKey> keys_;     // what each placement shows at this draw
+  std::vector<PictureKey> shown_;    // and at the draw before, at the place
+  std::vector<ImageRect> shown_at_;  // it was then
+  bool all_changed_ = true;          // placements came or went: the whole canvas is drawn
+  ImageRect changed_;
   std::vector<ScaledLayer> layers_;
 };
 
