@@ -32,6 +32,7 @@
       setZoom: wrap('panel_set_zoom', null, ['number']),
       frame: wrap('panel_frame', 'number', []),
       picture: wrap('panel_picture', 'number', []),
+      changed: wrap('panel_changed', 'number', []),
       error: wrap('panel_error', 'string', []),
       frameNumber: wrap('panel_frame_number', 'number', []),
       set: wrap('panel_set', null, ['number', 'number']),
@@ -156,6 +157,7 @@
   const openSample = (then, fresh) => open(() => engine.openSample(), SAMPLE, then, fresh);
 
   function resize() {
+    wholePut = true;  // a canvas sized anew is blank
     if (fitting) zoom = fitZoom();
     engine.setZoom(zoom);
     canvas.width = overlay.width = engine.width() * zoom;
@@ -329,6 +331,27 @@
     return picture;
   }
 
+  // Only the part of the picture the engine drew again is put: most of a panel stands still.
+  let wholePut = true;
+  function putChanged(shown) {
+    const at = engine.changed();
+    const [x, y, width, height] = new Int32Array(instance.HEAPU8.buffer, at, 4);
+    try {
+      if (wholePut) {
+        context.putImageData(shown, 0, 0);
+      } else if (width > 0 && height > 0) {
+        const left = Math.floor(x * zoom);
+        const top = Math.floor(y * zoom);
+        context.putImageData(shown, 0, 0, left, top, Math.ceil((x + width) * zoom) - left,
+          Math.ceil((y + height) * zoom) - top);
+      }
+      wholePut = false;
+    } catch (e) {
+      wholePut = true;  // what was not put is put with the rest at the next frame
+      throw e;
+    }
+  }
+
   const frameNumber = $('frame');
   function frame() {
     if (stopped || engine === null || broken) return;
@@ -338,7 +361,7 @@
       showError(engine.error());
       return;
     }
-    context.putImageData(pictureAt(pixels), 0, 0);
+    putChanged(pictureAt(pixels));
     frameNumber.value = engine.frameNumber();
     addEvents();
     for (const s of sliders) s.show();

@@ -7,6 +7,7 @@
 'use strict';
 const fs = require('fs');
 const { openPage } = require('./chromium.js');
+const { framesBesideDisplay } = require('./page_driver.js');
 
 (async () => {
   const file = process.argv[2];
@@ -23,11 +24,15 @@ const { openPage } = require('./chromium.js');
       const picture = context.getImageData(0, 0, canvas.width, canvas.height);
       const frame = () => step.click();  // the page's own frame: engine, picture, log, controls
       const put = () => context.putImageData(picture, 0, 0);
-      // The left lever's control from one end to the other, then the frame that shows it.
+      // The left lever's control from one end to the other, then the frame that shows it; and
+      // that frame alone, the control moved before it untimed.
       const lever = document.getElementById('token-128');
-      const moving = () => {
+      const moveLever = () => {
         lever.value = lever.value === lever.min ? lever.max : lever.min;
         lever.dispatchEvent(new Event('input'));
+      };
+      const moving = () => {
+        moveLever();
         step.click();
       };
       let frames = 0;
@@ -37,14 +42,26 @@ const { openPage } = require('./chromium.js');
         if (f !== put) frames += n;
         return (performance.now() - start) / n;
       };
+      const leverFrames = (n) => {
+        let took = 0;
+        for (let i = 0; i < n; ++i) {
+          moveLever();
+          const start = performance.now();
+          step.click();
+          took += performance.now() - start;
+        }
+        frames += n;
+        return took / n;
+      };
       const first = Number(counter.value);
       each(frame, 30);
       each(moving, 30);
       each(put, 30);
-      let best = { frame: Infinity, moving: Infinity, put: Infinity };
+      let best = { frame: Infinity, moving: Infinity, lever: Infinity, put: Infinity };
       for (let round = 0; round < 5; ++round) {
         best = { frame: Math.min(best.frame, each(frame, 100)),
-          moving: Math.min(best.moving, each(moving, 100)), put: Math.min(best.put, each(put, 100)) };
+          moving: Math.min(best.moving, each(moving, 100)), lever: Math.min(best.lever, leverFrames(100)),
+          put: Math.min(best.put, each(put, 100)) };
       }
       const ran = Number(counter.value) - first;
       const error = document.getElementById('error').textContent;
@@ -65,24 +82,14 @@ const { openPage } = require('./chromium.js');
     const box = await (await page.$('#panel')).boundingBox();
     await page.mouse.move(box.x + (108 + 133) * 2, box.y + (190 + 150) * 2);
     await page.mouse.down();
-    const held = await page.evaluate(() => new Promise((done) => {
-      const frameNumber = () => Number(document.getElementById('frame').value);
-      const first = frameNumber();
-      let ticks = 0;
-      const start = performance.now();
-      const tick = () => {
-        ++ticks;
-        if (performance.now() - start < 2000) return requestAnimationFrame(tick);
-        return done({ frames: frameNumber() - first, ticks, seconds: (performance.now() - start) / 1000 });
-      };
-      requestAnimationFrame(tick);
-    }));
+    const held = await framesBesideDisplay(page);
     await page.mouse.up();
-    console.log(`== The panel page in headless Chromium, zoom 2 (${cost.width} x ${cost.height}), goal: within 3x ==`);
+    console.log(`== The panel page in headless Chromium, zoom 2 (${cost.width} x ${cost.height}), goal: a frame in which a lever moves within 2x ==`);
     const us = (ms) => `${(ms * 1000).toFixed(0)} us`;
     console.log(`one whole-panel frame ${us(cost.frame)}, one putImageData ${us(cost.put)}: ` +
       `${(cost.frame / cost.put).toFixed(2)}x`);
-    console.log(`the same with the left lever moved end to end before each frame: ` +
+    console.log(`a frame in which the left lever moves end to end (only what changed drawn and put): ` +
+      `${us(cost.lever)}, ${(cost.lever / cost.put).toFixed(2)}x; with its control's input handled before it ` +
       `${us(cost.moving)}, ${(cost.moving / cost.put).toFixed(2)}x`);
     console.log(`left lever held: ${held.frames} frames drawn in ${held.seconds.toFixed(2)} s, ` +
       `${held.ticks} display frames (${(held.ticks / held.seconds).toFixed(1)} per second)`);
