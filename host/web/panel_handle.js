@@ -84,13 +84,14 @@ const PanelHandle = (function () {
       return say('Watching ' + handles[0].name + '.');
     }));
 
-    // The handles of the files dropped, in the drop's own event (the list goes with it), or null
-    // where the browser gives none.
+    // The handles of the files dropped, asked for in the drop's own event (the list goes with it):
+    // null where the browser gives none, else a promise of them, or of null when one is no file
+    // (a folder: the page's own picks say what it does with one).
     function dropped(transfer) {
       const items = Array.from(transfer.items || []).filter((i) => i.kind === 'file');
       if (items.length === 0 || typeof items[0].getAsFileSystemHandle !== 'function') return null;
       return Promise.all(items.map((i) => i.getAsFileSystemHandle()))
-        .then((handles) => handles.filter((h) => h !== null && h.kind === 'file'));
+        .then((handles) => (handles.every((h) => h !== null && h.kind === 'file') ? handles : null));
     }
     // Picked by the browser's own file picker, where it has one that gives handles.
     const pick = $('pick-file');

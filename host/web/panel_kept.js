@@ -4,7 +4,8 @@
 // asks first. The page (panel_page.js) starts it and tells it what is shown and when it changes.
 const PanelKept = (function () {
   'use strict';
-  // One entry a file name: { name, text (its bytes as a binary string), changes, time }.
+  // One entry a file name: { name, text (its bytes as a binary string), window (the section
+  // shown), changes, time }.
   const PREFIX = 'panel-layout:';
   // The oldest go past this many: the storage of a page is a few megabytes.
   const MOST_KEPT = 8;
@@ -40,7 +41,8 @@ const PanelKept = (function () {
   }
 
   // `shell`: written() the whole file as laid out now (or null), changes() the edits undo can take
-  // back, restore(entry, bytes) opens a kept layout, handled(f) as the page has it.
+  // back, window() the section shown, restore(entry, bytes) opens a kept layout, handled(f) as the
+  // page has it.
   function start(shell) {
     const $ = (id) => document.getElementById(id);
     // What is shown: its file's name, the bytes it was opened or last saved with (null for a
@@ -125,7 +127,7 @@ const PanelKept = (function () {
       const now = changesNow();
       if (now === null) return;
       pending = now.unsaved
-        ? { name: shown.name, text: asText(now.bytes), changes: now.changes, time: Date.now() }
+        ? { name: shown.name, text: asText(now.bytes), window: shell.window(), changes: now.changes, time: Date.now() }
         : { name: shown.name, remove: true };
       later();
     }
