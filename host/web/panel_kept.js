@@ -46,8 +46,8 @@ const PanelKept = (function () {
   function start(shell) {
     const $ = (id) => document.getElementById(id);
     // What is shown: its file's name, the bytes it was opened or last saved with (null for a
-    // layout restored and not saved since: the file on disk is not these), and the changes it
-    // carries from before it was restored.
+    // layout restored and not saved since: the file on disk is not these), the changes it carries
+    // from before it was restored or opened again, and the changes counted at the last edit.
     let shown = null;
     let pending = null;  // the entry to write, or { name, remove: true }
     let writes = 0;
@@ -126,6 +126,7 @@ const PanelKept = (function () {
     function changed() {
       const now = changesNow();
       if (now === null) return;
+      shown.count = now.changes;
       pending = now.unsaved
         ? { name: shown.name, text: asText(now.bytes), window: shell.window(), changes: now.changes, time: Date.now() }
         : { name: shown.name, remove: true };
@@ -152,16 +153,18 @@ const PanelKept = (function () {
 
     return {
       // A panel shown, `name` its file's: opened as it is on disk, or `restored` from an entry,
-      // or opened `again` as laid out (Reset), which changes nothing of what is saved.
+      // or opened `again` as laid out (Reset, another window), which changes nothing of what is
+      // saved and starts an undo history of its own.
       opened(name, { restored = null, again = false } = {}) {
         write();
         if (again && shown !== null && shown.name === name) {
+          shown.base = shown.count;
           changed();
         } else if (restored !== null) {
-          shown = { name, baseline: null, base: restored.changes };
+          shown = { name, baseline: null, base: restored.changes, count: restored.changes };
           changed();
         } else {
-          shown = { name, baseline: shell.written(), base: 0 };
+          shown = { name, baseline: shell.written(), base: 0, count: 0 };
         }
         offer();
       },

@@ -14,6 +14,14 @@ const GEAR = 'gauge04=zepk_gearlights!zepk_gearlights, 252, 100, 56, 78';
 const placements = (page) => engineJson(page, '_panel_layout_placements');
 const shownName = (page) => page.$eval('#panel-name', (o) => o.value);
 const offers = (page) => page.$$eval('#kept .kept-restore', (bs) => bs.map((b) => b.textContent));
+// The sample with a second window of one lamp.
+const TWO_WINDOWS = SAMPLE + '\n[Window01]\nsize_mm=100,100\ngauge00=zep_k_engwarn1_center!zep_k_engwarn1_center, 10, 10\n';
+const windowShown = (page) => page.$eval('#window', (s) => s.value);
+async function chooseWindow(page, section) {
+  const before = await opens(page);
+  await page.select('#window', section);
+  await untilOpened(page, before);
+}
 
 // A drag in layout mode, from one panel pixel to another; resolves once the page has kept it.
 async function drag(page, [x, y], [toX, toY]) {
@@ -44,13 +52,15 @@ const opens = (page) => page.$eval('body', (b) => Number(b.dataset.opened));
 const untilOpened = (page, before) =>
   page.waitForFunction((n) => Number(document.body.dataset.opened) > n, { timeout: 60000 }, before);
 
-test('a layout not saved is kept through a reload, which asks first, and restored', () =>
+test('a layout not saved is kept through a reload, which asks first, and restored in its window', () =>
   withPage(async (page, opened) => {
     const asked = dialogs(page);
-    assert.equal(await openFile(page, 'panel.cfg', SAMPLE), '');
+    assert.equal(await openFile(page, 'panel.cfg', TWO_WINDOWS), '');
     await page.click('#layout-mode');
     await drag(page, [280, 139], [290, 144]);
     await drag(page, [290, 144], [295, 154]);
+    // Another window of the same file: its changes go with it.
+    await chooseWindow(page, 'Window01');
     assert.deepEqual(asked.seen, []);
 
     await page.reload({ waitUntil: 'load' });
@@ -69,11 +79,14 @@ test('a layout not saved is kept through a reload, which asks first, and restore
     await page.click('#kept .kept-restore');
     await untilOpened(page, before);
     assert.equal(await shownName(page), 'panel.cfg');
+    assert.equal(await windowShown(page), 'Window01');
+    await chooseWindow(page, 'Window00');
     assert.deepEqual([(await placements(page))[4].x, (await placements(page))[4].y], [267, 115]);
     await page.click('#layout-mode');
     assert.match(await page.$eval('#layout-section', (t) => t.value),
       /\ngauge04=zepk_gearlights!zepk_gearlights, 267, 115, 56, 78\n/);
     assert.deepEqual(await offers(page), [], 'the layout shown is not offered');
+    assert.match(await page.evaluate(() => localStorage.getItem('panel-layout:panel.cfg')), /"changes":2,/);
     assert.deepEqual(opened.consoleErrors, []);
   }));
 
@@ -141,7 +154,7 @@ test('Save downloads the file under the name it was opened with, and nothing is 
 test('a file dropped on the panel is watched: opened again as it changes on disk, the view and values kept', () =>
   withPage(async (page) => {
     const asked = dialogs(page);
-    const folder = writeFolder({ 'panel.cfg': SAMPLE });
+    const folder = writeFolder({ 'panel.cfg': TWO_WINDOWS });
     const file = path.join(folder, 'panel.cfg');
     try {
       assert.equal(await page.$eval('#watch', (w) => w.disabled), true, 'no file to watch');
@@ -155,6 +168,7 @@ test('a file dropped on the panel is watched: opened again as it changes on disk
       assert.equal(await shownName(page), 'panel.cfg');
       await page.click('#watch');
       await page.waitForFunction(() => document.getElementById('watch-state').textContent === 'Watching panel.cfg.');
+      await chooseWindow(page, 'Window01');
       await page.select('#zoom', '3');
       const lever = 128;
       await page.$eval(`#value-${lever}`, (box) => {
@@ -162,10 +176,11 @@ test('a file dropped on the panel is watched: opened again as it changes on disk
         box.dispatchEvent(new Event('input'));
       });
 
-      fs.writeFileSync(file, SAMPLE.replace(GEAR, GEAR.replace('252, 100', '40, 300')));
+      fs.writeFileSync(file, TWO_WINDOWS.replace(', 10, 10\n', ', 60, 70\n'));
       await page.waitForSelector('body[data-reopened="1"]', { timeout: 60000 });
       assert.equal(await page.$eval('#error', (e) => e.textContent), '');
-      assert.deepEqual([(await placements(page))[4].x, (await placements(page))[4].y], [40, 300]);
+      assert.equal(await windowShown(page), 'Window01');
+      assert.deepEqual([(await placements(page))[0].x, (await placements(page))[0].y], [60, 70]);
       assert.equal(await page.$eval('#zoom', (s) => s.value), '3');
       assert.equal(await page.evaluate((t) => Module._panel_get(t), lever), 9000);
       assert.equal(await page.$eval(`#value-${lever}`, (b) => b.value), '9000');
@@ -179,7 +194,7 @@ test('a file dropped on the panel is watched: opened again as it changes on disk
       assert.equal(await page.$eval('#layout-note', (p) => p.textContent), 'panel.cfg is not saved.');
       assert.deepEqual(asked.seen.map((d) => [d.type, d.message]),
         [['confirm', 'Write panel.cfg in place, over the file on disk, as laid out?']]);
-      assert.match(fs.readFileSync(file, 'utf8'), /, 40, 300, 56, 78/);
+      assert.match(fs.readFileSync(file, 'utf8'), /, 60, 70\n$/);
     } finally {
       fs.rmSync(folder, { recursive: true, force: true });
     }
