@@ -149,6 +149,30 @@ function region(picture, x, y, width, height) {
   return { width, height, rgba };
 }
 
+// The viewport point of the middle of a panel pixel at the page's zoom, the page scrolled to its
+// top.
+async function panelAt(page, x, y) {
+  await page.evaluate(() => window.scrollTo(0, 0));
+  const box = await (await page.$('#panel')).boundingBox();
+  const zoom = Number(await page.$eval('#zoom', (s) => s.value));
+  return [box.x + (x + 0.5) * zoom, box.y + (y + 0.5) * zoom];
+}
+
+// The frames the page draws in two seconds from now, beside the display's frames in that time:
+// resolves with { frames, ticks, seconds }.
+const framesBesideDisplay = (page) => page.evaluate(() => new Promise((done) => {
+  const frameNumber = () => Number(document.getElementById('frame').value);
+  const first = frameNumber();
+  let ticks = 0;
+  const start = performance.now();
+  const tick = () => {
+    ++ticks;
+    if (performance.now() - start < 2000) return requestAnimationFrame(tick);
+    return done({ frames: frameNumber() - first, ticks, seconds: (performance.now() - start) / 1000 });
+  };
+  requestAnimationFrame(tick);
+}));
+
 // What an engine function that hands over JSON (`name`, as '_panel_controls') returns.
 const engineJson = (page, name) =>
   page.evaluate((f) => JSON.parse(Module.UTF8ToString(Module[f]())), name);
@@ -170,5 +194,5 @@ function panelHost() {
     }
   }
 }
-module.exports = { PAGE, engineJson, region, bitmap, decodeBmp, canvasPicture, downloads, openFile, panelHost, pick,
-  withPage, writeFolder };
+module.exports = { PAGE, engineJson, framesBesideDisplay, panelAt, region, bitmap, decodeBmp, canvasPicture, downloads,
+  openFile, panelHost, pick, withPage, writeFolder };

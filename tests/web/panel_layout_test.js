@@ -21,13 +21,7 @@ const boxes = (page) => page.$$eval(['#layout-x', '#layout-y', '#layout-width', 
 const where = (p) => [p.x, p.y, p.width, p.height];
 const section = (page) => page.$eval('#layout-section', (t) => t.value);
 
-// The viewport point of the middle of a panel pixel at the page's zoom.
-async function at(page, x, y) {
-  await page.evaluate(() => window.scrollTo(0, 0));
-  const box = await (await page.$('#panel')).boundingBox();
-  const zoom = Number(await page.$eval('#zoom', (s) => s.value));
-  return [box.x + (x + 0.5) * zoom, box.y + (y + 0.5) * zoom];
-}
+const at = driver.panelAt;
 // A drag with the left button from one panel pixel to another.
 async function drag(page, [x, y], [toX, toY]) {
   await page.mouse.move(...await at(page, x, y));

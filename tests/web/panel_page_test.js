@@ -712,6 +712,10 @@ test('an error of the page\'s own script is shown and the frames go on', () =>
         }
         return put.apply(this, args);
       };
+      // A frame with something to put: only what changed is.
+      const lever = document.getElementById('value-128');
+      lever.value = '9000';
+      lever.dispatchEvent(new Event('input'));
     });
     await page.waitForFunction(() => /putImageData failed once/.test(document.getElementById('error').textContent));
     assert.match(await page.$eval('#error', (e) => e.textContent),
