@@ -13,6 +13,8 @@ file(WRITE ${out}/elsewhere/one.cfg "${panel_head}gauge00=host_fixture!host_fixt
 file(WRITE ${out}/elsewhere/climbing.cfg "${panel_head}gauge00=../../modules/host_fixture!host_fixture, 0, 0\n")
 file(WRITE ${out}/elsewhere/absolute.cfg "${panel_head}gauge00=${m}/host_fixture!host_fixture, 0, 0\n")
 file(WRITE ${out}/elsewhere/drive.cfg "${panel_head}gauge00=Z:${m}/host_fixture!host_fixture, 0, 0\n")
+# A shipped gauge's name, found in a fixture's folder through --gauges.
+file(WRITE ${out}/elsewhere/genuine.cfg "${panel_head}gauge00=zep_k_engwarn1_center!zep_k_engwarn1_center, 0, 0\n")
 # A gauge wholly off its window, and one gauge more than a window holds.
 file(WRITE ${out}/elsewhere/off_window.cfg "${panel_head}gauge00=host_fixture!host_fixture, 16000, -16000\n")
 set(crowded "${panel_head}")
@@ -67,15 +69,15 @@ set(cases
   "wide_render|0|wrote .*/日本/wide.png \\(48 x 32\\)|render|${m}/日本/host_fixture.gau|-o|${out}/日本/wide.png"
   "wide_run|0|drawing.txt: 23 of 23 expectations held|run|${m}/日本/host_fixture.gau|${m}/ā/drawing.txt"
   "wide_panel|0|1 gauge on \\[Window00\\], 48 x 32|panel|${m}/ā/one_fixture.cfg|-o|${out}/ā/panel.png"
-  "wide_check|0|checking .*/日本/host_fixture.gau.*summary  34 checks: pass 31, info 3, warn 0, fail 0|check|${m}/日本/host_fixture.gau|--rounds|5"
-  "check|0|checking .*host_fixture.gau \\(seed 42. replay with --seed 42\\).*pass  structure.exports.*pass  header.name.*info  bitmaps.icon-frames.*icon, resource 200\\) frame 2 \\(bitmap 202\\).*pass  values.no-fault.*pass  values.repeatable.*judged: .*pass  clicks.no-fault.*2 of 2 areas called.*pass  clicks.return-zero.*pass  lifecycle.rounds.*40 rounds.*info  lifecycle.sound-library.*never loaded.*pass  lifecycle.handles.*pass  lifecycle.memory.*pass  loading.current-directory.*info  loading.application-directory.*not applicable.*summary  34 checks: pass 31, info 3, warn 0, fail 0, skip 0|check|${m}/host_fixture.gau|--seed|42|--rounds|40"
-  "check_json|0|\"module\": \".*host_fixture.gau\", \"seed\": 5,.*\"name\": \"values.no-fault\", \"verdict\": \"pass\".*\"figures\": {.*\"lifecycle.rounds\": 20.*\"summary\": {\"checks\": 34, \"pass\": 31, \"info\": 3, \"warn\": 0, \"fail\": 0, \"skip\": 0, \"failed\": false}}|check|${m}/host_fixture.gau|--json|--seed|5|--rounds|20"
-  "check_truncated|1|fail  structure.file +the file is a 32-bit PE image: section .data.s data lies outside the file.*skip  load.module.*not given to the loader: section .data.s data lies outside the file. the module is not loaded.*skip  values.*summary  12 checks|check|${m}/truncated.gau"
+  "wide_check|0|checking .*/日本/host_fixture.gau.*summary  39 checks: pass 36, info 3, warn 0, fail 0|check|${m}/日本/host_fixture.gau|--rounds|5"
+  "check|0|checking .*host_fixture.gau \\(seed 42. replay with --seed 42\\).*pass  structure.exports.*pass  header.name.*info  bitmaps.icon-frames.*icon, resource 200\\) frame 2 \\(bitmap 202\\).*pass  values.no-fault.*pass  values.repeatable.*judged: .*pass  clicks.no-fault.*2 of 2 areas called.*pass  clicks.return-zero.*pass  lifecycle.rounds.*40 rounds.*info  lifecycle.sound-library.*never loaded.*pass  lifecycle.handles.*pass  lifecycle.memory.*pass  loading.current-directory.*info  loading.application-directory.*not applicable.*summary  39 checks: pass 36, info 3, warn 0, fail 0, skip 0|check|${m}/host_fixture.gau|--seed|42|--rounds|40"
+  "check_json|0|\"module\": \".*host_fixture.gau\", \"seed\": 5,.*\"name\": \"values.no-fault\", \"verdict\": \"pass\".*\"figures\": {.*\"lifecycle.rounds\": 20.*\"summary\": {\"checks\": 39, \"pass\": 36, \"info\": 3, \"warn\": 0, \"fail\": 0, \"skip\": 0, \"failed\": false}}|check|${m}/host_fixture.gau|--json|--seed|5|--rounds|20"
+  "check_truncated|1|fail  structure.file +the file is a 32-bit PE image: section .data.s data lies outside the file.*skip  load.module.*not given to the loader: section .data.s data lies outside the file. the module is not loaded.*skip  values.*summary  13 checks|check|${m}/truncated.gau"
   "check_not_pe|1|fail  structure.file +the file is a 32-bit PE image: no MZ header.*skip  load.module.*skip  lifecycle.*the module did not load|check|${m}/not_a_module.gau"
   "check_no_exports|1|fail  structure.exports.*ImportTable @1. export Linkage @1 DATA.*fail  structure.version.*no version resource.*fail  load.module.*exports no Linkage record|check|${m}/no_linkage.gau"
   "check_amd64|1|fail  structure.machine +PE machine x86 \\(0x014c\\), a DLL: machine 0x8664.*skip  load.module.*not given to the loader: is not a 32-bit x86 Windows DLL \\(machine 0x8664|check|${m}/amd64_machine.gau"
   "render_amd64|1|amd64_machine.gau: is not a 32-bit x86 Windows DLL \\(machine 0x8664|render|${m}/amd64_machine.gau|-o|${out}/x.png"
-  "check_foreign_import|1|fail  structure.imports.*gauge_helper.dll \\(not a system DLL\\).*summary  34 checks: pass 29, info 3, warn 0, fail 2|check|${m}/foreign_import.gau|--rounds|10"
+  "check_foreign_import|1|fail  structure.imports.*gauge_helper.dll \\(not a system DLL\\).*summary  39 checks: pass 34, info 3, warn 0, fail 2|check|${m}/foreign_import.gau|--rounds|10"
   "check_crashing|1|fail  values.no-fault.*crashed in value callback of element 2 \\(icon, resource 200\\) \\(access violation reading 0x00000000.*at 11=1, .*replay with --seed 3.*fail  clicks.no-fault.*crashed in click function of mouse rectangle 2.*pass  lifecycle.rounds|check|${m}/crashing_gauge.gau|--seed|3|--rounds|10"
   "check_unsteady|1|fail  values.repeatable.*value callback of element 2 \\(icon, resource 200\\) at 11=.*answered 0 \\(no events\\), then 1.*element 3 \\(icon, resource 200\\): writes module state on its calls, repeats not compared.*fail  clicks.return-zero.*mouse rectangle 2 returned 1|check|${m}/unsteady_gauge.gau|--rounds|10"
   "check_leaky_tone|1|fail  lifecycle.sound-library.*PanelTone still loaded after the last pre-kill in 40 of 40 rounds.*fail  lifecycle.handles.*fail  lifecycle.memory|check|${m}/leaky_tone.gau|--rounds|40"
@@ -84,16 +86,31 @@ set(cases
   "check_looping_resources|1|fail  structure.file +the file is a 32-bit PE image: bitmap 0x0064: its directory is reached twice.*skip  load.module.*not given to the loader|check|${m}/looping_resources.gau"
   "check_multiplying_resources|1|fail  structure.file .*resource of type 1 0x0002: its directory is reached twice.*skip  load.module|check|${m}/multiplying_resources.gau"
   "check_oversized_bitmap|1|fail  structure.file .*bitmap 0x1200: its data lies outside the module.*skip  load.module|check|${m}/oversized_bitmap.gau"
-  "check_imports_outside|1|fail  structure.file .*import directory outside the file.*skip  load.module.*summary  12 checks|check|${m}/imports_outside.gau"
-  "check_chatty|1|pass  load.module.*fail  lifecycle.rounds +load, place twice.*round 1: .*chatty_gauge.gau: crashed in service callback at pre-kill \\(12\\).*skip  lifecycle.memory.*summary  34 checks: pass 25, info 1, warn 0, fail 3, skip 5|check|${m}/chatty_gauge.gau|--rounds|10"
-  "check_overflowing|1|fail  values.no-fault.*value callback of element 2 \\(icon, resource 200\\) \\(stack overflow.*fail  clicks.no-fault.*click function of mouse rectangle 2 \\(stack overflow.*pass  lifecycle.rounds.*summary  34 checks|check|${m}/overflowing_gauge.gau|--rounds|10"
-  "check_hanging|1|fail  values.no-fault.*hung in value callback of element 2 \\(icon, resource 200\\) \\(did not return within 5 s.*fail  lifecycle.rounds.*hung in value callback.*summary  34 checks|check|${m}/hanging_gauge.gau|--rounds|10"
-  "check_stuck_at_load|1|fail  load.module .*the module's loading did not end within 5 s \\(its DllMain did not return\\) and the run was ended.*skip  values.*summary|check|${m}/stuck_at_load_gauge.gau|--rounds|10"
-  "check_thread_ending|1|fail  values.no-fault.*the run ended before this check: a call into the module did not return.*pass  clicks.no-fault.*summary  34 checks|check|${m}/thread_ending_gauge.gau|--rounds|10"
-  "check_killing|1|fail  values.no-fault.*the run ended before this check \\(exit code 3\\).*fail  values.repeatable.*the run ended before this check.*pass  clicks.no-fault.*summary  34 checks|check|${m}/killing_gauge.gau|--rounds|10"
+  "check_imports_outside|1|fail  structure.file .*import directory outside the file.*skip  load.module.*summary  13 checks|check|${m}/imports_outside.gau"
+  "check_chatty|1|pass  load.module.*fail  lifecycle.rounds +load, place twice.*round 1: .*chatty_gauge.gau: crashed in service callback at pre-kill \\(12\\).*skip  lifecycle.memory.*summary  39 checks: pass 30, info 1, warn 0, fail 3, skip 5|check|${m}/chatty_gauge.gau|--rounds|10"
+  "check_overflowing|1|fail  values.no-fault.*value callback of element 2 \\(icon, resource 200\\) \\(stack overflow.*fail  clicks.no-fault.*click function of mouse rectangle 2 \\(stack overflow.*pass  lifecycle.rounds.*summary  39 checks|check|${m}/overflowing_gauge.gau|--rounds|10"
+  "check_hanging|1|fail  values.no-fault.*hung in value callback of element 2 \\(icon, resource 200\\) \\(did not return within 5 s.*fail  lifecycle.rounds.*hung in value callback.*summary  39 checks|check|${m}/hanging_gauge.gau|--rounds|10"
+  "check_stuck_at_load|1|fail  load.module .*stuck_at_load_gauge.gau: hung in DllMain at attach \\(did not return within 5 s.*skip  values.*summary|check|${m}/stuck_at_load_gauge.gau|--rounds|10"
+  "check_thread_ending|1|fail  values.no-fault.*the run ended before this check: a call into the module did not return.*pass  clicks.no-fault.*summary  39 checks|check|${m}/thread_ending_gauge.gau|--rounds|10"
+  "check_killing|1|fail  values.no-fault.*the run ended before this check \\(exit code 3\\).*fail  values.repeatable.*the run ended before this check.*pass  clicks.no-fault.*summary  39 checks|check|${m}/killing_gauge.gau|--rounds|10"
   "check_renamed|1|fail  header.name +the gauge name equals the module's file name: the gauge is named \"host_fixture\", the file \"renamed_gauge\"|check|${m}/renamed_gauge.gau"
   "check_wrong_id|1|fail  linkage.module-id.*module id 0x12|check|${m}/wrong_module_id.gau"
-  "check_missing_bitmap|1|fail  bitmaps.elements.*element 1 \\(static image, resource 100\\) has no bitmap|check|${m}/missing_bitmap.gau")
+  "check_missing_bitmap|1|fail  bitmaps.elements.*element 1 \\(static image, resource 100\\) has no bitmap|check|${m}/missing_bitmap.gau"
+  "check_click_pops_12|1|fail  clicks.no-fault.*click function of mouse rectangle 2 broke the calling convention \\(popped 12 bytes of arguments where its type passes 8\\).*fail  convention.stack-pointer .*the clicks part: click function of mouse rectangle 2 popped 12 bytes.*pass  convention.registers|check|${m}/click_pops_12/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_click_leaves_df|1|fail  clicks.no-fault.*broke the calling convention \\(returned with the direction flag set\\).*fail  convention.direction-flag .*click function of mouse rectangle 2 returned with the direction flag set|check|${m}/click_leaves_df/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_value_leaves_df|1|fail  values.no-fault.*value callback of element 2 \\(icon, resource 200\\) broke the calling convention.*fail  convention.direction-flag .*the values part: value callback of element 2 \\(icon, resource 200\\) returned with the direction flag set|check|${m}/value_leaves_df/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_value_clobbers_ebx|1|fail  convention.registers .*value callback of element 2 \\(icon, resource 200\\) changed ebx \\(0x[0-9a-f]+ became 0x0badf00d\\)|check|${m}/value_clobbers_ebx/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_value_clobbers_esi|1|fail  convention.registers .*value callback of element 2 \\(icon, resource 200\\) changed esi|check|${m}/value_clobbers_esi/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_value_clobbers_edi|1|fail  convention.registers .*value callback of element 2 \\(icon, resource 200\\) changed edi|check|${m}/value_clobbers_edi/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_value_clobbers_ebp|1|fail  convention.registers .*value callback of element 2 \\(icon, resource 200\\) changed ebp|check|${m}/value_clobbers_ebp/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_service_clobbers_edi|1|fail  convention.registers .*service callback at pre-initialize \\(4\\) changed edi \\(0x[0-9a-f]+ became 0x0badf00d\\)|check|${m}/service_clobbers_edi/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_value_returns_nothing|1|fail  convention.x87-stack .*value callback of element 2 \\(icon, resource 200\\) returned no value on the x87 stack|check|${m}/value_returns_nothing/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_value_returns_two|1|fail  convention.x87-stack .*value callback of element 2 \\(icon, resource 200\\) left 2 values on the x87 stack where its type returns one|check|${m}/value_returns_two/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_faults_at_detach|1|fail  lifecycle.rounds .*round 1: .*crashed in DllMain at detach \\(access violation writing 0x00000000|check|${m}/faults_at_detach/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_exits|1|fail  values.no-fault .*the run ended before this check.*pass  clicks.no-fault.*pass  lifecycle.rounds|check|${m}/exits/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_exits_group|1|fail  values.no-fault .*the run ended before this check.*pass  clicks.no-fault.*pass  lifecycle.rounds|check|${m}/exits_group/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_faults_at_attach|1|fail  load.module .*crashed in DllMain at attach \\(access violation writing 0x00000000|check|${m}/faults_at_attach/zep_k_engwarn1_center.gau"
+  "check_stuck_at_attach|1|fail  load.module .*hung in DllMain at attach \\(did not return within 1 s|check|${m}/stuck_at_attach/zep_k_engwarn1_center.gau|--time-limit|1")
 set(error_cases
   "no_such_file|1|panel_host: .*nowhere.gau: no such file. check the path|info|${m}/nowhere.gau"
   "folder|1|: is a folder. name the module's .gau file|info|${m}"
@@ -128,7 +145,25 @@ set(error_cases
   "render_crash|1|crashed in value callback|render|${m}/crashing_gauge.gau|--set|11=1|-o|${out}/x.png"
   "panel_designer_strict|1|panel.cfg:11: \\[Window00\\]: keys this host does not draw, read past: position \\(line 11\\).* \\(--strict takes every note as an error. 6 notes\\)|panel|${designer}/panel.cfg|--strict|--gauges|${shipped}|-o|${out}/x.png"
   "panel_designer_strict_every_window|1|panel.cfg:11: .*--strict takes every note as an error|panel|${designer}/panel.cfg|--strict|${designer_flags}|-o|${out}/x.png"
-  "panel_no_such_window|1|panel.cfg: no \\[Window05\\] section. it has \\[Window00\\], \\[Window01\\]|panel|${designer}/panel.cfg|--window|Window05|-o|${out}/x.png")
+  "panel_no_such_window|1|panel.cfg: no \\[Window05\\] section. it has \\[Window00\\], \\[Window01\\]|panel|${designer}/panel.cfg|--window|Window05|-o|${out}/x.png"
+  "run_click_pops_12|1|click function of mouse rectangle 2 broke the calling convention \\(popped 12 bytes of arguments where its type passes 8\\). the host stopped driving it|run|${m}/click_pops_12/zep_k_engwarn1_center.gau|${scenarios}/click_crash.txt"
+  "run_click_leaves_df|1|click function of mouse rectangle 2 broke the calling convention \\(returned with the direction flag set\\)|run|${m}/click_leaves_df/zep_k_engwarn1_center.gau|${scenarios}/click_crash.txt"
+  "render_value_leaves_df|1|value callback of element 2 \\(icon, resource 200\\) broke the calling convention \\(returned with the direction flag set\\)|render|${m}/value_leaves_df/zep_k_engwarn1_center.gau|-o|${out}/x.png"
+  "render_value_clobbers_ebx|1|value callback of element 2 \\(icon, resource 200\\) broke the calling convention \\(changed ebx \\(0x[0-9a-f]+ became 0x0badf00d\\)\\)|render|${m}/value_clobbers_ebx/zep_k_engwarn1_center.gau|-o|${out}/x.png"
+  "render_value_clobbers_esi|1|broke the calling convention \\(changed esi|render|${m}/value_clobbers_esi/zep_k_engwarn1_center.gau|-o|${out}/x.png"
+  "render_value_clobbers_edi|1|broke the calling convention \\(changed edi|render|${m}/value_clobbers_edi/zep_k_engwarn1_center.gau|-o|${out}/x.png"
+  "render_value_clobbers_ebp|1|broke the calling convention \\(changed ebp|render|${m}/value_clobbers_ebp/zep_k_engwarn1_center.gau|-o|${out}/x.png"
+  "render_service_clobbers_edi|1|service callback at pre-initialize \\(4\\) broke the calling convention \\(changed edi|render|${m}/service_clobbers_edi/zep_k_engwarn1_center.gau|-o|${out}/x.png"
+  "render_value_returns_nothing|1|value callback of element 2 \\(icon, resource 200\\) broke the calling convention \\(returned no value on the x87 stack\\)|render|${m}/value_returns_nothing/zep_k_engwarn1_center.gau|-o|${out}/x.png"
+  "render_value_returns_two|1|broke the calling convention \\(left 2 values on the x87 stack where its type returns one\\)|render|${m}/value_returns_two/zep_k_engwarn1_center.gau|-o|${out}/x.png"
+  "render_faults_at_attach|1|zep_k_engwarn1_center.gau: crashed in DllMain at attach \\(access violation writing 0x00000000 at 0x[0-9a-f]+\\). the host stopped driving it|render|${m}/faults_at_attach/zep_k_engwarn1_center.gau|-o|${out}/x.png"
+  "render_faults_at_detach|1|zep_k_engwarn1_center.gau: crashed in DllMain at detach \\(access violation writing 0x00000000|render|${m}/faults_at_detach/zep_k_engwarn1_center.gau|-o|${out}/x.png"
+  "run_faults_at_detach|1|crashed in DllMain at detach|run|${m}/faults_at_detach/zep_k_engwarn1_center.gau|${scenarios}/click_crash.txt"
+  "render_stuck_at_attach|1|hung in DllMain at attach \\(did not return within 1 s \\(stopped at 0x[0-9a-f]+\\)\\)|render|${m}/stuck_at_attach/zep_k_engwarn1_center.gau|-o|${out}/x.png|--time-limit|1"
+  "render_hangs_in_callback|1|hung in value callback of element 2 \\(icon, resource 200\\) \\(did not return within 1 s|render|${m}/hangs_in_callback/zep_k_engwarn1_center.gau|-o|${out}/x.png|--time-limit|1"
+  "run_hangs_in_callback|1|hung in value callback of element 2 \\(icon, resource 200\\) \\(did not return within 1 s|run|${m}/hangs_in_callback/zep_k_engwarn1_center.gau|${scenarios}/click_crash.txt|--time-limit|1"
+  "panel_hangs_in_callback|1|zep_k_engwarn1_center.gau: hung in value callback of element 2 \\(icon, resource 200\\) \\(did not return within 1 s|panel|${out}/elsewhere/genuine.cfg|--gauges|${m}/hangs_in_callback|--time-limit|1|-o|${out}/x.png"
+  "panel_value_clobbers_ebp|1|zep_k_engwarn1_center.gau: value callback of element 2 .icon, resource 200. broke the calling convention \\(changed ebp|panel|${out}/elsewhere/genuine.cfg|--gauges|${m}/value_clobbers_ebp|-o|${out}/x.png")
 
 # A DllMain that refuses its attach: the loader's own words, in one line (a host whose loader
 # says it otherwise sets refused_attach).
