@@ -2,8 +2,6 @@
 
 #include <bit>
 #include <cstddef>
-#include <cstring>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +15,11 @@ bool measuring = false;
 ConventionLog& log_of_process() {
   static ConventionLog log;
   return log;
+}
+
+std::optional<std::string>& deferred() {
+  static std::optional<std::string> breach;
+  return breach;
 }
 
 }  // namespace
@@ -36,11 +39,6 @@ void note_breach(const ConventionBreach& breach, const std::string& callback) {
       log.first[rule] = callback + " " + breach.what();
     }
   }
-}
-
-static std::optional<std::string>& deferred() {
-  static std::optional<std::string> breach;
-  return breach;
 }
 
 void defer_breach(const ConventionBreach& breach, const std::string& callback) {
