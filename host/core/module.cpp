@@ -33,7 +33,8 @@ GAUGEHDR* take_gauge(const HeaderTable& table, const LoadedGauge& g, const std::
   problem = wanted.empty()
                 ? "holds several gauges (" + join(names, ", ") + ") and none is named \"" + g.name +
                       "\"; name the gauge as module!gauge"
-                : "holds no gauge named \"" + wanted + "\" (it holds " + join(names, ", ") + ")";
+                : "holds no gauge named \"" + printable(wanted) + "\" (it holds " +
+                      join(names, ", ") + ")";
   return nullptr;
 }
 

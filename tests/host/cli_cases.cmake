@@ -26,6 +26,10 @@ file(WRITE ${out}/elsewhere/crowded.cfg "${crowded}")
 # folder's setup, below).
 file(WRITE ${out}/elsewhere/near.cfg "${panel_head}gauge00=host_fixtur!host_fixture, 0, 0\n")
 file(WRITE ${out}/alike/alike.cfg "${panel_head}gauge00=Host_Fixture!host_fixture, 0, 0\n")
+# A module the loader refuses, and a background that is no bitmap.
+file(WRITE ${out}/elsewhere/refused.cfg "${panel_head}gauge00=not_a_module!not_a_module, 0, 0, 48, 32\n")
+file(WRITE ${out}/elsewhere/not_a_bitmap.bmp "plain text, not a bitmap\n")
+file(WRITE ${out}/elsewhere/bad_background.cfg "${panel_head}file=NOT_A_BITMAP.BMP\ngauge00=host_fixture!host_fixture, 0, 0\n")
 # The designer's panel (tests/host/panels/designer/): its gauge lines as written, the background
 # named in another case than its file, and the same panel with only our six lines.
 set(designer ${out}/designer)
@@ -45,7 +49,7 @@ set(cases
   "panel_one|0|1 gauge on \\[Window00\\], 48 x 32|panel|${m}/one_fixture.cfg|--set|11=1|--set|12=1000|-o|${out}/panel_one.png"
   "panel_gauges_folder|0|1 gauge on \\[Window00\\], 48 x 32|panel|${out}/elsewhere/one.cfg|--gauges|${out}/no_modules_here|--gauges|${m}|-o|${out}/elsewhere.png"
   "panel_two|0|2 gauges on \\[Window00\\], 160 x 80|panel|${m}/two_fixtures.cfg|-o|${out}/panel_two.png"
-  "panel_wrong_gauge|0|note: .*wrong_gauge.cfg:3: 'host_fixture!zep_k_throttle': .*host_fixture.gau: holds no gauge named \"zep_k_throttle\" \\(it holds \"host_fixture\"\\). drawn as a placeholder 64 x 64 \\(the line gives no size\\).*1 gauge, 1 of them placeholders|panel|${m}/wrong_gauge.cfg|-o|${out}/wrong_gauge.png"
+  "panel_wrong_gauge|0|note: .*wrong_gauge.cfg:3: 'host_fixture!zep_k_throttle': .*host_fixture.gau: holds no gauge named \"zep_k_throttle\" \\(it holds \"host_fixture\"\\). drawn as a placeholder 64 x 64 \\(the line gives no size\\).*1 gauge, 1 of them a placeholder|panel|${m}/wrong_gauge.cfg|-o|${out}/wrong_gauge.png"
   "panel_no_gauges_folder|0|one.cfg:3: 'host_fixture!host_fixture': no 'host_fixture.gau' beside the panel \\('.*elsewhere'\\) and no --gauges folder given. drawn as a placeholder|panel|${out}/elsewhere/one.cfg|-o|${out}/no_gauges_folder.png"
   "panel_climbing|0|climbing.cfg:3: '../../modules/host_fixture!host_fixture': module '../../modules/host_fixture' climbs out of the panel's folder. name a module beside the panel file or in a --gauges folder. drawn as a placeholder|panel|${out}/elsewhere/climbing.cfg|-o|${out}/climbing.png"
   "panel_absolute|0|absolute.cfg:3: .*module '.*' is an absolute path.*drawn as a placeholder|panel|${out}/elsewhere/absolute.cfg|-o|${out}/absolute.png"
@@ -53,12 +57,15 @@ set(cases
   "panel_off_window|0|off_window.cfg:3: 'host_fixture!host_fixture' at \\(16000, -16000\\), 48 x 32, lies wholly outside \\[Window00\\] \\(48 x 32\\). move it onto the window|panel|${out}/elsewhere/off_window.cfg|--gauges|${m}|-o|${out}/off_window.png"
   "panel_crowded|0|crowded.cfg:259: more than 256 gauges in \\[Window00\\]. a window holds at most 256: this one and those after it are not drawn.*256 gauges on|panel|${out}/elsewhere/crowded.cfg|--gauges|${m}|-o|${out}/crowded.png"
   "panel_syntax|0|bad_syntax.cfg:3: expected key=value or \\[section\\]. read past|panel|${m}/bad_syntax.cfg|-o|${out}/bad_syntax.png"
+  "panel_refused_module|0|refused.cfg:3: 'not_a_module!not_a_module': .*not_a_module.gau: is not a 32-bit x86 Windows module \\(no MZ header.*drawn as a placeholder\n.*1 gauge, 1 of them a placeholder|panel|${out}/elsewhere/refused.cfg|--gauges|${m}|-o|${out}/refused.png"
+  "panel_bad_background|0|bad_background.cfg:3: \\[Window00\\]: the background 'NOT_A_BITMAP.BMP' cannot be decoded: .*the gauges are drawn on plain dark grey \\(30 30 30\\)\nwrote .*bad_background.png \\(1 gauge on|panel|${out}/elsewhere/bad_background.cfg|--gauges|${m}|-o|${out}/bad_background.png"
   "panel_near_name|0|near.cfg:3: 'host_fixtur!host_fixture': no 'host_fixtur.gau' beside the panel .* or in --gauges '.*'. did you mean '.*/host_fixture.gau'.. drawn as a placeholder|panel|${out}/elsewhere/near.cfg|--gauges|${m}|-o|${out}/near.png"
   "panel_alike_names|0|alike.cfg:3: 'Host_Fixture!host_fixture': 'HOST_FIXTURE.gau' and 'host_fixture.gau' differ only in case, and Windows would not tell them apart. rename one. drawn as a placeholder|panel|${out}/alike/alike.cfg|-o|${out}/alike.png"
-  "panel_designer|0|note: .*panel.cfg:11: \\[Window00\\]: keys this host does not draw, read past: position \\(line 11\\), visible \\(line 12\\), ident \\(line 13\\)\nnote: .*panel.cfg:14: 'default_altimeter!Altimeter': no 'default_altimeter.gau' beside the panel .* or in --gauges '.*'. drawn as a placeholder\nnote: .*panel.cfg:17: 'other_radio!nav1': no 'other_radio.gau' .*drawn as a placeholder\nnote: .*panel.cfg:19: 'zep_k_engwarn2_center!ZEP_K_ENGWARN2_CENTER_X': .*zep_k_engwarn2_center.gau: holds no gauge named \"ZEP_K_ENGWARN2_CENTER_X\" .*drawn as a placeholder\nnote: .*panel.cfg:21: gauge04 is given again. the one on line 18 is drawn, not this one\nnote: .*panel.cfg:22: gauge07: expected module!gauge, x, y.*not drawn\nnote: .*panel.cfg:26: \\[Window01\\]: keys this host does not draw, read past: window_size_ratio \\(line 26\\)\nnote: .*panel.cfg:29: 'overhead_lights!dome': .*drawn as a placeholder\nwrote .*designer_Window00.png \\(7 gauges, 3 of them placeholders on \\[Window00\\], 560 x 600\\)\nwrote .*designer_Window01.png \\(3 gauges, 1 of them placeholders on \\[Window01\\], 200 x 120\\)\n8 notes|panel|${designer}/panel.cfg|${designer_flags}|-o|${designer}/designer.png"
+  "panel_designer|0|note: .*panel.cfg:11: \\[Window00\\]: keys this host does not draw, read past: position \\(line 11\\), visible \\(line 12\\), ident \\(line 13\\)\nnote: .*panel.cfg:14: 'default_altimeter!Altimeter': no 'default_altimeter.gau' beside the panel .* or in --gauges '.*'. drawn as a placeholder\nnote: .*panel.cfg:17: 'other_radio!nav1': no 'other_radio.gau' .*drawn as a placeholder\nnote: .*panel.cfg:19: 'zep_k_engwarn2_center!ZEP_K_ENGWARN2_CENTER_X': .*zep_k_engwarn2_center.gau: holds no gauge named \"ZEP_K_ENGWARN2_CENTER_X\" .*drawn as a placeholder\nnote: .*panel.cfg:21: gauge04 is given again. the one on line 18 is drawn, not this one\nnote: .*panel.cfg:22: gauge07: expected module!gauge, x, y.*not drawn\nnote: .*panel.cfg:26: \\[Window01\\]: keys this host does not draw, read past: window_size_ratio \\(line 26\\)\nnote: .*panel.cfg:29: 'overhead_lights!dome': .*drawn as a placeholder\nwrote .*designer_Window00.png \\(7 gauges, 3 of them placeholders on \\[Window00\\], 560 x 600\\)\nwrote .*designer_Window01.png \\(3 gauges, 1 of them a placeholder on \\[Window01\\], 200 x 120\\)\n8 notes|panel|${designer}/panel.cfg|${designer_flags}|-o|${designer}/designer.png"
   "panel_designer_ours_only|0|ours_only.cfg:11: .*wrote .*ours_Window00.png \\(4 gauges on \\[Window00\\], 560 x 600\\)\nwrote .*ours_Window01.png \\(2 gauges on \\[Window01\\].*2 notes|panel|${designer}/ours_only.cfg|${designer_flags}|-o|${designer}/ours.png"
   "panel_designer_no_background|0|missing_background.cfg:9: \\[Window00\\]: the background 'gone_background.bmp' is not there \\(looked for in '.*designer'\\). the gauges are drawn on plain dark grey \\(30 30 30\\).*wrote .*no_background_Window00.png|panel|${designer}/missing_background.cfg|${designer_flags}|-o|${designer}/no_background.png"
-  "panel_designer_window|0|wrote .*window01.png \\(3 gauges, 1 of them placeholders on \\[Window01\\]|panel|${designer}/panel.cfg|--window|window01|--gauges|${shipped}|-o|${out}/window01.png"
+  "sample_panel_strict|0|wrote .*sample.png \\(6 gauges on \\[Window00\\], 560 x 600\\)|panel|${shipped}/sample_panel.cfg|--strict|-o|${out}/sample.png"
+  "panel_designer_window|0|wrote .*window01.png \\(3 gauges, 1 of them a placeholder on \\[Window01\\]|panel|${designer}/panel.cfg|--window|window01|--gauges|${shipped}|-o|${out}/window01.png"
   "wide_info|0|module .*/ā/host_fixture.gau.*gauge \"host_fixture\"|info|${m}/ā/host_fixture.gau"
   "wide_render|0|wrote .*/日本/wide.png \\(48 x 32\\)|render|${m}/日本/host_fixture.gau|-o|${out}/日本/wide.png"
   "wide_run|0|drawing.txt: 23 of 23 expectations held|run|${m}/日本/host_fixture.gau|${m}/ā/drawing.txt"
@@ -185,6 +192,9 @@ foreach(entry IN LISTS structural_faults_refused)
       "structure_info_${fault}|1|${refused}|info|${broken}"
       "structure_run_${fault}|1|${refused}|run|${broken}|${scenarios}/drawing.txt"
       "structure_panel_${fault}|1|structure.cfg:3: .*${refused}|panel|${out}/structure.cfg|--strict|--gauges|${m}/structure/${fault}|-o|${out}/x.png")
+    # Without --strict, the panel is drawn with a placeholder there, in the same words.
+    list(APPEND cases
+      "structure_panel_placeholder_${fault}|0|note: .*structure.cfg:3: .*${refused}. drawn as a placeholder|panel|${out}/structure.cfg|--gauges|${m}/structure/${fault}|-o|${out}/structure.png")
   endif()
 endforeach()
 
@@ -208,6 +218,24 @@ function(add_designer_folder)
   get_property(all DIRECTORY PROPERTY TESTS)
   list(FILTER all INCLUDE REGEX "^host\\.cli\\.panel_(designer|no_such_window|alike)")
   set_property(TEST ${all} APPEND PROPERTY FIXTURES_REQUIRED designer)
+  set_property(TEST host.cli.panel_designer host.cli.panel_designer_ours_only
+               host.cli.panel_designer_no_background APPEND PROPERTY FIXTURES_SETUP designer_drawn)
+  # Our gauges as drawn without the other makers' lines, and each placeholder showing: the
+  # altimeter, the radio (a width alone: square), the gauge the lamp's module does not hold, and
+  # the dome light.
+  find_program(NODE node)
+  if(NODE)
+    add_test(NAME host.cli.designer_ours_as_alone.Window00
+             COMMAND ${NODE} ${_cli_cases_dir}/placeholders_apart.js
+                     ${designer}/designer_Window00.png ${designer}/ours_Window00.png
+                     110,10,120,80 10,200,90,90 464,36,26,26)
+    add_test(NAME host.cli.designer_ours_as_alone.Window01
+             COMMAND ${NODE} ${_cli_cases_dir}/placeholders_apart.js
+                     ${designer}/designer_Window01.png ${designer}/ours_Window01.png 80,20,40,40)
+    set_tests_properties(host.cli.designer_ours_as_alone.Window00
+                         host.cli.designer_ours_as_alone.Window01 PROPERTIES
+                         FIXTURES_REQUIRED designer_drawn)
+  endif()
 endfunction()
 # add_cli_cases(ONE_LINE CASE...): each a test host.cli.NAME of `emulator`|panel_host.
 function(add_cli_cases one_line)
