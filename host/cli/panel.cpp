@@ -7,6 +7,9 @@ namespace host::cli {
 int panel(const Options& options, const Platform& platform, std::ostream& out) {
   if (options.output.empty()) throw UsageError("panel: name the picture with -o FILE.png");
   const std::string& path = options.positional[0];
+  for (const std::string& folder : options.gauge_folders) {
+    require_folder(folder, "a folder of modules after --gauges");
+  }
   const std::vector<PanelWindow> windows =
       parse_panel_file(read_text_file(path, "a panel file"), path);
   const PanelWindow* window = nullptr;

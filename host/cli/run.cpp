@@ -17,6 +17,9 @@ int run_scenario(const Options& options, const Platform& platform, std::ostream&
   const scenario::Outcome outcome =
       scenario::run(lines, script, under_test.placement, under_test.session);
   for (const std::string& failure : outcome.failures) out << failure << "\n";
+  for (const scenario::SavedPicture& p : outcome.saved) {
+    out << "wrote " << p.path << " (" << p.width << " x " << p.height << ")\n";
+  }
   out << script << ": " << outcome.expectations - static_cast<int>(outcome.failures.size())
       << " of " << outcome.expectations << " expectations held\n";
   return outcome.failures.empty() ? 0 : 1;

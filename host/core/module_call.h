@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -44,10 +45,10 @@ std::string callback_name(const Name& name) {
   }
 }
 
-// Calls `f` through the shield; a fault becomes a HostError naming the module and the callback.
-template <class Name, class F>
-void call_module(const CallShield& shield, const std::string& module, const Name& callback, F&& f) {
-  // An exception must not cross the shield's frame: it is carried over and thrown after it.
+// Runs `f` through the shield: the shield's words for a fault, or nothing when it returned. An
+// exception must not cross the shield's frame: it is carried over and thrown after it.
+template <class F>
+std::optional<std::string> shielded(const CallShield& shield, F&& f) {
   struct Call {
     std::remove_reference_t<F>* f;
     std::exception_ptr error;
@@ -61,12 +62,19 @@ void call_module(const CallShield& shield, const std::string& module, const Name
     }
   };
   std::string fault;
-  if (!shield.run(trampoline, &call, &fault)) {
-    const bool hung = fault.starts_with(HUNG_CALL);
-    throw HostError(module + (hung ? ": hung in " : ": crashed in ") + callback_name(callback) +
-                    " (" + fault + "); the host stopped driving it");
-  }
+  if (!shield.run(trampoline, &call, &fault)) return fault;
   if (call.error) std::rethrow_exception(call.error);
+  return std::nullopt;
+}
+
+// Calls `f` through the shield; a fault becomes a HostError naming the module and the callback.
+template <class Name, class F>
+void call_module(const CallShield& shield, const std::string& module, const Name& callback, F&& f) {
+  if (const std::optional<std::string> fault = shielded(shield, std::forward<F>(f))) {
+    const bool hung = fault->starts_with(HUNG_CALL);
+    throw HostError(module + (hung ? ": hung in " : ": crashed in ") + callback_name(callback) +
+                    " (" + *fault + "); the host stopped driving it");
+  }
 }
 
 }  // namespace host

@@ -27,6 +27,7 @@
       openSample: wrap('panel_open_sample', 'string', []),
       running: wrap('panel_running', 'number', []),
       mostBytes: wrap('panel_most_bytes', 'number', []),
+      version: wrap('panel_version', 'string', []),
       width: wrap('panel_width', 'number', []),
       height: wrap('panel_height', 'number', []),
       setZoom: wrap('panel_set_zoom', null, ['number']),
@@ -758,6 +759,7 @@
   let readmeState = { values: [], clicks: [] };  // from the gauges' facts
   newEngine().then(() => {
     mostBytes = engine.mostBytes();
+    $('version').textContent = engine.version();
     readmeState = JSON.parse(engine.readmeState());
     buildControls();
     const view = addressView();

@@ -4,7 +4,7 @@
 # and add_cli_cases(ON ${error_cases}).
 # Each case: name, expected exit (0, 1, 2 or failure), a regular expression the output must
 # match, then panel_host's arguments. Errors must be a single line on stderr.
-file(MAKE_DIRECTORY ${out})
+file(MAKE_DIRECTORY ${out} ${out}/no_modules_here)
 file(WRITE ${out}/old.png "an old picture, replaced by render")
 # Panels away from the modules: one that finds them through --gauges, and some that reach out.
 set(panel_head "[Window00]\nsize_mm=48,32\n")
@@ -21,14 +21,15 @@ endforeach()
 file(WRITE ${out}/elsewhere/crowded.cfg "${crowded}")
 set(cases
   "help|0|info.*render.*run.*panel.*check|--help"
+  "version|0|^panel_host ${PROJECT_VERSION}[^0-9a-z]*$|--version"
   "run_help|0|expect pixel X Y RRGGBB|run|--help"
   "info|0|linkage  module id 0x13, link version 0x800.*gauge \"host_fixture\".*size 48 x 32.*1  static image +resource 100  at \\(0, 0\\).*2  icon +resource 200  at \\(-1, 2\\)  flags 0x4083  token 11  frames 3.*3  slider.*x token 13 scale 0.25  y token 12 scale -0.01312255859375.*4  icon +resource 400.*token none.*2  child  box \\(2, 20\\) 10 x 8  cursor hand  flags 0x20000000.*3  child.*cursor uparrow  flags 0x20200000 \\(repeats while held\\).*5  end of list.*100  found  48 x 32, 24 bpp.*200  found  8 x 8, 8 bpp.*202  missing  not in the module's resources. draws nothing|info|${m}/host_fixture.gau"
   "render|0|wrote .*render.png \\(48 x 32\\)|render|${m}/host_fixture.gau|--set|11=1|--set|12=1000|-o|${out}/render.png"
   "render_over_old|0|wrote .*old.png \\(48 x 32\\)|render|${m}/host_fixture.gau|-o|${out}/old.png"
   "render_zoomed|0|\\(192 x 128\\)|render|${m}/host_fixture.gau|--zoom|4|-o|${out}/zoomed.png"
-  "run_drawing|0|drawing.txt: 23 of 23 expectations held|run|${m}/host_fixture.gau|${scenarios}/drawing.txt"
+  "run_drawing|0|wrote drawing.png \\(192 x 128\\).*drawing.txt: 23 of 23 expectations held|run|${m}/host_fixture.gau|${scenarios}/drawing.txt"
   "run_clicks|0|clicks.txt: 20 of 20 expectations held|run|${m}/host_fixture.gau|${scenarios}/clicks.txt"
-  "run_render_match|0|0 of 0 expectations held|run|${m}/host_fixture.gau|${scenarios}/render_match.txt"
+  "run_render_match|0|wrote run.png \\(48 x 32\\).*0 of 0 expectations held|run|${m}/host_fixture.gau|${scenarios}/render_match.txt"
   "run_failing|1|failing.txt:3: expect pixel 5 10 ff0000: found 808080.*failing.txt:4: expect events 70001=1: found no events.*1 of 3 expectations held|run|${m}/host_fixture.gau|${scenarios}/failing.txt"
   "panel_one|0|1 gauge on \\[Window00\\], 48 x 32|panel|${m}/one_fixture.cfg|--set|11=1|--set|12=1000|-o|${out}/panel_one.png"
   "panel_gauges_folder|0|1 gauge on \\[Window00\\], 48 x 32|panel|${out}/elsewhere/one.cfg|--gauges|${out}/no_modules_here|--gauges|${m}|-o|${out}/elsewhere.png"
@@ -39,7 +40,7 @@ set(cases
   "wide_panel|0|1 gauge on \\[Window00\\], 48 x 32|panel|${m}/ā/one_fixture.cfg|-o|${out}/ā/panel.png"
   "wide_check|0|checking .*/日本/host_fixture.gau.*summary  34 checks: pass 31, info 3, warn 0, fail 0|check|${m}/日本/host_fixture.gau|--rounds|5"
   "check|0|checking .*host_fixture.gau \\(seed 42. replay with --seed 42\\).*pass  structure.exports.*pass  header.name.*info  bitmaps.icon-frames.*icon, resource 200\\) frame 2 \\(bitmap 202\\).*pass  values.no-fault.*pass  values.repeatable.*judged: .*pass  clicks.no-fault.*2 of 2 areas called.*pass  clicks.return-zero.*pass  lifecycle.rounds.*40 rounds.*info  lifecycle.sound-library.*never loaded.*pass  lifecycle.handles.*pass  lifecycle.memory.*pass  loading.current-directory.*info  loading.application-directory.*not applicable.*summary  34 checks: pass 31, info 3, warn 0, fail 0, skip 0|check|${m}/host_fixture.gau|--seed|42|--rounds|40"
-  "check_json|0|\"module\": \".*host_fixture.gau\", \"seed\": 5,.*\"name\": \"values.no-fault\", \"verdict\": \"pass\".*\"figures\": {.*\"lifecycle.rounds\": 20.*\"summary\": {\"checks\": 34, \"pass\": 31, \"info\": 3, \"warn\": 0, \"fail\": 0, \"skip\": 0, \"failed\": false}}|check|${m}/host_fixture.gau|--json|--seed|5|--rounds|20"
+  "check_json|0|\"module\": \".*host_fixture.gau\", \"seed\": 5, \"panel_host\": \"${PROJECT_VERSION}\",.*\"name\": \"values.no-fault\", \"verdict\": \"pass\".*\"figures\": {.*\"lifecycle.rounds\": 20.*\"summary\": {\"checks\": 34, \"pass\": 31, \"info\": 3, \"warn\": 0, \"fail\": 0, \"skip\": 0, \"failed\": false}}|check|${m}/host_fixture.gau|--json|--seed|5|--rounds|20"
   "check_truncated|1|fail  structure.file +the file is a 32-bit PE image: truncated.*skip  load.module.*not given to the loader: truncated export directory. the module is not loaded.*skip  values.*summary  12 checks|check|${m}/truncated.gau"
   "check_not_pe|1|fail  structure.file +the file is a 32-bit PE image: no MZ header.*skip  load.module.*skip  lifecycle.*the module did not load|check|${m}/not_a_module.gau"
   "check_no_exports|1|fail  structure.exports.*ImportTable @1. export Linkage @1 DATA.*fail  structure.version.*no version resource.*fail  load.module.*exports no Linkage record|check|${m}/no_linkage.gau"
@@ -58,6 +59,7 @@ set(cases
   "check_chatty|1|pass  load.module.*fail  lifecycle.rounds +load, place twice.*round 1: .*chatty_gauge.gau: crashed in service callback at pre-kill \\(12\\).*skip  lifecycle.memory.*summary  34 checks: pass 25, info 1, warn 0, fail 3, skip 5|check|${m}/chatty_gauge.gau|--rounds|10"
   "check_overflowing|1|fail  values.no-fault.*value callback of element 2 \\(icon, resource 200\\) \\(stack overflow.*fail  clicks.no-fault.*click function of mouse rectangle 2 \\(stack overflow.*pass  lifecycle.rounds.*summary  34 checks|check|${m}/overflowing_gauge.gau|--rounds|10"
   "check_hanging|1|fail  values.no-fault.*hung in value callback of element 2 \\(icon, resource 200\\) \\(did not return within 5 s.*fail  lifecycle.rounds.*hung in value callback.*summary  34 checks|check|${m}/hanging_gauge.gau|--rounds|10"
+  "check_crashing_at_load|1|fail  load.module .*crashing_at_load_gauge.gau: cannot be loaded \\(error 998.*skip  values|check|${m}/crashing_at_load_gauge.gau"
   "check_stuck_at_load|1|fail  load.module .*the module's loading did not end within 5 s \\(its DllMain did not return\\) and the run was ended.*skip  values.*summary|check|${m}/stuck_at_load_gauge.gau|--rounds|10"
   "check_thread_ending|1|fail  values.no-fault.*the run ended before this check: a call into the module did not return.*pass  clicks.no-fault.*summary  34 checks|check|${m}/thread_ending_gauge.gau|--rounds|10"
   "check_killing|1|fail  values.no-fault.*the run ended before this check \\(exit code 3\\).*fail  values.repeatable.*the run ended before this check.*pass  clicks.no-fault.*summary  34 checks|check|${m}/killing_gauge.gau|--rounds|10"
@@ -67,6 +69,9 @@ set(cases
 set(error_cases
   "no_such_file|1|panel_host: .*nowhere.gau: no such file. check the path|info|${m}/nowhere.gau"
   "folder|1|: is a folder. name the module's .gau file|info|${m}"
+  "check_no_such_file|1|panel_host: .*nowhere.gau: no such file. check the path|check|${m}/nowhere.gau"
+  "check_folder|1|panel_host: .*modules: is a folder. name the module's .gau file|check|${m}"
+  "info_wild_pointer|1|panel_host: .*wild_header.gau: its records point outside the module \\(reading them: access violation reading 0x00000014 at 0x[0-9a-f]+\\). none of its code ran|info|${m}/wild_header.gau"
   "not_pe|1|not_a_module.gau: is not a 32-bit x86 Windows module \\(no MZ header|render|${m}/not_a_module.gau|-o|${out}/x.png"
   "no_linkage|1|no_linkage.gau: exports no Linkage record. it is a DLL but not a gauge module|info|${m}/no_linkage.gau"
   "wrong_module_id|1|wrong_module_id.gau: Linkage names module id 0x12, not 0x13|render|${m}/wrong_module_id.gau|-o|${out}/x.png"
@@ -89,6 +94,8 @@ set(error_cases
   "level_unknown|2|check: --level 'thorough' is none of quick, standard, deep|check|${m}/host_fixture.gau|--level|thorough"
   "unknown_command|2|unknown command 'draw'|draw|${m}/host_fixture.gau"
   "no_output|2|render: name the picture with -o FILE.png|render|${m}/host_fixture.gau"
+  "output_not_png|2|panel_host render: -o '.*x.bmp' does not end in .png. panel_host writes PNG pictures only|render|${m}/host_fixture.gau|-o|${out}/x.bmp"
+  "panel_output_not_png|2|panel: -o 'panel' does not end in .png|panel|${m}/one_fixture.cfg|-o|panel"
   "unwritable_output|1|x.png: cannot write the PNG: the folder does not exist|render|${m}/host_fixture.gau|-o|${out}/no/such/folder/x.png"
   "disk_full|1|Z:.dev.full: cannot write the PNG: the disk is full|render|${m}/host_fixture.gau|-o|Z:\\dev\\full"
   "panel_too_large|1|a picture of 16000 x 16000 pixels is too large|panel|${m}/huge.cfg|-o|${out}/x.png"
@@ -97,6 +104,8 @@ set(error_cases
   "click_crash|1|crashing_gauge.gau: crashed in click function of mouse rectangle 2 \\(access violation writing 0x00000000|run|${m}/crashing_gauge.gau|${scenarios}/click_crash.txt"
   "render_crash|1|crashed in value callback|render|${m}/crashing_gauge.gau|--set|11=1|-o|${out}/x.png"
   "panel_wrong_gauge|1|wrong_gauge.cfg:3: .*host_fixture.gau: holds no gauge named \"zep_k_throttle\" \\(it holds \"host_fixture\"\\)|panel|${m}/wrong_gauge.cfg|-o|${out}/x.png"
+  "panel_gauges_nowhere|1|panel_host: .*nowhere: no such folder. name a folder of modules after --gauges|panel|${out}/elsewhere/one.cfg|--gauges|${out}/nowhere|-o|${out}/x.png"
+  "panel_gauges_a_file|1|host_fixture.gau: is a file, not a folder. name a folder of modules after --gauges|panel|${out}/elsewhere/one.cfg|--gauges|${m}/host_fixture.gau|-o|${out}/x.png"
   "panel_no_gauges_folder|1|one.cfg:3: .*elsewhere/host_fixture.gau: no such file|panel|${out}/elsewhere/one.cfg|-o|${out}/x.png"
   "panel_climbing|1|climbing.cfg:3: module '../../modules/host_fixture' climbs out of the panel's folder. name a module beside the panel file or in a --gauges folder|panel|${out}/elsewhere/climbing.cfg|-o|${out}/x.png"
   "panel_absolute|1|absolute.cfg:3: module '.*' is an absolute path|panel|${out}/elsewhere/absolute.cfg|-o|${out}/x.png"
