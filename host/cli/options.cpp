@@ -76,8 +76,7 @@ Options parse_options(const std::string& command, const std::vector<std::string>
       }
       if (!names_png(v)) {
         throw UsageError(command + ": -o '" + v +
-                         "' does not end in .png; panel_host writes PNG "
-                         "pictures only");
+                         "' does not end in .png; panel_host writes PNG pictures only");
       }
       o.output = v;
     } else if (a == "--zoom") {
