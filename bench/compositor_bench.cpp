@@ -1,11 +1,13 @@
 // Compositing against memcpy of the same bytes in the same run: a 344 x 400 gauge of five layers,
-// and, given a panel file, its first window drawn as the cockpit preview is, at twice its size.
-// Prints figures; it asserts nothing about them.
+// given a panel file, its first window drawn as the cockpit preview is, at twice its size; and a
+// panel window of 256 placeholders beside the same window with its background alone. Prints
+// figures; it asserts nothing about them.
 //   compositor_bench [--frames N] [--panel FILE]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "host/core/compositor.h"
 #include "host/core/files.h"
 #include "host/core/panel_file.h"
+#include "host/core/panel_run.h"
 
 namespace {
 
@@ -173,6 +176,58 @@ void cockpit(const std::string& panel_file, int frames) {
               window.section.c_str(), ZOOM, width, height, placed.size());
 }
 
+// A 24-bit bottom-up .bmp file of w x h in one colour, as a panel's background is stored.
+std::vector<std::uint8_t> bmp_file(int w, int h) {
+  const std::uint32_t row = (static_cast<std::uint32_t>(w) * 3 + 3) / 4 * 4;
+  const std::uint32_t size = 54 + row * static_cast<std::uint32_t>(h);
+  std::vector<std::uint8_t> bytes(size, 0x50);
+  const auto put = [&](std::size_t at, std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) bytes[at + static_cast<std::size_t>(i)] = (v >> (8 * i)) & 0xFF;
+  };
+  put(0, 0x4D42, 2);  // "BM"
+  put(2, size, 4);
+  put(6, 0, 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<std::uint32_t>(w), 4);
+  put(22, static_cast<std::uint32_t>(h), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (std::size_t at = 30; at < 54; ++at) bytes[at] = 0;
+  return bytes;
+}
+
+// The most gauges a window holds, none of which can run here: every one a placeholder, drawn
+// once with the background, so that a frame costs what the background's does.
+void placeholders(int frames) {
+  host::Loader nowhere;
+  nowhere.shield = host::unshielded();
+  nowhere.find = [](const std::string& folder, std::string_view) {
+    return host::FoundFile{.path = {}, .why_not = {}, .nearest = {}, .looked_in = folder};
+  };
+  std::string crowded = "[Window00]\nsize_mm=560,600\nfile=back.bmp\n";
+  const std::string bare = crowded;
+  for (std::size_t i = 0; i < host::MAX_WINDOW_GAUGES; ++i) {
+    crowded += "gauge" + std::to_string(i) + "=other_" + std::to_string(i) + "!g, " +
+               std::to_string(i % 16 * 35) + ", " + std::to_string(i / 16 * 37) + ", 34, 36\n";
+  }
+  const auto run_of = [&](const std::string& text) {
+    const host::PanelSource source{
+        .path = "p.cfg",
+        .read_background = [](const std::string&) { return bmp_file(560, 600); },
+        .find_background = host::as_named};
+    return std::make_unique<host::PanelRun>(nowhere, source,
+                                            host::parse_panel_file(text, "p.cfg").at(0));
+  };
+  const auto held = run_of(crowded);
+  const auto background = run_of(bare);
+  const auto [held_ns, background_ns] = best_of_alternating(
+      frames, [&] { held->draw(); }, [&] { background->draw(); });
+  std::printf("%-34s %9.0f ns/frame  its background alone %8.0f ns  ratio %.2f\n",
+              "256 placeholders on a 560 x 600 bmp", held_ns, background_ns,
+              held_ns / background_ns);
+}
+
 void report(const char* name, const Figures& f) {
   std::printf(
       "%-34s %9.0f ns/frame  memcpy of the same %7zu bytes %8.0f ns  ratio %.2f  (%zu runs)\n",
@@ -211,5 +266,6 @@ int main(int argc, char** argv) {
   report("throttle-like (face + 4 levers)", measure(quadrant, frames));
   report("five full layers, striped", measure(full, frames));
   if (!panel.empty()) cockpit(panel, std::max(1, frames / 10));
+  placeholders(std::max(1, frames / 10));
   return 0;
 }

@@ -47,17 +47,31 @@ const Command shown[] = {
     {"panel",
      "draw a panel file's gauges on one canvas",
      "usage: panel_host panel PANEL.cfg [--set TOKEN=VALUE]... [--click X,Y]... [--window NAME]\n"
-     "                        [--gauges DIR]... [--frames N] [--zoom N] -o OUT.png\n"
+     "                        [--every-window] [--gauges DIR]... [--frames N] [--zoom N]\n"
+     "                        [--strict] -o OUT.png\n"
      "Reads a [WindowNN] section (the first, or --window NAME): size_mm=W,H sets the canvas,\n"
      "file=BACKGROUND.bmp is drawn stretched to it, and each gaugeNN=module!gauge, x, y[, w[, h]]\n"
      "places a gauge, scaled nearest neighbour to w x h (h from the gauge's aspect when only w\n"
-     "is given), at most 256 a window, each at least partly on it. Modules are MODULE.gau\n"
-     "beside the panel file (or in a folder under it), else in the first --gauges folder that\n"
-     "has one; absolute, drive, UNC and '..' names are refused.\n"
-     "  --gauges DIR another folder of modules (repeatable, searched in order)\n"
-     "  --click X,Y  after the frames, a left click at a point of the panel (repeatable), on the\n"
-     "               gauge drawn there; one more frame then shows what the clicks did\n",
-     {"--set", "--click", "--window", "--gauges", "--frames", "--zoom", "-o"},
+     "is given), at most 256 a window. Modules are MODULE.gau beside the panel file (or in a\n"
+     "folder under it), else in the first --gauges folder that has one; names are compared\n"
+     "without case, as Windows does, and two files differing only in case are refused.\n"
+     "Notes (printed together, each with its line; the rest is drawn, exit 0):\n"
+     "  a gauge that cannot run here (its module missing, refused by the loader, holding no\n"
+     "  such gauge, or named outside the panel's folders: absolute, drive, UNC, '..') is drawn\n"
+     "  as a hatched placeholder labelled module!gauge, 64 x 64 where the line gives no size;\n"
+     "  a gauge wholly off its window; a background missing or undecodable (plain dark grey\n"
+     "  is drawn instead); keys of a window this host does not draw; a gaugeNN given again\n"
+     "  (the first is drawn); a line that does not parse; gauges past 256.\n"
+     "Errors (nothing is written, exit 1): the file cannot be read, it has no [WindowNN] (or\n"
+     "none named by --window), a section header without its ']', a window without a size.\n"
+     "  --window NAME   the window to draw, its name without regard to case\n"
+     "  --every-window  every window, each to OUT_WindowNN.png beside OUT.png\n"
+     "  --gauges DIR    another folder of modules (repeatable, searched in order)\n"
+     "  --click X,Y     after the frames, a left click at a point of the panel (repeatable), on\n"
+     "                  the gauge drawn there; one more frame then shows what the clicks did\n"
+     "  --strict        every note is an error: exit 1 naming the first, nothing written\n",
+     {"--set", "--click", "--window", "--every-window", "--gauges", "--frames", "--zoom",
+      "--strict", "-o"},
      1,
      panel},
     {"check",

@@ -56,8 +56,11 @@ Options parse_options(const std::string& command, const std::vector<std::string>
     if (std::find(allowed.begin(), allowed.end(), a) == allowed.end()) {
       throw UsageError(command + ": unknown option '" + a + "'" + see);
     }
-    if (a == "--json" || a == "--list") {
-      (a == "--json" ? o.json : o.list) = true;
+    if (a == "--json" || a == "--list" || a == "--strict" || a == "--every-window") {
+      (a == "--json"     ? o.json
+       : a == "--list"   ? o.list
+       : a == "--strict" ? o.strict
+                         : o.every_window) = true;
       continue;
     }
     if (i + 1 == args.size()) throw UsageError(command + ": " + a + " needs a value" + see);

@@ -38,11 +38,13 @@ struct Options {
   std::string answers;                      // --answers FILE, where a child run of check answers
   bool json = false;                        // --json, a flag without a value
   bool list = false;                        // --list, the other one; it takes no file
+  bool strict = false;                      // --strict: every note of a panel is an error
+  bool every_window = false;                // --every-window: each window to a picture
   bool help = false;
 };
 
-// `allowed` lists the options the subcommand takes, e.g. {"--set", "-o", "--zoom"}; "--json" and
-// "--list" are the only ones without a value. Throws
+// `allowed` lists the options the subcommand takes, e.g. {"--set", "-o", "--zoom"}; "--json",
+// "--list", "--strict" and "--every-window" are the only ones without a value. Throws
 // UsageError naming the subcommand for anything else, or for a missing or bad option value.
 Options parse_options(const std::string& command, const std::vector<std::string>& args,
                       const std::vector<std::string_view>& allowed, std::size_t positional);

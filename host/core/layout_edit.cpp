@@ -74,8 +74,8 @@ void LayoutEdit::keep_on_window(std::size_t i, int x, int y, std::optional<int> 
   PanelGauge sized;
   sized.width = width;
   sized.height = height;
-  const LoadedGauge& gauge = *run_.placements()[i].gauge;
-  const Size size = placed_size(sized, gauge.width, gauge.height);
+  const Size own = run_.own_size(i);
+  const Size size = placed_size(sized, own.width, own.height);
   const auto within = [](long long v, int drawn, int window) {
     return static_cast<int>(std::clamp<long long>(std::clamp<long long>(v, 1LL - drawn, window - 1),
                                                   -MAX_PANEL_SIDE, MAX_PANEL_SIDE));
@@ -94,11 +94,11 @@ void LayoutEdit::move(std::size_t i, int x, int y, bool continuing) {
 
 void LayoutEdit::resize(std::size_t i, int width, int height, Aspect aspect, bool continuing) {
   checked(i);
-  const LoadedGauge& gauge = *run_.placements()[i].gauge;
+  const Size own = run_.own_size(i);
   int w = side_length(width);
   int h = side_length(height);
-  if (aspect == Aspect::from_width) h = scaled(w, gauge.height, gauge.width);
-  if (aspect == Aspect::from_height) w = scaled(h, gauge.width, gauge.height);
+  if (aspect == Aspect::from_width) h = scaled(w, own.height, own.width);
+  if (aspect == Aspect::from_height) w = scaled(h, own.width, own.height);
   step(continuing, [&] {
     const PanelGauge& g = run_.window().gauges[i];
     keep_on_window(i, g.x, g.y, w, h);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/host_interface.h"
+#include "host/core/file_names.h"
 #include "host/core/module_call.h"
 #include "host/core/records.h"
 #include "host/core/sprite.h"
@@ -49,6 +50,8 @@ struct Loader {
   // Reads the module's records and bitmaps from the file without loading it, so that none of its
   // code runs (its functions cannot be called). Null: `open` runs none either (a module linked in).
   std::function<ModuleFile(const std::string& path)> read;
+  // Where a panel's module "name.gau" is in a folder, as `open` takes it. Null: find_file.
+  FileFinder find;
 };
 
 enum class BitmapStatus { present, missing, unreadable };

@@ -75,6 +75,13 @@ void require_module_file(const std::string& path) {
   }
 }
 
+void require_loadable(const std::string& path) {
+  require_module_file(path);
+  if (const std::optional<std::string> why = load_refusal(pe::read(path))) {
+    throw HostError(path + ": " + *why);
+  }
+}
+
 ModuleFile read_module_image(const std::string& path) {
   require_module_file(path);
   pe::FileBytes file_bytes = pe::read_bytes(path);

@@ -29,6 +29,10 @@ ModuleFile module_file_of(const pe::Image& image, std::uint8_t* base, std::size_
 // no file, before a module is read or loaded from it.
 void require_module_file(const std::string& path);
 
+// As require_module_file, and then throws HostError "PATH: WHY" when the load gate refuses the
+// file: what every platform asks before its loader is given the file.
+void require_loadable(const std::string& path);
+
 // Reads the module from its file and lays it out in host memory, relocated for where it lies;
 // never loaded, so nothing of it runs and nothing can be called. Throws HostError when the file
 // is no file (require_module_file), is refused by the load gate, cannot be laid out or exports

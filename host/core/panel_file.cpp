@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "host/core/error.h"
+#include "host/core/file_names.h"
 #include "host/core/numbers.h"
 #include "host/core/text.h"
 
@@ -35,7 +37,7 @@ struct Bad {
 
 int number(const std::string& text, const char* what, int lo) {
   const std::optional<long long> v = parse_integer(text);
-  if (!v) throw Bad{std::string(what) + " '" + text + "' is not a whole number"};
+  if (!v) throw Bad{std::string(what) + " " + quoted_name(text) + " is not a whole number"};
   if (*v < lo || *v > MAX_PANEL_SIDE) {
     throw Bad{std::string(what) + " " + text + " is out of range (" + std::to_string(lo) + " to " +
               std::to_string(MAX_PANEL_SIDE) + ")"};
@@ -54,38 +56,16 @@ bool is_gauge_key(const std::string& key) {
          std::all_of(key.begin() + 5, key.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-// A module is looked for only inside the panel's folder and the --gauges folders, and the
-// background only inside the panel's: a downloaded panel must not reach a file anywhere else.
-// `what` is "module" or "background", `where` what to name instead.
-void require_inside(const std::string& what, const std::string& name, const char* where) {
-  const auto refuse = [&](const char* why) {
-    throw Bad{what + " '" + name + "' " + why + "; " + where};
-  };
-  const auto slash = [](char c) { return c == '/' || c == '\\'; };
-  if (name.empty()) return;
-  if (name.size() > 1 && slash(name[0]) && slash(name[1])) refuse("is a UNC path");
-  if (slash(name[0])) refuse("is an absolute path");
-  if (name.find(':') != std::string::npos) refuse("names a drive");
-  std::size_t at = 0;
-  while (at <= name.size()) {
-    std::size_t end = at;
-    while (end < name.size() && !slash(name[end])) ++end;
-    if (name.compare(at, end - at, "..") == 0) refuse("climbs out of the panel's folder");
-    at = end + 1;
-  }
-}
-
 PanelGauge gauge_line(const std::string& value, int line) {
   const std::vector<std::string> f = fields(value);
   // A sixth field carries parameters for gauges that read them; ours read none.
   if (f.size() < 3 || f.size() > 6) throw Bad{"expected module!gauge, x, y[, w[, h]]"};
   const std::size_t bang = f[0].find('!');
   if (bang == std::string::npos || bang == 0 || bang + 1 == f[0].size()) {
-    throw Bad{"'" + f[0] + "' is not module!gauge"};
+    throw Bad{quoted_name(f[0]) + " is not module!gauge"};
   }
   PanelGauge g;
   g.module = f[0].substr(0, bang);
-  require_inside("module", g.module, "name a module beside the panel file or in a --gauges folder");
   g.gauge = f[0].substr(bang + 1);
   g.x = number(f[1], "x", -MAX_PANEL_SIDE);
   g.y = number(f[2], "y", -MAX_PANEL_SIDE);
@@ -97,62 +77,205 @@ PanelGauge gauge_line(const std::string& value, int line) {
   return g;
 }
 
+// What a window section holds as its lines are read.
+struct WindowReading {
+  PanelWindow* window = nullptr;
+  std::map<std::string, int> gauge_keys;               // the line each gaugeNN was drawn from
+  std::vector<std::pair<std::string, int>> not_drawn;  // keys this host does not draw
+  bool more_noted = false;  // the note of gauges past the most is given once
+};
+
+void close_window(WindowReading& reading) {
+  if (reading.window == nullptr || reading.not_drawn.empty()) return;
+  std::vector<std::string> keys;
+  for (const auto& [key, line] : reading.not_drawn) {
+    keys.push_back(printable(key) + " (line " + std::to_string(line) + ")");
+  }
+  PanelWindow& w = *reading.window;
+  w.notes.push_back(
+      {reading.not_drawn.front().second,
+       "[" + w.section + "]: keys this host does not draw, read past: " + join(keys, ", ")});
+  std::stable_sort(w.notes.begin(), w.notes.end(),
+                   [](const PanelNote& a, const PanelNote& b) { return a.line < b.line; });
+}
+
+void read_key(WindowReading& reading, const std::string& key, const std::string& value, int line) {
+  PanelWindow& window = *reading.window;
+  if (key == "size_mm") {
+    try {
+      const std::vector<std::string> f = fields(value);
+      if (f.size() != 2) throw Bad{"expected size_mm=width,height"};
+      const int width = number(f[0], "width", 1);
+      window.height = number(f[1], "height", 1);
+      window.width = width;
+    } catch (const Bad& bad) {
+      throw Bad{bad.why + "; read past"};
+    }
+  } else if (key == "file") {
+    window.background = value;
+    window.background_line = line;
+  } else if (is_gauge_key(key)) {
+    PanelGauge g;
+    try {
+      g = gauge_line(value, line);
+    } catch (const Bad& bad) {
+      throw Bad{key + ": " + bad.why + "; not drawn"};
+    }
+    // As Windows reads a key given twice: the first.
+    const auto [first, fresh] = reading.gauge_keys.emplace(key, line);
+    if (!fresh) {
+      window.unread_gauge_lines.push_back(line);
+      throw Bad{key + " is given again; the one on line " + std::to_string(first->second) +
+                " is drawn, not this one"};
+    }
+    if (window.gauges.size() == MAX_WINDOW_GAUGES) {
+      window.unread_gauge_lines.push_back(line);
+      if (reading.more_noted) return;
+      reading.more_noted = true;
+      throw Bad{"more than " + std::to_string(MAX_WINDOW_GAUGES) + " gauges in [" + window.section +
+                "]; a window holds at most " + std::to_string(MAX_WINDOW_GAUGES) +
+                ": this one and those after it are not drawn"};
+    }
+    window.gauges.push_back(std::move(g));
+  } else {
+    reading.not_drawn.emplace_back(key, line);
+  }
+}
+
 }  // namespace
+
+std::string gauge_value_problem(std::string_view value) {
+  try {
+    gauge_line(trimmed(value), 0);
+    return {};
+  } catch (const Bad& bad) {
+    return bad.why;
+  }
+}
+
+std::string noted(const std::string& panel, const PanelNote& note) {
+  return panel + ":" + std::to_string(note.line) + ": " + note.text;
+}
+
+std::vector<TextLine> text_lines(std::string_view text) {
+  if (text.starts_with(UTF8_BOM)) text.remove_prefix(UTF8_BOM.size());
+  std::vector<TextLine> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) {
+      lines.push_back({text.substr(at), {}});
+      break;
+    }
+    const std::size_t ending = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    lines.push_back({text.substr(at, end - at), text.substr(end, ending)});
+    at = end + ending;
+  }
+  return lines;
+}
+
+std::string outside_folders(std::string_view what, std::string_view name,
+                            std::string_view instead) {
+  const auto refused = [&](const char* why) {
+    return std::string(what) + " " + quoted_name(name) + " " + why + "; " + std::string(instead);
+  };
+  const auto slash = [](char c) { return c == '/' || c == '\\'; };
+  if (name.empty()) return {};
+  if (name.size() > 1 && slash(name[0]) && slash(name[1])) return refused("is a UNC path");
+  if (slash(name[0])) return refused("is an absolute path");
+  if (name.find(':') != std::string_view::npos) return refused("names a drive");
+  std::size_t at = 0;
+  while (at <= name.size()) {
+    std::size_t end = at;
+    while (end < name.size() && !slash(name[end])) ++end;
+    if (name.substr(at, end - at) == "..") return refused("climbs out of the panel's folder");
+    at = end + 1;
+  }
+  return {};
+}
 
 std::size_t comment_at(std::string_view line) {
   return std::min(std::min(line.find("//"), line.find(';')), line.size());
 }
 
-std::vector<PanelWindow> parse_panel_file(std::string_view text, const std::string& name) {
-  std::vector<PanelWindow> windows;
-  PanelWindow* window = nullptr;
+PanelFile read_panel_file(std::string_view text, const std::string& name) {
+  PanelFile file;
+  std::vector<PanelWindow>& windows = file.windows;
+  // Pointers into `windows` are taken once it stops growing: indices until then.
+  std::vector<WindowReading> readings;
+  constexpr std::size_t NO_WINDOW = std::size_t(-1);
+  std::size_t in_window = NO_WINDOW;
   int number_of_line = 0;
-  std::size_t at = 0;
-  while (at <= text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view raw = text.substr(at, end - at);
-    at = end + 1;
+  const auto reading = [&]() -> WindowReading& {
+    WindowReading& r = readings[in_window];
+    r.window = &windows[in_window];
+    return r;
+  };
+  for (const TextLine& raw : text_lines(text)) {
     ++number_of_line;
-    const std::string line = trimmed(raw.substr(0, comment_at(raw)));
+    const std::string line = trimmed(raw.body.substr(0, comment_at(raw.body)));
     if (line.empty()) continue;
+    if (line.front() == '[') {
+      if (line.back() != ']') {
+        throw HostError(name + ":" + std::to_string(number_of_line) +
+                        ": a section name must end with ']'");
+      }
+      const std::string section = trimmed(std::string_view(line).substr(1, line.size() - 2));
+      in_window = NO_WINDOW;
+      if (is_window_section(section)) {
+        PanelWindow& w = windows.emplace_back();
+        w.section = section;
+        w.line = w.last_key = number_of_line;
+        readings.emplace_back();
+        in_window = windows.size() - 1;
+      }
+      continue;
+    }
+    const bool in_a_window = in_window != NO_WINDOW;
+    std::vector<PanelNote>& notes = in_a_window ? windows[in_window].notes : file.notes;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+      notes.push_back({number_of_line, "expected key=value or [section]; read past"});
+      continue;
+    }
+    if (!in_a_window) continue;
+    windows[in_window].last_key = number_of_line;
+    const std::string key = lower(trimmed(std::string_view(line).substr(0, eq)));
+    const std::string value = trimmed(std::string_view(line).substr(eq + 1));
     try {
-      if (line.front() == '[') {
-        if (line.back() != ']') throw Bad{"a section name must end with ']'"};
-        const std::string section = trimmed(std::string_view(line).substr(1, line.size() - 2));
-        window = nullptr;
-        if (is_window_section(section))
-          window = &windows.emplace_back(
-              PanelWindow{section, {}, {}, {}, {}, number_of_line, number_of_line});
-        continue;
-      }
-      const std::size_t eq = line.find('=');
-      if (eq == std::string::npos) throw Bad{"expected key=value or [section]"};
-      if (window == nullptr) continue;
-      window->last_key = number_of_line;
-      const std::string key = lower(trimmed(std::string_view(line).substr(0, eq)));
-      const std::string value = trimmed(std::string_view(line).substr(eq + 1));
-      if (key == "size_mm") {
-        const std::vector<std::string> f = fields(value);
-        if (f.size() != 2) throw Bad{"expected size_mm=width,height"};
-        window->width = number(f[0], "width", 1);
-        window->height = number(f[1], "height", 1);
-      } else if (key == "file") {
-        require_inside("background", value, "name a bitmap beside the panel file");
-        window->background = value;
-      } else if (is_gauge_key(key)) {
-        if (window->gauges.size() == MAX_WINDOW_GAUGES) {
-          throw Bad{"more than " + std::to_string(MAX_WINDOW_GAUGES) + " gauges in [" +
-                    window->section + "]; a window holds at most " +
-                    std::to_string(MAX_WINDOW_GAUGES)};
-        }
-        window->gauges.push_back(gauge_line(value, number_of_line));
-      }
+      read_key(reading(), key, value, number_of_line);
     } catch (const Bad& bad) {
-      throw HostError(name + ":" + std::to_string(number_of_line) + ": " + bad.why);
+      notes.push_back({number_of_line, bad.why});
     }
   }
-  return windows;
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    readings[i].window = &windows[i];
+    close_window(readings[i]);
+  }
+  return file;
+}
+
+std::vector<PanelWindow> parse_panel_file(std::string_view text, const std::string& name) {
+  return read_panel_file(text, name).windows;
+}
+
+const PanelWindow* window_named(const std::vector<PanelWindow>& windows, std::string_view name) {
+  for (const PanelWindow& w : windows) {
+    if (name.empty() || same_name(w.section, name)) return &w;
+  }
+  return nullptr;
+}
+
+std::string no_window(const std::string& name, const std::vector<PanelWindow>& windows,
+                      std::string_view wanted) {
+  if (wanted.empty() || windows.empty()) return name + ": no [WindowNN] section";
+  std::vector<std::string> sections;
+  for (const PanelWindow& w : windows) {
+    std::string& section = sections.emplace_back("[");
+    section += printable(w.section);
+    section += ']';
+  }
+  return name + ": no [" + printable(wanted) + "] section; it has " + join(sections, ", ");
 }
 
 std::string no_size(const std::string& name, const PanelWindow& window) {

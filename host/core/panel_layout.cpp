@@ -10,31 +10,6 @@
 namespace host {
 namespace {
 
-struct Line {
-  std::string_view body;    // without its ending
-  std::string_view ending;  // "\n", "\r\n", or "" for a last line without one
-};
-
-std::vector<Line> lines_of(std::string_view text) {
-  std::vector<Line> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) {
-      lines.push_back({text.substr(at), {}});
-      break;
-    }
-    Line line{text.substr(at, end - at), text.substr(end, 1)};
-    if (line.body.ends_with('\r')) {
-      line.body.remove_suffix(1);
-      line.ending = text.substr(end - 1, 2);
-    }
-    lines.push_back(line);
-    at = end + 1;
-  }
-  return lines;
-}
-
 bool same_place(const PanelGauge& a, const PanelGauge& b) {
   return a.module == b.module && a.gauge == b.gauge && a.x == b.x && a.y == b.y &&
          a.width == b.width && a.height == b.height && a.parameters == b.parameters;
@@ -57,21 +32,18 @@ std::size_t said_end(std::string_view body) {
 }
 
 // A line the parser would read otherwise (a name holding a comma or a comment mark, a number out
-// of range) would put another panel in the file than the one laid out.
+// of range) would put another panel in the file than the one laid out. A `fresh` placement must
+// also name a module the host would look for; one from the file keeps its name, drawn as a
+// placeholder where it leads outside.
 void require_readable(const std::string& line, const PanelGauge& placement, std::size_t index,
-                      const std::string& name) {
+                      const std::string& name, bool fresh) {
   const std::string what = name + ": the placement drawn " + std::to_string(index + 1) + " (" +
                            placement.module + "!" + placement.gauge + ")";
+  std::string why = gauge_value_problem(std::string_view(line).substr(line.find('=') + 1));
+  if (why.empty() && fresh) why = outside_folders("module", placement.module, MODULE_INSTEAD);
+  if (!why.empty()) throw HostError(what + " cannot be written: " + why);
   const std::string probe = "[Window00]\n";
-  std::vector<PanelWindow> read;
-  try {
-    read = parse_panel_file(probe + line, "");
-  } catch (const HostError& e) {
-    const std::string why = e.what();
-    const std::size_t at = why.find(": ");
-    throw HostError(what +
-                    " cannot be written: " + (at == std::string::npos ? why : why.substr(at + 2)));
-  }
+  const std::vector<PanelWindow> read = parse_panel_file(probe + line, "");
   if (read.front().gauges.size() != 1 || !same_place(read.front().gauges.front(), placement)) {
     throw HostError(what +
                     " cannot be written as a gauge line: its names would read back otherwise");
@@ -102,7 +74,7 @@ LaidOutPanel write_layout(std::string_view text, const std::string& name,
     throw HostError(name + ": [" + section + "] would hold " + std::to_string(placements.size()) +
                     " gauges; a window holds at most " + std::to_string(MAX_WINDOW_GAUGES));
   }
-  const std::vector<Line> lines = lines_of(text);
+  const std::vector<TextLine> lines = text_lines(text);
 
   // What each gauge line of the window becomes: the placements written in its place, in order.
   // A placement stays on the line it came from while the lines keep the drawing's order; one that
@@ -134,7 +106,7 @@ LaidOutPanel write_layout(std::string_view text, const std::string& name,
   }
 
   const std::string_view usual_ending = [&] {
-    for (const Line& l : lines) {
+    for (const TextLine& l : lines) {
       if (!l.ending.empty()) return l.ending;
     }
     return std::string_view("\n");
@@ -151,7 +123,7 @@ LaidOutPanel write_layout(std::string_view text, const std::string& name,
       const auto origin = came_from.find(p.line);
       if (origin == came_from.end()) {
         out.push_back({gauge_line(i, p), ending});
-        require_readable(out.back().body, p, i, name);
+        require_readable(out.back().body, p, i, name, true);
         continue;
       }
       const std::string_view was = lines[static_cast<std::size_t>(p.line) - 1].body;
@@ -161,7 +133,7 @@ LaidOutPanel write_layout(std::string_view text, const std::string& name,
         continue;
       }
       out.push_back({gauge_line(i, p), ending});
-      require_readable(out.back().body, p, i, name);
+      require_readable(out.back().body, p, i, name, false);
       out.back().body += was.substr(said_end(was));
     }
   };
@@ -172,13 +144,20 @@ LaidOutPanel write_layout(std::string_view text, const std::string& name,
       write(replaced->second, ending);
       continue;
     }
-    out.push_back({std::string(lines[n].body), ending});
+    // A gauge line the window does not draw would, renumbered around, name another gauge.
+    const bool unread =
+        std::find(window->unread_gauge_lines.begin(), window->unread_gauge_lines.end(), number) !=
+        window->unread_gauge_lines.end();
+    out.push_back({(unread ? "// " : "") + std::string(lines[n].body), ending});
     if (number == insert_after) write(leading, ending);
   }
   // A file that ended without a line ending still does.
-  if (!out.empty() && (text.empty() || text.back() != '\n')) out.back().ending = {};
+  if (!out.empty() && (text.empty() || (text.back() != '\n' && text.back() != '\r'))) {
+    out.back().ending = {};
+  }
 
   LaidOutPanel laid_out;
+  if (text.starts_with(UTF8_BOM)) laid_out.file = UTF8_BOM;
   for (const Out& o : out) {
     laid_out.file += o.body;
     laid_out.file += o.ending;

@@ -7,9 +7,17 @@
 
 namespace host {
 
-Image render_panel(const Loader& platform, const PanelSource& source, const PanelWindow& window,
-                   int frames, const std::vector<PanelPoint>& clicks) {
+std::string strict_error(const std::string& panel, const std::vector<PanelNote>& notes) {
+  const std::size_t n = notes.size();
+  return noted(panel, notes.front()) + " (--strict takes every note as an error; " +
+         std::to_string(n) + (n == 1 ? " note)" : " notes)");
+}
+
+RenderedPanel render_panel(const Loader& platform, const PanelSource& source,
+                           const PanelWindow& window, int frames,
+                           const std::vector<PanelPoint>& clicks, bool strict) {
   PanelRun run(platform, source, window);
+  if (strict && !run.notes().empty()) throw HostError(strict_error(source.path, run.notes()));
   // Every click finds its gauge before any life begins, so that a stray one ends nothing midway.
   std::vector<std::pair<std::size_t, PIXPOINT>> hits;
   for (const PanelPoint& click : clicks) {
@@ -27,9 +35,12 @@ Image render_panel(const Loader& platform, const PanelSource& source, const Pane
     run.release();
   }
   if (!hits.empty()) run.frame();
-  Image picture = run.draw();
+  RenderedPanel rendered{run.draw(), run.notes(), 0};
+  for (std::size_t i = 0; i < run.placements().size(); ++i) {
+    if (run.is_placeholder(i)) ++rendered.placeholders;
+  }
   run.close();
-  return picture;
+  return rendered;
 }
 
 }  // namespace host

@@ -8,7 +8,8 @@
 #include "host/core/dib.h"
 #include "host/core/error.h"
 #include "host/core/files.h"
-#include "host/core/utf8_path.h"
+#include "host/core/placeholder.h"
+#include "host/core/text.h"
 
 namespace host {
 
@@ -26,23 +27,31 @@ std::vector<std::uint8_t> read_background_file(const std::string& path) {
 
 namespace {
 
-// The panel's folder first, then the gauge folders in order; where none holds the module, the
-// path beside the panel, for the loader to report as missing.
-std::string module_path(const std::string& panel_folder, const std::vector<std::string>& folders,
-                        std::string module) {
+// The panel's folder first, then the gauge folders in order: the module's path, or why it is
+// not there, naming where it was looked for.
+struct ModulePath {
+  std::string path;
+  std::string why_not;
+};
+ModulePath module_path(const FileFinder& find, const std::string& panel_folder,
+                       const std::vector<std::string>& folders, std::string module) {
   if (!module.ends_with(".gau")) module += ".gau";
-  const std::string beside = relative_to(panel_folder, module);
-  std::error_code ignored;
-  if (std::filesystem::exists(utf8_path(beside), ignored)) return beside;
-  for (const std::string& folder : folders) {
-    const std::string path = relative_to(folder.empty() ? "." : folder, module);
-    if (std::filesystem::exists(utf8_path(path), ignored)) return path;
+  std::vector<std::string> close;
+  std::vector<std::string> places;
+  for (std::size_t i = 0; i <= folders.size(); ++i) {
+    const std::string& folder = i == 0 ? panel_folder : folders[i - 1];
+    const FoundFile found = find(folder, module);
+    if (!found.path.empty()) return {found.path, {}};
+    if (!found.why_not.empty()) return {{}, found.why_not};
+    if (!found.nearest.empty()) close.push_back(quoted_name(relative_to(folder, found.nearest)));
+    if (i > 0) places.push_back(quoted_name(folder.empty() ? "." : folder));
   }
-  return beside;
-}
-
-std::string at_line(const std::string& panel_path, int line) {
-  return panel_path + ":" + std::to_string(line) + ": ";
+  std::string why = "no " + quoted_name(module) + " beside the panel (" +
+                    quoted_name(panel_folder.empty() ? "." : panel_folder) + ")" +
+                    (places.empty() ? std::string(" and no --gauges folder given")
+                                    : " or in --gauges " + join(places, ", "));
+  if (!close.empty()) why += "; did you mean " + join(close, " or ") + "?";
+  return {{}, why};
 }
 
 }  // namespace
@@ -75,40 +84,102 @@ PanelRun::~PanelRun() {
   close_quietly();
 }
 
+bool PanelRun::open_background(const PanelSource& source) {
+  if (window_.background.empty()) return false;
+  const PanelNote at{window_.background_line, "[" + window_.section + "]: the background " +
+                                                  quoted_name(window_.background)};
+  std::string why = outside_folders("background", window_.background, BACKGROUND_INSTEAD);
+  if (!why.empty()) {
+    why = "[" + window_.section + "]: " + why;
+  } else {
+    const FoundFile found = source.find_background(folder_, window_.background);
+    try {
+      if (found.path.empty()) {
+        why =
+            at.text + (found.why_not.empty()
+                           ? " is not there (looked for in " + quoted_name(found.looked_in) + ")" +
+                                 (found.nearest.empty()
+                                      ? std::string()
+                                      : "; did you mean " + quoted_name(found.nearest) + "?")
+                           : ": " + found.why_not);
+      } else {
+        DibResult bmp = decode_bmp_file(source.read_background(found.path));
+        if (bmp.ok()) {
+          background_ = std::move(bmp.image);
+          return true;
+        }
+        why = at.text + " cannot be decoded: " + bmp.error;
+      }
+    } catch (const HostError& e) {
+      why = at.text + " cannot be read: " + e.what();
+    }
+  }
+  background_ = Image(1, 1, BACKDROP);
+  notes_.push_back({window_.background_line, why + "; the gauges are drawn on " + BACKDROP_NAME});
+  return false;
+}
+
 void PanelRun::open(const PanelSource& source) {
   const std::string& panel_path = source.path;
   folder_ = folder_of(panel_path);
   gauge_folders_ = source.gauge_folders;
-  const std::string& folder = folder_;
-  if (!window_.background.empty()) {
-    const std::string file = relative_to(folder, window_.background);
-    DibResult bmp = decode_bmp_file(source.read_background(file));
-    if (!bmp.ok()) throw HostError(file + ": the panel background cannot be decoded: " + bmp.error);
-    background_ = std::move(bmp.image);
-  }
-  const int width = window_.width.value_or(background_.width);
-  const int height = window_.height.value_or(background_.height);
+  notes_ = window_.notes;
+  const std::size_t window_notes = notes_.size();
+  // A backdrop sets no size.
+  const bool decoded = open_background(source);
+  const int width = window_.width.value_or(decoded ? background_.width : 0);
+  const int height = window_.height.value_or(decoded ? background_.height : 0);
   if (width == 0 || height == 0) throw HostError(no_size(panel_path, window_));
   try {
     canvas_ = Image(width, height);
   } catch (const HostError& e) {
     throw HostError(panel_path + ": " + e.what());
   }
-  for (const PanelGauge& line : window_.gauges) {
-    place(module_path(folder, source.gauge_folders, line.module), line,
-          at_line(panel_path, line.line));
-  }
-  // A placement wholly off the window would never be seen nor clicked.
+  for (const PanelGauge& line : window_.gauges) place_or_hold(line);
+  // A placement wholly off the window is never seen nor clicked.
   for (std::size_t i = 0; i < placements_.size(); ++i) {
     const PanelGauge& g = window_.gauges[i];
     const Size size = placed(i);
     if (g.x < width && g.y < height && g.x + size.width > 0 && g.y + size.height > 0) continue;
-    throw HostError(at_line(panel_path, g.line) + g.module + "!" + g.gauge + " at (" +
-                    std::to_string(g.x) + ", " + std::to_string(g.y) + "), " +
-                    std::to_string(size.width) + " x " + std::to_string(size.height) +
-                    ", lies wholly outside [" + window_.section + "] (" + std::to_string(width) +
-                    " x " + std::to_string(height) + "); move it onto the window");
+    notes_.push_back({g.line, quoted_name(g.module + "!" + g.gauge) + " at (" +
+                                  std::to_string(g.x) + ", " + std::to_string(g.y) + "), " +
+                                  std::to_string(size.width) + " x " + std::to_string(size.height) +
+                                  ", lies wholly outside [" + window_.section + "] (" +
+                                  std::to_string(width) + " x " + std::to_string(height) +
+                                  "); move it onto the window"});
   }
+  std::stable_sort(notes_.begin() + static_cast<std::ptrdiff_t>(window_notes), notes_.end(),
+                   [](const PanelNote& a, const PanelNote& b) { return a.line < b.line; });
+  std::stable_sort(notes_.begin(), notes_.end(),
+                   [](const PanelNote& a, const PanelNote& b) { return a.line < b.line; });
+}
+
+void PanelRun::place_or_hold(const PanelGauge& line) {
+  const std::string name = quoted_name(line.module + "!" + line.gauge);
+  std::string why = outside_folders("module", line.module, MODULE_INSTEAD);
+  if (why.empty()) {
+    const ModulePath found = module_path(platform_.find ? platform_.find : find_file, folder_,
+                                         gauge_folders_, line.module);
+    why = found.why_not;
+    if (why.empty()) {
+      try {
+        place(found.path, line, {});
+        return;
+      } catch (const HostError& e) {
+        why = e.what();
+      }
+    }
+  }
+  const Size size = placed_size(line, PLACEHOLDER_SIDE, PLACEHOLDER_SIDE);
+  const std::string sized = line.width
+                                ? std::string()
+                                : " " + std::to_string(size.width) + " x " +
+                                      std::to_string(size.height) + " (the line gives no size)";
+  notes_.push_back({line.line, name + ": " + why + "; drawn as a placeholder" + sized});
+  Placement held;
+  held.shield = platform_.shield;
+  placements_.push_back(std::move(held));
+  baked_now_ = false;
 }
 
 void PanelRun::place(const std::string& path, const PanelGauge& line, const std::string& at) {
@@ -129,11 +200,15 @@ void PanelRun::place(const std::string& path, const PanelGauge& line, const std:
 
 void PanelRun::begin() {
   begun_ = true;
-  for (Placement& p : placements_) begin_life(p);
+  for (Placement& p : placements_) {
+    if (p.gauge != nullptr) begin_life(p);
+  }
 }
 
 void PanelRun::frame() {
-  for (Placement& p : placements_) run_frame(p);
+  for (Placement& p : placements_) {
+    if (p.gauge != nullptr) run_frame(p);
+  }
 }
 
 namespace {
@@ -155,21 +230,62 @@ bool same_picture(const Placement& a, const Placement& b) {
 
 }  // namespace
 
+void PanelRun::bake() {
+  baked_.clear();
+  baked_background_ = false;
+  std::map<std::pair<std::pair<int, int>, std::string>, Image> drawn;  // each look once
+  Image* run = nullptr;
+  for (std::size_t i = 0; i < placements_.size(); ++i) {
+    if (!is_placeholder(i)) {
+      run = nullptr;
+      continue;
+    }
+    if (run == nullptr) {
+      run = &baked_.emplace_back(i, Image(canvas_.width, canvas_.height)).second;
+      if (baked_.size() == 1 && background_.width > 0 &&
+          std::none_of(placements_.begin(), placements_.begin() + static_cast<std::ptrdiff_t>(i),
+                       [](const Placement& p) { return p.gauge != nullptr; })) {
+        draw_scaled(*run, background_, 0, 0, canvas_.width, canvas_.height);
+        baked_background_ = true;
+      }
+    }
+    const PanelGauge& g = window_.gauges[i];
+    const Size size = placed(i);
+    Image& picture = drawn[{{size.width, size.height}, g.module + "!" + g.gauge}];
+    if (picture.width == 0)
+      picture = placeholder_picture(size.width, size.height, g.module + "!" + g.gauge);
+    draw_scaled(*run, picture, g.x, g.y, size.width, size.height);
+  }
+  baked_now_ = true;
+}
+
 const Image& PanelRun::draw() {
+  if (!baked_now_) bake();
   std::fill(canvas_.pixels.begin(), canvas_.pixels.end(), NOTHING);
   pictures_.resize(placements_.size());
   layers_.clear();
-  // A decoded bitmap is opaque throughout: its rows need no looking through.
-  if (background_.width > 0) {
+  // A decoded bitmap is opaque throughout: its rows need no looking through. So is the picture
+  // baked over it.
+  if (baked_background_) {
+    layers_.push_back({&baked_.front().second, 0, 0, canvas_.width, canvas_.height, true});
+  } else if (background_.width > 0) {
     layers_.push_back({&background_, 0, 0, canvas_.width, canvas_.height, true});
   }
-  const std::size_t first_layer = layers_.size();
+  std::size_t next_baked = baked_background_ ? 1 : 0;
+  std::vector<const Image*> shown_by(placements_.size(), nullptr);
   for (std::size_t i = 0; i < placements_.size(); ++i) {
+    if (is_placeholder(i)) {
+      if (next_baked < baked_.size() && baked_[next_baked].first == i) {
+        layers_.push_back(
+            {&baked_[next_baked++].second, 0, 0, canvas_.width, canvas_.height, false});
+      }
+      continue;
+    }
     const Placement& p = placements_[i];
     // Placements showing the same are drawn once: a window of many alike costs one picture.
     const Image* shown = nullptr;
     for (std::size_t j = 0; j < i && shown == nullptr; ++j) {
-      if (same_picture(placements_[j], p)) shown = layers_[first_layer + j].picture;
+      if (shown_by[j] != nullptr && same_picture(placements_[j], p)) shown = shown_by[j];
     }
     if (shown == nullptr) {
       Image& picture = pictures_[i];
@@ -181,6 +297,7 @@ const Image& PanelRun::draw() {
       draw_onto(p, picture);
       shown = &picture;
     }
+    shown_by[i] = shown;
     const Size size = placed(i);
     layers_.push_back({shown, window_.gauges[i].x, window_.gauges[i].y, size.width, size.height});
   }
@@ -190,7 +307,9 @@ const Image& PanelRun::draw() {
 
 void PanelRun::end() {
   pressed_.reset();
-  for (Placement& p : placements_) end_life(p);
+  for (Placement& p : placements_) {
+    if (p.gauge != nullptr) end_life(p);
+  }
 }
 
 void PanelRun::close() {
@@ -218,15 +337,21 @@ void PanelRun::set_place(std::size_t i, int x, int y, std::optional<int> width,
   g.y = y;
   g.width = width;
   g.height = height;
+  baked_now_ = false;
 }
 
 void PanelRun::insert(std::size_t i, const PanelGauge& line) {
   if (i > placements_.size()) throw HostError("no place " + std::to_string(i) + " on the panel");
   release();
-  place(module_path(folder_, gauge_folders_, line.module), line, {});
+  const ModulePath found = module_path(platform_.find ? platform_.find : find_file, folder_,
+                                       gauge_folders_, line.module);
+  if (found.path.empty())
+    throw HostError(quoted_name(line.module + "!" + line.gauge) + ": " + found.why_not);
+  place(found.path, line, {});
   std::rotate(placements_.begin() + static_cast<std::ptrdiff_t>(i), placements_.end() - 1,
               placements_.end());
   window_.gauges.insert(window_.gauges.begin() + static_cast<std::ptrdiff_t>(i), line);
+  baked_now_ = false;
   if (begun_) begin_life(placements_[i]);
 }
 
@@ -238,22 +363,32 @@ void PanelRun::remove(std::size_t i) {
   Placement gone = std::move(placements_[i]);
   placements_.erase(placements_.begin() + at);
   window_.gauges.erase(window_.gauges.begin() + at);
-  end_life(gone);
+  baked_now_ = false;
+  if (gone.gauge != nullptr) end_life(gone);
+}
+
+Size PanelRun::own_size(std::size_t i) const {
+  if (is_placeholder(i)) return {PLACEHOLDER_SIDE, PLACEHOLDER_SIDE};
+  const LoadedGauge& g = *placements_[i].gauge;
+  return {g.width, g.height};
 }
 
 Size PanelRun::placed(std::size_t i) const {
-  const LoadedGauge& g = *placements_[i].gauge;
-  return placed_size(window_.gauges[i], g.width, g.height);
+  const Size own = own_size(i);
+  return placed_size(window_.gauges[i], own.width, own.height);
 }
 
 std::optional<std::pair<std::size_t, PIXPOINT>> PanelRun::at(PanelPoint point) const {
   for (std::size_t i = placements_.size(); i-- > 0;) {
     const PanelGauge& g = window_.gauges[i];
-    const LoadedGauge& gauge = *placements_[i].gauge;
     const Size size = placed(i);
     const long long dx = point.x - g.x;
     const long long dy = point.y - g.y;
     if (dx < 0 || dy < 0 || dx >= size.width || dy >= size.height) continue;
+    if (is_placeholder(i)) {
+      return std::pair{i, PIXPOINT{static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy)}};
+    }
+    const LoadedGauge& gauge = *placements_[i].gauge;
     // As draw_scaled picks the pixel it draws there.
     return std::pair{i, PIXPOINT{static_cast<std::int32_t>(dx * gauge.width / size.width),
                                  static_cast<std::int32_t>(dy * gauge.height / size.height)}};
@@ -262,7 +397,10 @@ std::optional<std::pair<std::size_t, PIXPOINT>> PanelRun::at(PanelPoint point) c
 }
 
 bool PanelRun::press(std::size_t placement, PIXPOINT point) {
-  if (placement >= placements_.size() || !placements_[placement].alive) return false;
+  if (placement >= placements_.size() || !placements_[placement].alive ||
+      is_placeholder(placement)) {
+    return false;
+  }
   pressed_ = placement;
   return host::press(placements_[placement], point);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/core/compositor.h"
+#include "host/core/file_names.h"
 #include "host/core/image.h"
 #include "host/core/module.h"
 #include "host/core/panel_file.h"
@@ -35,6 +36,11 @@ struct Size {
 };
 Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height);
 
+// What a window shows where its background is missing or cannot be decoded: a plain colour,
+// named in the note.
+inline constexpr Pixel BACKDROP = rgb(48, 48, 48);
+inline constexpr const char* BACKDROP_NAME = "plain dark grey (30 30 30)";
+
 // The bytes of the bitmap a window's file= names, at its path beside the panel file; throws
 // HostError "PATH: ..." when they cannot be had.
 using BackgroundReader = std::function<std::vector<std::uint8_t>(const std::string& path)>;
@@ -47,15 +53,19 @@ struct PanelSource {
   std::string path = {};  // the panel file's
   std::vector<std::string> gauge_folders = {};
   BackgroundReader read_background = read_background_file;
+  // Where file= leads (modules are found as the Loader finds them).
+  FileFinder find_background = find_file;
 };
 
 class PanelRun {
  public:
   // Opens `window` of the panel file: its background decoded (its size the window's where
   // size_mm= gives none), each module loaded, found drawable and connected once per path and
-  // gauge, one placement per gauge line, in order, every one at least partly on the window.
-  // Throws HostError "PANEL:LINE: ..." (the background's errors name its file); nothing stays
-  // connected then.
+  // gauge, one placement per gauge line, in order. What it goes on past is a note (notes()): a
+  // gauge it cannot run (its module not found, refused by the loader, not holding that gauge, or
+  // named outside the panel's folders) is a placeholder; a gauge wholly off the window; a
+  // background missing, outside the panel's folder or undecodable (BACKDROP is drawn instead).
+  // Throws HostError "PANEL:LINE: ..." when the window has no size; nothing stays connected then.
   PanelRun(const Loader& platform, const PanelSource& source, PanelWindow window);
   // The one gauge of the module at `module_path`, at its own size on a canvas of that size and
   // without a background: the picture `render` draws. Its errors are the module's own.
@@ -70,7 +80,9 @@ class PanelRun {
   // One frame of every placement, in order.
   void frame();
   // The last frame: the background stretched to the window, then every placement's picture
-  // scaled nearest-neighbour to its place, in order. Kept until the next call.
+  // scaled nearest-neighbour to its place, in order, a placeholder's as placeholder_picture()
+  // draws it (drawn once, with the background and the placeholders next to it, until the layout
+  // changes). Kept until the next call.
   const Image& draw();
   // What draw() drew last.
   const Image& picture() const { return canvas_; }
@@ -81,11 +93,12 @@ class PanelRun {
   // As close(), past every fault.
   void close_quietly() noexcept;
 
-  // The placement drawn on top at a point (its index), and the gauge pixel under it; or none.
+  // The placement drawn on top at a point (its index), and the gauge pixel under it (for a
+  // placeholder, the pixel of its rectangle); or none.
   std::optional<std::pair<std::size_t, PIXPOINT>> at(PanelPoint point) const;
   // A left press on a placement at a gauge pixel (as at() gives them), through the host's mouse
-  // rules; whether a rectangle took it (none does once its life has ended). The button stays
-  // down until release().
+  // rules; whether a rectangle took it (none does once its life has ended, nor on a
+  // placeholder). The button stays down until release().
   bool press(std::size_t placement, PIXPOINT point);
   void release();
 
@@ -99,10 +112,17 @@ class PanelRun {
   void remove(std::size_t i);
 
   const PanelWindow& window() const { return window_; }
+  // One per gauge line, in drawing order; a placeholder's `gauge` is null.
   const std::vector<Placement>& placements() const { return placements_; }
   std::vector<Placement>& placements() { return placements_; }
-  // The size placement `i` draws at.
+  bool is_placeholder(std::size_t i) const { return placements_[i].gauge == nullptr; }
+  // What opening went on past, in line order: the window's own notes (the file's reading of
+  // it), then those of its gauges and background, each once.
+  const std::vector<PanelNote>& notes() const { return notes_; }
+  // The size placement `i` draws at, and its own: its gauge's, or a placeholder's
+  // PLACEHOLDER_SIDE square (placed as a gauge of that size would be).
   Size placed(std::size_t i) const;
+  Size own_size(std::size_t i) const;
   int width() const { return canvas_.width; }
   int height() const { return canvas_.height; }
 
@@ -110,11 +130,19 @@ class PanelRun {
   // Loads the module a gauge line names (once per path and gauge) and places it; errors prefixed
   // with `at`, when given.
   void place(const std::string& path, const PanelGauge& line, const std::string& at);
+  // The gauge line's module placed, or a placeholder with a note of why.
+  void place_or_hold(const PanelGauge& line);
   void open(const PanelSource& source);
+  // Whether a background was decoded; else BACKDROP, with a note, where file= names one.
+  bool open_background(const PanelSource& source);
+  // The background and the placeholders drawn into pictures of the window, each run of
+  // placeholders into one, for draw() to lay over (first: under) the gauges.
+  void bake();
 
   const Loader& platform_;
   std::string folder_;  // the panel file's, and the gauge folders: where modules are found
   std::vector<std::string> gauge_folders_;
+  std::vector<PanelNote> notes_;
   bool begun_ = false;
   PanelWindow window_;
   Image background_;
@@ -124,6 +152,11 @@ class PanelRun {
   Image canvas_;
   std::vector<Image> pictures_;  // each placement's last frame, drawn into again
   std::vector<ScaledLayer> layers_;
+  // bake()'s: the window's pictures, and the placement each is laid over before (the first,
+  // when it holds the background, at 0 whatever comes first).
+  std::vector<std::pair<std::size_t, Image>> baked_;
+  bool baked_background_ = false;
+  bool baked_now_ = false;
 };
 
 }  // namespace host

@@ -21,4 +21,13 @@ inline std::string lower(std::string_view s) {
   return out;
 }
 
+// Control characters and bytes that are no UTF-8 shown as \xNN, so that a file's or a module's
+// text can neither break a message's lines, cut it short (a NUL) nor garble a terminal.
+std::string printable(std::string_view s);
+
+// A name from a file quoted in a message: printable, and past QUOTED_MOST characters cut, with its
+// length given: 'abc...' (212 characters).
+inline constexpr std::size_t QUOTED_MOST = 80;
+std::string quoted_name(std::string_view name);
+
 }  // namespace host

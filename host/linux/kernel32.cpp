@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +20,11 @@ namespace host::linux_x86 {
 namespace {
 
 // Called by module code: its stack is aligned only to 4 bytes, as on Windows.
+#if defined(__i386__)
 #define KERNEL32_API __attribute__((stdcall, force_align_arg_pointer))
+#else
+#define KERNEL32_API  // the loader's fuzz target, on the build machine: never called
+#endif
 
 constexpr std::uint32_t LOAD_WITH_ALTERED_SEARCH_PATH = 0x00000008;
 constexpr std::uint32_t SEARCH_DLL_LOAD_DIR = 0x00000100;
@@ -33,11 +39,15 @@ constexpr std::size_t MAX_NAME = 32767;
 
 thread_local std::uint32_t last_error = 0;
 
-std::string utf8_of(const char16_t* text) {
+// The name as UTF-8, its backslashes made slashes; nullopt when no terminator ends it within
+// MAX_NAME characters, which are all that are read.
+std::optional<std::string> utf8_of(const char16_t* text) {
   std::string out;
-  for (std::size_t i = 0; i < MAX_NAME && text[i] != 0; ++i) {
+  std::size_t i = 0;
+  for (; i < MAX_NAME && text[i] != 0; ++i) {
     std::uint32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < MAX_NAME && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     }
@@ -58,6 +68,7 @@ std::string utf8_of(const char16_t* text) {
       out += static_cast<char>(0x80 | (c & 0x3F));
     }
   }
+  if (i == MAX_NAME && text[i] != 0) return std::nullopt;
   return out;
 }
 
@@ -81,11 +92,15 @@ std::u16string utf16_of(std::string_view text) {
   return out;
 }
 
-// As GetModuleFileNameW and GetSystemDirectoryW write it: the characters written, the buffer's
-// size when it was too short (its last character then the terminator).
+// As GetModuleFileNameW writes it: the characters written, the buffer's size when it was too
+// short (its last character then the terminator).
 std::uint32_t copy_out(const std::u16string& text, char16_t* buffer, std::uint32_t size) {
   if (size == 0) {
     last_error = ERROR_INSUFFICIENT_BUFFER;
+    return 0;
+  }
+  if (buffer == nullptr) {
+    last_error = ERROR_INVALID_PARAMETER;
     return 0;
   }
   if (text.size() >= size) {
@@ -136,30 +151,40 @@ std::string with_extension(std::string name) {
   return name + ".dll";
 }
 
-std::vector<std::string> standard_search() {
-  char here[4096];
-  std::vector<std::string> folders = {folder_of(program_path()), SYSTEM_FOLDER};
-  if (getcwd(here, sizeof here) != nullptr) folders.emplace_back(here);
-  if (const char* path = std::getenv("PATH")) {
-    std::string_view rest = path;
-    while (!rest.empty()) {
-      const std::size_t colon = rest.find(':');
-      folders.emplace_back(rest.substr(0, colon));
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
+// The only folders anything is loaded from: the host program's, then the system folder.
+std::vector<std::string> safe_folders(std::uint32_t flags) {
+  const std::string program_folder = folder_of(program_path());
+  if ((flags & SEARCH_FLAGS) == 0) return {program_folder, SYSTEM_FOLDER};
+  std::vector<std::string> folders;
+  if ((flags & (SEARCH_APPLICATION_DIR | SEARCH_DEFAULT_DIRS)) != 0) {
+    folders.push_back(program_folder);
+  }
+  if ((flags & (SEARCH_SYSTEM32 | SEARCH_DEFAULT_DIRS)) != 0) folders.push_back(SYSTEM_FOLDER);
+  return folders;
+}
+
+// A name with a folder: the file, when the folder, its dots and repeated slashes taken out, is
+// one of the safe folders; empty otherwise. A relative path, a drive (C:/...) or a share
+// (//server/...) never is: nothing is looked for under the current folder.
+std::string in_safe_folder(const std::string& wanted) {
+  if (wanted.size() < 2 || wanted[0] != '/' || wanted[1] == '/') return {};
+  const std::filesystem::path normal = std::filesystem::path(wanted).lexically_normal();
+  const std::string folder = normal.parent_path().string();
+  for (const std::string& safe : safe_folders(0)) {
+    if (folder == std::filesystem::path(safe).lexically_normal().string()) {
+      return find_in(folder, normal.filename().string());
     }
   }
-  return folders;
+  return {};
 }
 
 void* load(const std::string& path) {
   LoadFailure failure;
-  Library* l = load_file(absolute_path(path), &failure);
+  Library* l = load_file(path, &failure);
   if (l == nullptr) {
     last_error = failure.code;
     return nullptr;
   }
-  last_error = 0;
   return l->base;
 }
 
@@ -170,35 +195,30 @@ void* KERNEL32_API load_library_ex_w(const char16_t* name, void* file, std::uint
     last_error = ERROR_INVALID_PARAMETER;
     return nullptr;
   }
-  const std::string wanted = with_extension(utf8_of(name));
-  const bool is_path = wanted.find('/') != std::string::npos;
-  if (is_path) {
+  const std::optional<std::string> text = utf8_of(name);
+  if (!text) {
+    last_error = ERROR_FILENAME_EXCED_RANGE;
+    return nullptr;
+  }
+  const std::string wanted = with_extension(*text);
+  if (wanted.find('/') != std::string::npos) {
     if ((flags & SEARCH_DLL_LOAD_DIR) != 0 && wanted[0] != '/') {
       last_error = ERROR_INVALID_PARAMETER;
       return nullptr;
     }
-    if (!is_file(wanted)) {
+    const std::string found = in_safe_folder(wanted);
+    if (found.empty()) {
       last_error = ERROR_MOD_NOT_FOUND;
       return nullptr;
     }
-    return load(wanted);
+    return load(found);
   }
   // A name loaded already is that library, wherever it came from.
   if (Library* l = loaded_named(wanted)) {
     ++l->references;
-    last_error = 0;
     return l->base;
   }
-  std::vector<std::string> folders;
-  if ((flags & SEARCH_FLAGS) == 0) {
-    folders = standard_search();
-  } else {
-    if ((flags & (SEARCH_APPLICATION_DIR | SEARCH_DEFAULT_DIRS)) != 0) {
-      folders.push_back(folder_of(program_path()));
-    }
-    if ((flags & (SEARCH_SYSTEM32 | SEARCH_DEFAULT_DIRS)) != 0) folders.push_back(SYSTEM_FOLDER);
-  }
-  for (const std::string& folder : folders) {
+  for (const std::string& folder : safe_folders(flags)) {
     const std::string found = find_in(folder, wanted);
     if (!found.empty()) return load(found);
   }
@@ -208,10 +228,9 @@ void* KERNEL32_API load_library_ex_w(const char16_t* name, void* file, std::uint
 
 int KERNEL32_API free_library(void* module) {
   if (!release(module)) {
-    last_error = ERROR_INVALID_HANDLE;
+    last_error = ERROR_MOD_NOT_FOUND;
     return 0;
   }
-  last_error = 0;
   return 1;
 }
 
@@ -224,19 +243,22 @@ std::uint32_t KERNEL32_API get_module_file_name_w(void* module, char16_t* buffer
   if (module == nullptr) return copy_out(utf16_of(program_path()), buffer, size);
   const Library* l = library_of(module);
   if (l == nullptr) {
-    last_error = ERROR_INVALID_HANDLE;
+    last_error = ERROR_MOD_NOT_FOUND;
     return 0;
   }
   return copy_out(utf16_of(l->path), buffer, size);
 }
 
 // The length without the terminator when it fits; the size it needs, terminator included, when
-// it does not, and then nothing is written.
+// it does not, and then nothing is written. The last error is left as it was, as Windows leaves
+// it, but for a buffer that is not there.
 std::uint32_t KERNEL32_API get_system_directory_w(char16_t* buffer, std::uint32_t size) {
   const std::u16string folder = utf16_of(SYSTEM_FOLDER);
-  if (buffer == nullptr || folder.size() >= size) {
-    return static_cast<std::uint32_t>(folder.size() + 1);
+  if (buffer == nullptr && size != 0) {
+    last_error = ERROR_INVALID_PARAMETER;
+    return 0;
   }
+  if (folder.size() >= size) return static_cast<std::uint32_t>(folder.size() + 1);
   std::memcpy(buffer, folder.data(), (folder.size() + 1) * sizeof(char16_t));
   return static_cast<std::uint32_t>(folder.size());
 }

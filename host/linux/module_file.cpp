@@ -15,6 +15,8 @@ ModuleFile open_module(const std::string& path) {
   LoadFailure failure;
   Library* library = load_file(absolute_path(path), &failure);
   if (library == nullptr) {
+    // The gate's refusal in the words of every host.
+    if (failure.refused_by_gate) throw HostError(path + ": " + failure.why);
     if (failure.code == ERROR_BAD_EXE_FORMAT || failure.code == ERROR_MOD_NOT_FOUND ||
         failure.code == ERROR_PROC_NOT_FOUND) {
       throw HostError(path + ": " + failure.why + "; the module is not loaded");

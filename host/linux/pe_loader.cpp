@@ -1,5 +1,7 @@
 #include "host/linux/pe_loader.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -16,12 +18,32 @@ namespace {
 
 constexpr std::uint32_t DLL_PROCESS_DETACH = 0;
 constexpr std::uint32_t DLL_PROCESS_ATTACH = 1;
-constexpr std::uint32_t SCN_EXECUTE = 0x20000000;
-constexpr std::uint32_t SCN_READ = 0x40000000;
-constexpr std::uint32_t SCN_WRITE = 0x80000000;
 
+#if defined(__i386__)
 using DllEntry = int(__attribute__((stdcall)) *)(void* instance, std::uint32_t reason,
                                                  void* reserved);
+#else
+using DllEntry = int (*)(void* instance, std::uint32_t reason, void* reserved);
+#endif
+
+const LoaderSystem REAL_SYSTEM = {
+    [](std::uint32_t wanted, std::uint32_t size) -> std::uint8_t* {
+      void* at = mmap(reinterpret_cast<void*>(static_cast<std::uintptr_t>(wanted)), size,
+                      PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      return at == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(at);
+    },
+    [](std::uint8_t* at, std::size_t size, int protection) {
+      return mprotect(at, size, protection) == 0;
+    },
+    [](std::uint8_t* at, std::uint32_t size) { munmap(at, size); },
+    [](std::uint8_t* base, std::uint8_t* entry, std::uint32_t reason) {
+      return reinterpret_cast<DllEntry>(entry)(base, reason, nullptr);
+    },
+};
+const LoaderSystem* current_system = &REAL_SYSTEM;
+const LoaderSystem& system() {
+  return *current_system;
+}
 
 // Mapped libraries; a list, so that a Library stays where it is while others come and go.
 std::list<Library>& libraries() {
@@ -29,115 +51,84 @@ std::list<Library>& libraries() {
   return all;
 }
 
-// Reads the mapped image, bounded by its size: a hostile directory points anywhere.
-struct View {
-  std::uint8_t* base;
-  std::uint32_t size;
-  template <class T>
-  T* at(std::uint32_t rva) const {
-    return rva <= size && size - rva >= sizeof(T) ? reinterpret_cast<T*>(base + rva) : nullptr;
-  }
-  const char* text(std::uint32_t rva) const {
-    const char* s = at<char>(rva);
-    return s != nullptr && std::memchr(s, 0, size - rva) != nullptr ? s : nullptr;
-  }
-  std::uint32_t u32(std::uint32_t rva) const {
-    const std::uint32_t* p = at<std::uint32_t>(rva);
-    return p != nullptr ? *p : 0;
-  }
-};
-
-// The optional header's fields the reader does not keep.
-struct Layout {
-  std::uint32_t entry = 0;
-  std::uint32_t section_alignment = 0;
-  std::uint32_t import_rva = 0;
-  std::uint32_t delay_import_rva = 0;
-};
-
-Layout layout_of(const View& v) {
-  const std::uint32_t pe = v.u32(0x3C);
-  const std::uint32_t opt = pe + 24;
-  Layout l;
-  l.entry = v.u32(opt + 16);
-  l.section_alignment = v.u32(opt + 32);
-  const std::uint32_t directories = v.u32(opt + 92);
-  if (directories > 1) l.import_rva = v.u32(opt + 96 + 8);
-  if (directories > 13) l.delay_import_rva = v.u32(opt + 96 + 8 * 13);
-  return l;
-}
-
-// Binds every import to our KERNEL32; the first that cannot be bound is why the load fails.
-bool bind_imports(const View& v, std::uint32_t rva, LoadFailure* failure) {
-  if (rva == 0) return true;
-  for (int descriptor = 0; descriptor < 256; ++descriptor, rva += 20) {
-    const std::uint32_t* d = v.at<std::uint32_t>(rva);
-    if (d == nullptr) break;
-    if (d[3] == 0) return true;
-    const char* dll = v.text(d[3]);
-    if (dll == nullptr) break;
-    if (strcasecmp(dll, "KERNEL32.dll") != 0 && strcasecmp(dll, "KERNEL32") != 0) {
-      *failure = {ERROR_MOD_NOT_FOUND, std::string("imports ") + dll +
+// Binds every import to our KERNEL32, as the reader found them: the first that cannot be bound is
+// why the load fails.
+bool bind_imports(const Library& l, LoadFailure* failure) {
+  for (const pe::ImportedDll& dll : l.image.imports) {
+    if (strcasecmp(dll.name.c_str(), "KERNEL32.dll") != 0 &&
+        strcasecmp(dll.name.c_str(), "KERNEL32") != 0) {
+      *failure = {ERROR_MOD_NOT_FOUND, "imports " + dll.name +
                                            ", which this loader does not provide (it provides "
                                            "only KERNEL32)"};
       return false;
     }
-    const std::uint32_t names = d[0] != 0 ? d[0] : d[4];
-    for (std::uint32_t t = 0; t < 4096 * 4; t += 4) {
-      const std::uint32_t* name_thunk = v.at<std::uint32_t>(names + t);
-      std::uint32_t* slot = v.at<std::uint32_t>(d[4] + t);
-      if (name_thunk == nullptr || slot == nullptr) {
-        *failure = {ERROR_BAD_EXE_FORMAT, "its import thunks lie outside the image"};
-        return false;
-      }
-      if (*name_thunk == 0) break;
-      if ((*name_thunk & 0x80000000u) != 0) {
-        *failure = {ERROR_PROC_NOT_FOUND, "imports KERNEL32 by ordinal " +
-                                              std::to_string(*name_thunk & 0xFFFF) +
-                                              ", which this loader does not provide"};
-        return false;
-      }
-      const char* name = v.text(*name_thunk + 2);
-      void* function = name != nullptr ? kernel32_function(name) : nullptr;
+    std::uint32_t slot = dll.address_table;
+    for (const pe::ImportedFunction& f : dll.functions) {
+      void* function = f.name.empty() ? nullptr : kernel32_function(f.name.c_str());
       if (function == nullptr) {
-        *failure = {ERROR_PROC_NOT_FOUND, std::string("imports KERNEL32 ") +
-                                              (name != nullptr ? name : "?") +
-                                              ", which this loader does not provide (it provides " +
-                                              kernel32_function_names() + ")"};
+        *failure = {ERROR_PROC_NOT_FOUND,
+                    f.name.empty() ? "imports KERNEL32 by ordinal " + std::to_string(f.ordinal) +
+                                         ", which this loader does not provide"
+                                   : "imports KERNEL32 " + f.name +
+                                         ", which this loader does not provide (it provides " +
+                                         kernel32_function_names() + ")"};
         return false;
       }
-      *slot = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(function));
+      const auto address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(function));
+      std::memcpy(l.base + slot, &address, 4);
+      slot += 4;
     }
   }
-  *failure = {ERROR_BAD_EXE_FORMAT, "its import directory lies outside the image or has no end"};
-  return false;
+  return true;
 }
 
-int protection_of(std::uint32_t characteristics) {
+int protection_of(const pe::Section& s) {
   int p = 0;
-  if ((characteristics & SCN_READ) != 0) p |= PROT_READ;
-  if ((characteristics & SCN_WRITE) != 0) p |= PROT_READ | PROT_WRITE;
-  if ((characteristics & SCN_EXECUTE) != 0) p |= PROT_READ | PROT_EXEC;
+  if (s.readable()) p |= PROT_READ;
+  if (s.writable()) p |= PROT_READ | PROT_WRITE;
+  if (s.executable()) p |= PROT_READ | PROT_EXEC;
   return p;
 }
 
-// Headers read-only, each section as it asks; where sections do not start on pages, all of it
-// stays readable, writable and executable, as an old loader would leave it.
-void protect(const Library& l, const Layout& layout) {
-  const long page = sysconf(_SC_PAGESIZE);
-  if (page <= 0 || layout.section_alignment % static_cast<std::uint32_t>(page) != 0) return;
-  mprotect(l.base, static_cast<std::size_t>(page), PROT_READ);
-  for (const pe::Section& s : l.image.sections) {
-    const std::uint32_t bytes = std::max(s.virtual_size, s.raw_size);
-    if (bytes == 0 || s.virtual_address % page != 0 || s.virtual_address >= l.size) continue;
-    const std::uint32_t span = std::min<std::uint32_t>(
-        (bytes + static_cast<std::uint32_t>(page) - 1) / page * page, l.size - s.virtual_address);
-    mprotect(l.base + s.virtual_address, span, protection_of(s.characteristics));
+// Each section as its flags ask, by its virtual size: the reader let through none that is both
+// writable and executable, and sections start on pages. The headers are read-only; what lies
+// between sections may not be touched.
+bool protect(const Library& l) {
+  const auto pages = [](std::uint64_t bytes) {
+    return static_cast<std::size_t>((bytes + pe::PAGE_SIZE - 1) / pe::PAGE_SIZE * pe::PAGE_SIZE);
+  };
+  if (!system().protect(l.base, pages(l.size), PROT_NONE) ||
+      !system().protect(l.base, std::min(pages(l.image.size_of_headers), pages(l.size)),
+                        PROT_READ)) {
+    return false;
   }
+  for (const pe::Section& s : l.image.sections) {
+    if (s.mapped_size() == 0) continue;
+    if (!system().protect(l.base + s.virtual_address, pages(s.mapped_size()), protection_of(s))) {
+      return false;
+    }
+  }
+  return true;
 }
 
-bool same_path(const Library& l, const std::string& path) {
-  return l.path == path;
+// The last reference gone: its detach, then the library unmapped and forgotten.
+void release_last(std::list<Library>::iterator it) {
+  if (it->entry_rva != 0) {
+    system().call_entry(it->base, it->base + it->entry_rva, DLL_PROCESS_DETACH);
+  }
+  system().unmap(it->base, it->size);
+  libraries().erase(it);
+}
+
+// One more reference to the library of this resolved path, when it is mapped.
+Library* already_loaded(const std::string& path) {
+  for (Library& l : libraries()) {
+    if (l.path == path) {
+      ++l.references;
+      return &l;
+    }
+  }
+  return nullptr;
 }
 
 std::string file_name(const std::string& path) {
@@ -147,21 +138,28 @@ std::string file_name(const std::string& path) {
 
 }  // namespace
 
-Library* load_file(const std::string& path, LoadFailure* failure) {
-  for (Library& l : libraries()) {
-    if (same_path(l, path)) {
-      ++l.references;
-      return &l;
-    }
+Library* load_file(const std::string& given, LoadFailure* failure) {
+  char resolved[PATH_MAX];
+  if (realpath(given.c_str(), resolved) == nullptr) {
+    *failure = {ERROR_MOD_NOT_FOUND, "cannot open " + given};
+    return nullptr;
   }
-  pe::FileBytes bytes = pe::read_bytes(path);
+  const std::string path = resolved;
+  if (Library* l = already_loaded(path)) return l;
+  const pe::FileBytes bytes = pe::read_bytes(path);
   if (!bytes.bytes) {
     *failure = {ERROR_MOD_NOT_FOUND, bytes.error};
     return nullptr;
   }
-  pe::ReadResult read = pe::parse(*bytes.bytes);
+  return load_image(path, *bytes.bytes, failure);
+}
+
+Library* load_image(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                    LoadFailure* failure) {
+  if (Library* l = already_loaded(path)) return l;
+  const pe::ReadResult read = pe::parse(bytes);
   if (const std::optional<std::string> why = load_refusal(read)) {
-    *failure = {ERROR_BAD_EXE_FORMAT, *why};
+    *failure = {ERROR_BAD_EXE_FORMAT, *why, true};
     return nullptr;
   }
   const pe::Image& image = *read.image;
@@ -170,27 +168,30 @@ Library* load_file(const std::string& path, LoadFailure* failure) {
                 "has a TLS directory, whose callbacks this loader does not run"};
     return nullptr;
   }
+  if (image.delay_imports) {
+    *failure = {ERROR_MOD_NOT_FOUND, "has delay-loaded imports, which this loader does not bind"};
+    return nullptr;
+  }
   // Laid out first, bounded as the reader bounds it, before any memory is asked for its size.
-  pe::MappedImage mapped = pe::map_image(*bytes.bytes, image);
+  pe::MappedImage mapped = pe::map_image(bytes, image);
   if (!mapped.ok()) {
     *failure = {ERROR_BAD_EXE_FORMAT, mapped.error};
     return nullptr;
   }
   // Where it was linked, when that is free; anywhere else, relocated.
-  void* at = mmap(reinterpret_cast<void*>(static_cast<std::uintptr_t>(image.image_base)),
-                  std::max<std::uint32_t>(image.size_of_image, 1), PROT_READ | PROT_WRITE,
-                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (at == MAP_FAILED) {
+  std::uint8_t* at = system().map(image.image_base, image.size_of_image);
+  if (at == nullptr) {
     *failure = {ERROR_BAD_EXE_FORMAT, "no memory for its image"};
     return nullptr;
   }
   Library l;
-  l.base = static_cast<std::uint8_t*>(at);
+  l.base = at;
   l.size = image.size_of_image;
   l.path = path;
   l.image = image;
+  l.entry_rva = image.entry_point;
   const auto fail = [&](LoadFailure f) {
-    munmap(l.base, std::max<std::uint32_t>(l.size, 1));
+    system().unmap(l.base, l.size);
     *failure = std::move(f);
     return nullptr;
   };
@@ -198,31 +199,39 @@ Library* load_file(const std::string& path, LoadFailure* failure) {
       pe::relocate(mapped, image, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(at)));
   if (!relocated.empty()) return fail({ERROR_BAD_EXE_FORMAT, relocated});
   std::memcpy(l.base, mapped.memory.data(), mapped.memory.size());
-  const View view{l.base, l.size};
-  const Layout layout = layout_of(view);
-  if (layout.delay_import_rva != 0) {
-    return fail({ERROR_MOD_NOT_FOUND, "has delay-loaded imports, which this loader does not bind"});
-  }
   LoadFailure bind_failure;
-  if (!bind_imports(view, layout.import_rva, &bind_failure)) return fail(bind_failure);
-  l.entry_rva = layout.entry;
-  if (l.entry_rva >= l.size) return fail({ERROR_BAD_EXE_FORMAT, "its entry point lies outside it"});
-  protect(l, layout);
-  l.references = 1;
-  libraries().push_back(std::move(l));
-  Library& loaded = libraries().back();
-  if (loaded.entry_rva != 0) {
-    const auto entry = reinterpret_cast<DllEntry>(loaded.base + loaded.entry_rva);
-    if (entry(loaded.base, DLL_PROCESS_ATTACH, nullptr) == 0) {
-      // As Windows does: a refused attach is told its detach, and the library goes.
-      entry(loaded.base, DLL_PROCESS_DETACH, nullptr);
-      munmap(loaded.base, loaded.size);
-      libraries().pop_back();
+  if (!bind_imports(l, &bind_failure)) return fail(bind_failure);
+  if (!protect(l)) return fail({ERROR_BAD_EXE_FORMAT, "its sections cannot be protected"});
+  // Two references while it attaches, the loader's own among them, so that a DllMain that frees
+  // itself does not unmap the code it returns to.
+  l.references = 2;
+  auto& all = libraries();
+  const auto it = all.insert(all.end(), std::move(l));
+  if (it->entry_rva != 0) {
+    std::uint8_t* entry = it->base + it->entry_rva;
+    const bool attached = system().call_entry(it->base, entry, DLL_PROCESS_ATTACH) != 0;
+    if (attached && --it->references == 0) {
+      release_last(it);
+      *failure = {ERROR_DLL_INIT_FAILED, "its DllMain released it while it attached"};
+      return nullptr;
+    }
+    if (!attached) {
+      // As Windows does: a refused attach is told its detach, and the library goes; what its
+      // DllMain loaded stays.
+      system().call_entry(it->base, entry, DLL_PROCESS_DETACH);
+      system().unmap(it->base, it->size);
+      all.erase(it);
       *failure = {ERROR_DLL_INIT_FAILED, "its DllMain refused to attach (returned FALSE)"};
       return nullptr;
     }
+  } else {
+    --it->references;
   }
-  return &loaded;
+  return &*it;
+}
+
+void use_system(const LoaderSystem* replacement) {
+  current_system = replacement != nullptr ? replacement : &REAL_SYSTEM;
 }
 
 Library* library_of(void* handle) {
@@ -244,19 +253,14 @@ bool release(void* handle) {
   const auto it =
       std::find_if(all.begin(), all.end(), [&](const Library& l) { return l.base == handle; });
   if (it == all.end()) return false;
-  if (--it->references > 0) return true;
-  if (it->entry_rva != 0) {
-    reinterpret_cast<DllEntry>(it->base + it->entry_rva)(it->base, DLL_PROCESS_DETACH, nullptr);
-  }
-  munmap(it->base, it->size);
-  all.erase(it);
+  if (--it->references == 0) release_last(it);
   return true;
 }
 
 std::vector<MemorySpan> writable_sections(const Library& library) {
   std::vector<MemorySpan> spans;
   for (const pe::Section& s : library.image.sections) {
-    if ((s.characteristics & SCN_WRITE) == 0) continue;
+    if (!s.writable()) continue;
     // The linker marks resources writable too; they are the module's art, not its state.
     if (s.name == ".rsrc") continue;
     if (s.virtual_address >= library.size) continue;

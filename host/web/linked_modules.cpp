@@ -1,6 +1,8 @@
 #include "host/web/linked_modules.h"
 
 #include "host/core/error.h"
+#include "host/core/files.h"
+#include "host/core/text.h"
 #include "host/web/embedded_art.h"
 
 // Each gauge's exported records, renamed after the gauge when it was compiled.
@@ -45,6 +47,29 @@ std::vector<std::uint32_t> bitmap_ids(const std::string& module) {
   return ids;
 }
 
+std::string held_names() {
+  std::string names;
+  for (const LinkedModule& m : linked) names += std::string(names.empty() ? "" : ", ") + m.name;
+  return names;
+}
+
+// A panel's module found among those linked in, its name as Windows compares names.
+FoundFile find(const std::string& folder, std::string_view name) {
+  std::vector<std::string> files;
+  for (const LinkedModule& m : linked) files.push_back(std::string(m.name) + ".gau");
+  const NameMatch match = match_name(files, file_name_of(std::string(name)));
+  FoundFile found;
+  found.looked_in = folder;
+  if (match.found) {
+    found.path = relative_to(folder, *match.found);
+  } else {
+    found.why_not =
+        quoted_name(name) + " is not one of the modules this page holds (" + held_names() + ")";
+    if (match.nearest) found.why_not += "; did you mean " + quoted_name(*match.nearest) + "?";
+  }
+  return found;
+}
+
 ModuleFile open(const std::string& path) {
   const std::string name = module_name(path);
   for (const LinkedModule& m : linked) {
@@ -56,9 +81,7 @@ ModuleFile open(const std::string& path) {
     file.bitmap_ids = [name] { return bitmap_ids(name); };
     return file;
   }
-  std::string names;
-  for (const LinkedModule& m : linked) names += std::string(names.empty() ? "" : ", ") + m.name;
-  throw HostError(path + ": not one of the modules this page holds (" + names + ")");
+  throw HostError(path + ": not one of the modules this page holds (" + held_names() + ")");
 }
 
 }  // namespace
@@ -73,6 +96,7 @@ Platform platform() {
   Platform p;
   p.open = open;
   p.shield = unshielded();
+  p.find = find;
   return p;
 }
 

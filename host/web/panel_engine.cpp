@@ -58,8 +58,12 @@ struct Page {
   long long frame = 0;
   int zoom = 1;
   std::vector<LoggedEvent> log;
-  CanvasBytes bytes;  // what the canvas shows
-  std::string error;  // why the panel stopped
+  CanvasBytes bytes;                 // what the canvas shows
+  std::string error;                 // why the panel stopped
+  std::vector<std::string> windows;  // the sections of the panel file, and the one open
+  std::string window;
+  std::string missing;             // why it is not the one asked for
+  std::vector<std::string> notes;  // what opening it went on past, in line order
 
   ~Page() { close(); }
   // Closing a panel that failed: nothing more to report. Its last picture stays for the page.
@@ -120,6 +124,7 @@ std::vector<Area> find_areas(Page& pg) {
   pg.active.reset();
   for (std::size_t i = 0; i < pg.run->placements().size(); ++i) {
     Placement& p = pg.run->placements()[i];
+    if (pg.run->is_placeholder(i)) continue;
     const PanelGauge& at = pg.run->window().gauges[i];
     const Size size = pg.run->placed(i);
     const std::vector<std::vector<std::uint32_t>>& events = area_events(p);
@@ -146,35 +151,38 @@ struct OfferedFile {
 
 // The panel file being opened: its text, written by the page's script into the engine's memory
 // (a text handed over as an argument would cross on the stack, which holds far less than a panel
-// file may), its first window once read, and the files offered with it.
+// file may), the window asked for once read, the sections of all, the notes of its lines outside
+// the windows, the paths of the files picked with it and those of them read.
 struct Incoming {
   std::string text;
   std::optional<PanelWindow> window;
-  std::string error;  // why the text cannot be opened
-  std::map<std::string, OfferedFile> files;
+  std::vector<std::string> windows;
+  std::vector<PanelNote> notes;
+  std::string missing;  // why the window asked for is not `window`, the first
+  std::string error;    // why the text cannot be opened
+  std::vector<std::string> offered;
+  std::map<std::string, OfferedFile> files;  // by path as offered
 };
 Incoming incoming;
 
-// A name as the script and a panel file may write it, for finding one by the other: the
-// simulator's file names are taken without regard to case, and '\\' divides folders as '/' does.
-std::string file_key(const std::string& name) {
-  std::string key = lower(name);
-  std::replace(key.begin(), key.end(), '\\', '/');
-  return key;
-}
-
-// The first window of the text panel_text took, `bytes` long, or why it cannot be opened. A
-// file of more than the most a panel file may hold is refused by its size, its text unread.
-void read_incoming(const char* name, double bytes) {
+// The window `wanted` names (the first for "", and for a name the file has not) of the text
+// panel_text took, `bytes` long, or why it cannot be opened. A file of more than the most a panel
+// file may hold is refused by its size, its text unread.
+void read_incoming(const char* name, double bytes, const char* wanted) {
   if (incoming.window || !incoming.error.empty()) return;
   try {
     if (bytes > static_cast<double>(MAX_TEXT_FILE_BYTES) ||
         bytes != static_cast<double>(incoming.text.size())) {
       throw HostError(too_long(name, MAX_TEXT_FILE_BYTES, "a panel file"));
     }
-    std::vector<PanelWindow> windows = parse_panel_file(incoming.text, name);
-    if (windows.empty()) throw HostError(std::string(name) + ": no [WindowNN] section");
-    incoming.window = std::move(windows.front());
+    PanelFile file = read_panel_file(incoming.text, name);
+    const std::vector<PanelWindow>& windows = file.windows;
+    if (windows.empty()) throw HostError(no_window(name, windows, ""));
+    const PanelWindow* named = window_named(windows, wanted);
+    if (named == nullptr) incoming.missing = no_window(name, windows, wanted);
+    incoming.window = named != nullptr ? *named : windows.front();
+    for (const PanelWindow& w : windows) incoming.windows.push_back(w.section);
+    incoming.notes = std::move(file.notes);
   } catch (const HostError& e) {
     incoming.error = e.what();
   } catch (const std::bad_alloc&) {
@@ -184,14 +192,25 @@ void read_incoming(const char* name, double bytes) {
   if (!incoming.window) std::string().swap(incoming.text);
 }
 
-// A background among the files offered, with the host's refusals.
-std::vector<std::uint8_t> offered_background(const std::string& path) {
-  const auto it = incoming.files.find(file_key(path));
-  if (it == incoming.files.end()) {
-    throw HostError(path +
-                    ": not among the files opened; open it together with the panel file, "
-                    "or open their folder");
+// A file= name found among the files picked with the panel file, as Windows finds names.
+FoundFile offered_file(const std::string& folder, std::string_view name) {
+  const NameMatch match = match_name(incoming.offered, relative_to(folder, std::string(name)));
+  FoundFile found{.path = match.found.value_or(""), .looked_in = folder};
+  if (!match.alike.empty()) {
+    found.why_not = alike_names(match.alike);
+  } else if (!match.found) {
+    found.why_not =
+        "not among the files opened; open it together with the panel file, or open "
+        "their folder";
+    if (match.nearest) found.why_not += "; did you mean " + quoted_name(*match.nearest) + "?";
   }
+  return found;
+}
+
+// A background among the files read, with the host's refusals.
+std::vector<std::uint8_t> offered_background(const std::string& path) {
+  const auto it = incoming.files.find(path);
+  if (it == incoming.files.end()) throw HostError(path + ": not read by the page");
   if (it->second.size > MAX_BITMAP_FILE_BYTES) {
     throw HostError(too_long(path, MAX_BITMAP_FILE_BYTES, "a panel background"));
   }
@@ -200,8 +219,11 @@ std::vector<std::uint8_t> offered_background(const std::string& path) {
 
 void open_panel(Page& pg, PanelWindow window, std::string text, const std::string& name) {
   pg.active.emplace(pg.session);
-  pg.run.emplace(pg.platform, PanelSource{.path = name, .read_background = offered_background},
-                 std::move(window));
+  pg.run.emplace(
+      pg.platform,
+      PanelSource{
+          .path = name, .read_background = offered_background, .find_background = offered_file},
+      std::move(window));
   pg.run->begin();
   pg.layout.emplace(*pg.run, std::move(text), name);
   pg.areas = find_areas(pg);
@@ -211,6 +233,15 @@ void open_panel(Page& pg, PanelWindow window, std::string text, const std::strin
     pg.log.push_back({pg.frame, e.id, e.value, result});
     keep_in_range(pg.session.variables);
   };
+}
+
+// The notes of the file's lines outside the windows and those of the run, in line order, as the
+// hosts print them.
+void take_notes(Page& pg, std::vector<PanelNote> notes, const std::string& name) {
+  if (pg.run) notes.insert(notes.end(), pg.run->notes().begin(), pg.run->notes().end());
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const PanelNote& a, const PanelNote& b) { return a.line < b.line; });
+  for (const PanelNote& note : notes) pg.notes.push_back(noted(name, note));
 }
 
 // The last text handed to the page's script; it copies it at once.
@@ -310,14 +341,22 @@ EMSCRIPTEN_KEEPALIVE char* panel_text(double bytes) {
   return incoming.text.data();
 }
 
+// A path of a file picked with the panel file panel_text took, as the script names it, for
+// panel_wanted to find its window's background among them.
+EMSCRIPTEN_KEEPALIVE void panel_offer(const char* path) {
+  incoming.offered.emplace_back(path);
+}
+
 // The files the panel file panel_text took (`bytes` long, named `name`, a path the script gives
-// every file opened with it by) needs beside it, as ["path"]: its first window's background.
-// None when the file cannot be opened: panel_open says why.
-EMSCRIPTEN_KEEPALIVE const char* panel_wanted(const char* name, double bytes) {
-  read_incoming(name, bytes);
+// every file opened with it by) needs beside it, as ["path"]: the background of the window that
+// `window` names, as panel_open takes it. None when the file cannot be opened: panel_open says
+// why.
+EMSCRIPTEN_KEEPALIVE const char* panel_wanted(const char* name, double bytes, const char* window) {
+  read_incoming(name, bytes, window);
   nlohmann::json wanted = nlohmann::json::array();
   if (incoming.window && !incoming.window->background.empty()) {
-    wanted.push_back(relative_to(folder_of(name), incoming.window->background));
+    const FoundFile found = offered_file(folder_of(name), incoming.window->background);
+    if (!found.path.empty()) wanted.push_back(found.path);
   }
   return hand_over(wanted.dump());
 }
@@ -332,25 +371,25 @@ EMSCRIPTEN_KEEPALIVE double panel_most_file_bytes() {
 // hold.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* panel_file(const char* path, double bytes) {
   if (!(bytes >= 0)) return nullptr;
-  OfferedFile& file = incoming.files[file_key(path)];
+  OfferedFile& file = incoming.files[path];
   file = {{}, static_cast<std::uint64_t>(std::min(bytes, 0x1p62))};
   if (file.size > MAX_BITMAP_FILE_BYTES) return nullptr;
   try {
     file.bytes.resize(file.size);
   } catch (const std::bad_alloc&) {
-    incoming.files.erase(file_key(path));
+    incoming.files.erase(path);
     return nullptr;
   }
   return file.bytes.data();
 }
 
-// Opens the first window of the panel file panel_text took, `bytes` long, with the files offered;
-// "" when it is drawn, else the error, naming the line. A file that cannot be read or has no
-// size leaves the panel before it running; one whose gauges or background cannot be placed stops
-// it (panel_running tells).
-EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes) {
+// Opens the window `window` names (as panel_wanted takes it) of the panel file panel_text took,
+// `bytes` long, with the files offered; "" when it is drawn, else the error, naming the line. A
+// file that cannot be read or has no size leaves the panel before it running; one whose gauges
+// or background cannot be placed stops it (panel_running tells).
+EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes, const char* window) {
   static std::string refused;
-  read_incoming(name, bytes);
+  read_incoming(name, bytes, window);
   Incoming opened = std::move(incoming);
   incoming = {};
   if (opened.error.empty() && !opened.window->width && opened.window->background.empty()) {
@@ -362,22 +401,47 @@ EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes) {
   }
   delete page;
   page = new Page;
-  incoming.files = std::move(opened.files);  // for the background, while the panel opens
+  page->windows = std::move(opened.windows);
+  page->window = opened.window->section;
+  page->missing = std::move(opened.missing);
+  // For the background, while the panel opens.
+  incoming.offered = std::move(opened.offered);
+  incoming.files = std::move(opened.files);
   try {
     open_panel(*page, std::move(*opened.window), std::move(opened.text), name);
     incoming = {};
+    take_notes(*page, std::move(opened.notes), name);
     return "";
   } catch (const HostError& e) {
     incoming = {};
+    take_notes(*page, std::move(opened.notes), name);
     stop(*page, e);
     return page->error.c_str();
   }
 }
 
-EMSCRIPTEN_KEEPALIVE const char* panel_open_sample() {
+EMSCRIPTEN_KEEPALIVE const char* panel_open_sample(const char* window) {
   panel_text(static_cast<double>(std::strlen(SAMPLE_PANEL)));
   std::memcpy(incoming.text.data(), SAMPLE_PANEL, incoming.text.size());
-  return panel_open("sample_panel.cfg", static_cast<double>(incoming.text.size()));
+  return panel_open("sample_panel.cfg", static_cast<double>(incoming.text.size()), window);
+}
+
+// The windows of the panel file open, as its sections name them, the one shown, and why that is
+// not the one asked for ("" when it is):
+// {"windows":["Window00","Window01"],"open":"Window00","missing":"p.cfg: no [Window05] ..."}.
+EMSCRIPTEN_KEEPALIVE const char* panel_windows() {
+  nlohmann::json windows = {{"windows", nlohmann::json::array()}, {"open", ""}, {"missing", ""}};
+  if (page != nullptr) {
+    windows = {{"windows", page->windows}, {"open", page->window}, {"missing", page->missing}};
+  }
+  return hand_over(windows.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// What opening the panel went on past, in line order: ["p.cfg:14: 'other!alt': ... drawn as a
+// placeholder"], as the hosts print their notes.
+EMSCRIPTEN_KEEPALIVE const char* panel_notes() {
+  const nlohmann::json notes = page != nullptr ? page->notes : std::vector<std::string>();
+  return hand_over(notes.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // The modules the panel open places, in the order first placed: ["zep_k_throttle", ...].
@@ -385,7 +449,8 @@ EMSCRIPTEN_KEEPALIVE const char* panel_modules() {
   nlohmann::json names = nlohmann::json::array();
   if (page != nullptr && page->run) {
     for (const Placement& p : page->run->placements()) {
-      if (std::find(names.begin(), names.end(), p.gauge->name) == names.end()) {
+      if (p.gauge != nullptr &&
+          std::find(names.begin(), names.end(), p.gauge->name) == names.end()) {
         names.push_back(p.gauge->name);
       }
     }
@@ -471,7 +536,7 @@ EMSCRIPTEN_KEEPALIVE void panel_release() {
 // The CSS cursor nearest to the one of the click area at the point.
 EMSCRIPTEN_KEEPALIVE const char* panel_cursor(int x, int y) {
   const auto hit = at_point(x, y);
-  if (!hit) return "default";
+  if (!hit || page->run->is_placeholder(hit->first)) return "default";
   switch (cursor_at(*page->run->placements()[hit->first].gauge, hit->second)) {
     case CURSOR_HAND:
       return "pointer";
@@ -584,13 +649,14 @@ EMSCRIPTEN_KEEPALIVE const char* panel_take_events() {
 }
 
 // The layout of the panel shown, in draw order: [{"module","gauge","x","y","width","height",
-// "ownWidth","ownHeight"}], the width and height as drawn.
+// "ownWidth","ownHeight","placeholder"}], the width and height as drawn, the own size a
+// placeholder's square where the gauge cannot run here.
 EMSCRIPTEN_KEEPALIVE const char* panel_layout_placements() {
   nlohmann::json all = nlohmann::json::array();
   if (page != nullptr && page->layout && page->error.empty()) {
     for (std::size_t i = 0; i < page->run->placements().size(); ++i) {
       const PanelGauge& g = page->run->window().gauges[i];
-      const LoadedGauge& gauge = *page->run->placements()[i].gauge;
+      const Size own = page->run->own_size(i);
       const Size size = page->run->placed(i);
       all.push_back({{"module", g.module},
                      {"gauge", g.gauge},
@@ -598,8 +664,9 @@ EMSCRIPTEN_KEEPALIVE const char* panel_layout_placements() {
                      {"y", g.y},
                      {"width", size.width},
                      {"height", size.height},
-                     {"ownWidth", gauge.width},
-                     {"ownHeight", gauge.height}});
+                     {"ownWidth", own.width},
+                     {"ownHeight", own.height},
+                     {"placeholder", page->run->is_placeholder(i)}});
     }
   }
   // A module's name is the file's, in whatever encoding.

@@ -19,12 +19,15 @@
     };
     return {
       text: wrap('panel_text', 'number', ['number']),
-      wanted: wrap('panel_wanted', 'string', ['string', 'number']),
+      wanted: wrap('panel_wanted', 'string', ['string', 'number', 'string']),
       mostFileBytes: wrap('panel_most_file_bytes', 'number', []),
       file: wrap('panel_file', 'number', ['string', 'number']),
-      open: wrap('panel_open', 'string', ['string', 'number']),
+      open: wrap('panel_open', 'string', ['string', 'number', 'string']),
+      windows: wrap('panel_windows', 'string', []),
+      offer: wrap('panel_offer', null, ['string']),
+      notes: wrap('panel_notes', 'string', []),
       modules: wrap('panel_modules', 'string', []),
-      openSample: wrap('panel_open_sample', 'string', []),
+      openSample: wrap('panel_open_sample', 'string', ['string']),
       running: wrap('panel_running', 'number', []),
       mostBytes: wrap('panel_most_bytes', 'number', []),
       version: wrap('panel_version', 'string', []),
@@ -84,6 +87,15 @@
   function showError(text) {
     $('error').textContent = text;
   }
+  // What the panel shown was opened past, each with its line, as the hosts print them.
+  function showNotes(notes) {
+    $('notes').hidden = notes.length === 0;
+    $('notes-head').textContent = notes.length + (notes.length === 1 ? ' note' : ' notes') +
+      ': the panel is drawn past ' + (notes.length === 1 ? 'it' : 'them');
+    const list = $('notes-list');
+    list.textContent = '';
+    for (const note of notes) list.appendChild(document.createElement('li')).textContent = note;
+  }
   // A stopped panel is shown as such: dimmed, marked, and deaf to clicks.
   function setStopped(value) {
     stopped = value;
@@ -122,19 +134,32 @@
   // time, in order.
   let opening = Promise.resolve();
   let opens = 0;
-  // The panel shown: its file's name and how to open it again (Reset).
-  let current = { name: 'sample_panel.cfg', sample: true, load: null };
+  // The panel shown: its file's name, how to open it again (Reset), its bytes as last read (null
+  // for the sample), its windows and the one shown.
+  let current = { name: 'sample_panel.cfg', sample: true, load: null, text: null, windows: [], window: '' };
+  let lastRead = null;  // the bytes of the panel file the last load read
   // `fresh` asks for a new engine: the modules keep their own state from panel to panel (a fire
   // handle pulled stays latched), and only new ones are as just loaded.
   function open(load, shown, then = () => {}, fresh = false) {
     opening = opening.then(async () => {
       try {
         if (fresh || engine === null || broken || instance.HEAPU8.length > MOST_KEPT_BYTES) await newEngine();
+        lastRead = null;
         const problem = await load();
         showError(problem);
         setStopped(engine.running() === 0);
-        if (problem !== '' && !stopped) return;  // refused: the panel before goes on
-        current = { ...shown, load };
+        const windows = JSON.parse(engine.windows());
+        showNotes(JSON.parse(engine.notes()));
+        if (problem !== '' && !stopped) {  // refused: the panel before goes on
+          windowPicker.show(current.windows, current.window);
+          return;
+        }
+        current = { ...shown, load, text: lastRead, windows: windows.windows, window: windows.open };
+        windowPicker.show(current.windows, current.window);
+        if (windows.missing !== '') {
+          $('address-note').textContent = 'The address names a window ' + current.name + ' has not: ' +
+            windows.missing + '; ' + windows.open + ' is shown.';
+        }
         restore();  // a new panel has a session of its own
         clickAreas.take(stopped ? null : engine);
         $('panel-name').value = current.name;
@@ -152,7 +177,17 @@
     return opening;
   }
   const SAMPLE = { name: 'sample_panel.cfg', sample: true };
-  const openSample = (then, fresh) => open(() => engine.openSample(), SAMPLE, then, fresh);
+  const openSample = (then, fresh, window = addressWindow(null)) =>
+    open(() => engine.openSample(window), SAMPLE, then, fresh);
+  // Another window of the panel shown, from its file as laid out: each window keeps its layout.
+  function openWindow(section) {
+    if (current.sample) return openSample(undefined, false, section);
+    const laid = live() && !stopped ? engine.layout.text() : { error: 'stopped' };
+    const text = laid.error === undefined ? laid.file : current.text;
+    return open(panelLoad(current.name, text.length, async () => text, current.files, section),
+      current);
+  }
+  const windowPicker = panelWindows($('window'), handled((section) => openWindow(section)));
 
   function resize() {
     if (fitting) zoom = fitZoom();
@@ -359,6 +394,7 @@
   const MOST_ADDRESS = 2048;
   const NUMBER = /^-?\d{1,17}(\.\d{1,17})?(e[-+]?\d{1,3})?$/i;
   const FILE_NAME = /^[A-Za-z0-9 _.()-]{1,100}$/;
+  const WINDOW_NAME = /^[A-Za-z0-9 _.()-]{1,64}$/;
   // A panel opened with its folder is named in the address by its file's name only.
   const fileName = (name) => name.slice(name.lastIndexOf('/') + 1);
   let addressMoved = false;
@@ -366,34 +402,41 @@
   function writeAddress() {
     addressMoved = false;
     if (!addressRead) return;
-    const parts = ['panel=' + (current.sample ? 'sample' : encodeURIComponent(fileName(current.name))),
-      'zoom=' + (fitting ? 'fit' : zoom)];
+    const parts = ['panel=' + (current.sample ? 'sample' : encodeURIComponent(fileName(current.name)))];
+    if (current.windows.length > 1) parts.push('window=' + encodeURIComponent(current.window));
+    parts.push('zoom=' + (fitting ? 'fit' : zoom));
     for (const s of sliders) if (s.value() !== 0) parts.push('t' + s.token + '=' + String(s.value()));
     const text = '#' + parts.join('&');
     if (location.hash !== text) history.replaceState(null, '', text);
   }
   class BadAddress extends Error {}
   const clipped = (text) => (text.length > 40 ? text.slice(0, 40) + '...' : text);
-  // { panel: null for the sample or a file's name, zoom, values: Map token => value }
+  // { panel: null for the sample or a file's name, window, zoom, values: Map token => value }
   function readAddress(hash) {
     if (hash.length > MOST_ADDRESS) throw new BadAddress('it is longer than ' + MOST_ADDRESS + ' characters');
-    const view = { panel: undefined, zoom: undefined, values: new Map() };
+    const view = { panel: undefined, window: undefined, zoom: undefined, values: new Map() };
+    const decoded = (text, what) => {
+      try {
+        return decodeURIComponent(text);
+      } catch (e) {
+        throw new BadAddress(`${what} '${clipped(text)}' is not well encoded`);
+      }
+    };
     for (const part of hash.slice(1).split('&')) {
       const m = /^([a-z][a-z0-9]{0,15})=([^=]{0,300})$/.exec(part);
       if (m === null) throw new BadAddress(`'${clipped(part)}' is no name=value`);
       const [, key, text] = m;
       const token = /^t\d{1,6}$/.test(key) ? Number(key.slice(1)) : null;
       if (key === 'panel' && view.panel === undefined) {
-        let name;
-        try {
-          name = decodeURIComponent(text);
-        } catch (e) {
-          throw new BadAddress(`the panel's name '${clipped(text)}' is not well encoded`);
-        }
+        const name = decoded(text, 'the panel\'s name');
         if (name !== 'sample' && !FILE_NAME.test(name)) {
           throw new BadAddress(`'${clipped(name)}' is not a panel file's name`);
         }
         view.panel = name === 'sample' ? null : name;
+      } else if (key === 'window' && view.window === undefined) {
+        const name = decoded(text, 'the window\'s name');
+        if (!WINDOW_NAME.test(name)) throw new BadAddress(`'${clipped(name)}' is not a window's name`);
+        view.window = name;
       } else if (key === 'zoom' && view.zoom === undefined) {
         if (!/^([1-4]|fit)$/.test(text)) throw new BadAddress(`zoom '${clipped(text)}' is not 1, 2, 3, 4 or fit`);
         view.zoom = text === 'fit' ? text : Number(text);
@@ -404,7 +447,7 @@
         }
         view.values.set(token, v);
       } else {
-        throw new BadAddress(`'${clipped(key)}' is not a token of this page, nor panel or zoom, or is given twice`);
+        throw new BadAddress(`'${clipped(key)}' is not a token of this page, nor panel, window or zoom, or is given twice`);
       }
     }
     return view;
@@ -422,7 +465,12 @@
       return null;
     }
   }
+  // The window the address names for the panel file `panel` (null: the sample), or '' for none.
+  let fromAddress = { panel: null, window: '' };
+  const addressWindow = (panel) => (fromAddress.panel === panel ? fromAddress.window : '');
+  const shownInAddress = () => (current.sample ? null : fileName(current.name));
   function useView(view) {
+    if (view.panel !== undefined) fromAddress = { panel: view.panel, window: view.window || '' };
     if (view.zoom !== undefined) {
       fitting = view.zoom === 'fit';
       if (!fitting) zoom = view.zoom;
@@ -438,7 +486,10 @@
     const view = addressView();
     if (view === null) return;
     useView(view);
+    const wanted = addressWindow(shownInAddress());
     if (view.panel === null && !current.sample) openSample();
+    else if (view.panel === shownInAddress() && wanted !== '' &&
+      wanted.toLowerCase() !== current.window.toLowerCase()) openWindow(wanted);
     else if (live()) resize();
   }));
 
@@ -448,7 +499,7 @@
     for (const s of sliders) s.set(0);
     const laid = layout.laidOut();
     const shown = laid === null ? current
-      : { ...current, load: panelLoad(current.name, laid.length, async () => laid, current.files || new Map()) };
+      : { ...current, load: panelLoad(current.name, laid.length, async () => laid, current.files || new Map(), current.window) };
     return open(shown.load, shown, undefined, true);
   };
   // The README's picture (gauges/previews.cmake's GAUGE_COCKPIT_LIT): the sample, the values the
@@ -675,10 +726,7 @@
     if (broken) throw new EngineTrap(new Error('the engine stopped while ' + name + ' was read'));
     instance.HEAPU8.set(bytes, at);
   }
-  // A file's path among those opened with it: a folder's files by their path in it. Case and
-  // '\\' do not matter, as to the simulator.
-  const fileKey = (path) => path.replace(/\\/g, '/').toLowerCase();
-  const pathOf = (file) => file.webkitRelativePath || file.name;
+  const { pathOf } = PanelPicks;
   // The panel file among the files opened: the only .cfg, else panel.cfg (the simulator's name),
   // else the first by name; a lone file whatever its name.
   function panelFileOf(files) {
@@ -688,44 +736,52 @@
     return panels.find((f) => f.name.toLowerCase() === 'panel.cfg') || panels[0] || null;
   }
   // Opens the panel file among `list` with the bitmaps it names; a panel file too long is refused
-  // by its size, never read, and so is a bitmap too large for a background.
+  // by its size, never read, and so is a bitmap too large for a background. A pick refused
+  // (PanelPicks says why) opens nothing: the panel before runs on.
   let mostBytes = 0;
-  function openFiles(list) {
+  async function openFiles(list, from) {
     const files = Array.from(list || []);
-    if (files.length === 0) return;
-    const panel = panelFileOf(files);
-    if (panel === null) {
-      showError('None of the ' + files.length + ' files opened is a panel file (.cfg or .txt).');
+    if (files.length === 0 && from === 'file') return;  // nothing chosen
+    const why = await PanelPicks.refusal(files, from, panelFileOf);
+    if (why !== '') {
+      opening = opening.then(() => {
+        showError(why);
+        document.body.dataset.opened = String(++opens);
+      });
       return;
     }
-    const byKey = new Map(files.map((f) => [fileKey(pathOf(f)), f]));
+    const panel = panelFileOf(files);
     const name = pathOf(panel);
+    const byPath = new Map(files.map((f) => [pathOf(f), f]));
     const read = async () => new Uint8Array(await panel.arrayBuffer());
-    open(panelLoad(name, panel.size, read, byKey), { name, sample: false, files: byKey });
+    open(panelLoad(name, panel.size, read, byPath, addressWindow(fileName(name))),
+      { name, sample: false, files: byPath });
   }
   // What opens a panel file of `size` bytes, read by `read`, with the bitmaps it names among
-  // `files` (by fileKey); on a working engine, as open() calls it.
-  function panelLoad(name, size, read, files) {
+  // `files` (by their paths; the engine finds a name among them as Windows finds it); on a working
+  // engine, as open() calls it.
+  function panelLoad(name, size, read, files, window = '') {
     return async () => {
       const at = engine.text(size);  // which forgets the files of the opening before
-      if (at !== 0) await copyIn(name, read, at);
+      if (at !== 0) await copyIn(name, async () => (lastRead = await read()), at);
       else if (size <= mostBytes) return name + ': out of memory; is the panel very large?';
-      for (const path of JSON.parse(engine.wanted(name, size))) {
-        const file = files.get(fileKey(path));
+      for (const path of files.keys()) engine.offer(path);
+      for (const path of JSON.parse(engine.wanted(name, size, window))) {
+        const file = files.get(path);
         if (file === undefined) continue;  // the engine says it is missing
         const to = engine.file(path, file.size);
         if (to !== 0) await copyIn(path, async () => new Uint8Array(await file.arrayBuffer()), to);
         else if (file.size <= engine.mostFileBytes()) return path + ': out of memory; is the bitmap very large?';
       }
-      return engine.open(name, size);
+      return engine.open(name, size, window);
     };
   }
   // Choosing the same file again opens it again: the inputs forget their choice.
-  for (const id of ['panel-file', 'panel-folder']) {
+  for (const [id, from] of [['panel-file', 'file'], ['panel-folder', 'folder']]) {
     $(id).addEventListener('change', handled((e) => {
       const files = Array.from(e.target.files);
       e.target.value = '';
-      openFiles(files);
+      openFiles(files, from);
     }));
   }
   const stage = $('stage');
@@ -737,7 +793,7 @@
   stage.addEventListener('drop', handled((e) => {
     e.preventDefault();
     stage.classList.remove('dropping');
-    openFiles(e.dataTransfer.files);
+    openFiles(e.dataTransfer.files, 'drop');
   }));
   // The layout mode (panel_layout.js), on the panel shown.
   const layout = PanelLayout.start({

@@ -7,7 +7,6 @@
 
 #include "host/core/edge.h"
 #include "host/core/error.h"
-#include "host/core/load_gate.h"
 #include "host/core/module_image.h"
 #include "host/windows/text_and_paths.h"
 
@@ -29,11 +28,8 @@ std::string system_message(DWORD code) {
 }
 
 HMODULE load(const std::string& path) {
-  require_module_file(path);
   // The loader is given only what our own reader finds sound: it is not safe on every file.
-  if (const std::optional<std::string> why = load_refusal(pe::read(path))) {
-    throw HostError(path + ": " + *why);
-  }
+  require_loadable(path);
   const std::wstring wide = widen(path);
   // The altered search path needs the full path: then the module's own folder is searched for
   // the DLLs it imports, not the host's.

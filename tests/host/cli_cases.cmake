@@ -1,7 +1,8 @@
 # The panel host's command-line cases, for every build of panel_host that runs the Windows build's
-# modules: set m (the test modules' folder), out (this build's output folder), scenarios and
-# emulator ('|'-separated, perhaps empty) before including it; then add_cli_cases(OFF ${cases})
-# and add_cli_cases(ON ${error_cases}).
+# modules: set m (the test modules' folder), shipped (the six gauges' folder), art (the host
+# fixture's bitmaps), out (this build's output folder), scenarios and emulator ('|'-separated,
+# perhaps empty) before including it; then add_cli_cases(OFF ${cases}) and
+# add_cli_cases(ON ${error_cases}), then add_designer_folder().
 # Each case: name, expected exit (0, 1, 2 or failure), a regular expression the output must
 # match, then panel_host's arguments. Errors must be a single line on stderr.
 file(MAKE_DIRECTORY ${out} ${out}/no_modules_here)
@@ -19,6 +20,15 @@ foreach(i RANGE 256)
   string(APPEND crowded "gauge${i}=host_fixture!host_fixture, 0, 0\n")
 endforeach()
 file(WRITE ${out}/elsewhere/crowded.cfg "${crowded}")
+# A module named a letter off, and two modules differing only in case (copied by the designer
+# folder's setup, below).
+file(WRITE ${out}/elsewhere/near.cfg "${panel_head}gauge00=host_fixtur!host_fixture, 0, 0\n")
+file(WRITE ${out}/alike/alike.cfg "${panel_head}gauge00=Host_Fixture!host_fixture, 0, 0\n")
+# The designer's panel (tests/host/panels/designer/): its gauge lines as written, the background
+# named in another case than its file, and the same panel with only our six lines.
+set(designer ${out}/designer)
+file(MAKE_DIRECTORY ${designer})
+set(designer_flags "--every-window|--gauges|${shipped}")
 set(cases
   "help|0|info.*render.*run.*panel.*check|--help"
   "version|0|^panel_host ${PROJECT_VERSION}[^0-9a-z]*$|--version"
@@ -34,6 +44,20 @@ set(cases
   "panel_one|0|1 gauge on \\[Window00\\], 48 x 32|panel|${m}/one_fixture.cfg|--set|11=1|--set|12=1000|-o|${out}/panel_one.png"
   "panel_gauges_folder|0|1 gauge on \\[Window00\\], 48 x 32|panel|${out}/elsewhere/one.cfg|--gauges|${out}/no_modules_here|--gauges|${m}|-o|${out}/elsewhere.png"
   "panel_two|0|2 gauges on \\[Window00\\], 160 x 80|panel|${m}/two_fixtures.cfg|-o|${out}/panel_two.png"
+  "panel_wrong_gauge|0|note: .*wrong_gauge.cfg:3: 'host_fixture!zep_k_throttle': .*host_fixture.gau: holds no gauge named \"zep_k_throttle\" \\(it holds \"host_fixture\"\\). drawn as a placeholder 64 x 64 \\(the line gives no size\\).*1 gauge, 1 of them placeholders|panel|${m}/wrong_gauge.cfg|-o|${out}/wrong_gauge.png"
+  "panel_no_gauges_folder|0|one.cfg:3: 'host_fixture!host_fixture': no 'host_fixture.gau' beside the panel \\('.*elsewhere'\\) and no --gauges folder given. drawn as a placeholder|panel|${out}/elsewhere/one.cfg|-o|${out}/no_gauges_folder.png"
+  "panel_climbing|0|climbing.cfg:3: '../../modules/host_fixture!host_fixture': module '../../modules/host_fixture' climbs out of the panel's folder. name a module beside the panel file or in a --gauges folder. drawn as a placeholder|panel|${out}/elsewhere/climbing.cfg|-o|${out}/climbing.png"
+  "panel_absolute|0|absolute.cfg:3: .*module '.*' is an absolute path.*drawn as a placeholder|panel|${out}/elsewhere/absolute.cfg|-o|${out}/absolute.png"
+  "panel_drive|0|drive.cfg:3: .*module 'Z:.*' names a drive.*drawn as a placeholder|panel|${out}/elsewhere/drive.cfg|-o|${out}/drive.png"
+  "panel_off_window|0|off_window.cfg:3: 'host_fixture!host_fixture' at \\(16000, -16000\\), 48 x 32, lies wholly outside \\[Window00\\] \\(48 x 32\\). move it onto the window|panel|${out}/elsewhere/off_window.cfg|--gauges|${m}|-o|${out}/off_window.png"
+  "panel_crowded|0|crowded.cfg:259: more than 256 gauges in \\[Window00\\]. a window holds at most 256: this one and those after it are not drawn.*256 gauges on|panel|${out}/elsewhere/crowded.cfg|--gauges|${m}|-o|${out}/crowded.png"
+  "panel_syntax|0|bad_syntax.cfg:3: expected key=value or \\[section\\]. read past|panel|${m}/bad_syntax.cfg|-o|${out}/bad_syntax.png"
+  "panel_near_name|0|near.cfg:3: 'host_fixtur!host_fixture': no 'host_fixtur.gau' beside the panel .* or in --gauges '.*'. did you mean '.*/host_fixture.gau'.. drawn as a placeholder|panel|${out}/elsewhere/near.cfg|--gauges|${m}|-o|${out}/near.png"
+  "panel_alike_names|0|alike.cfg:3: 'Host_Fixture!host_fixture': 'HOST_FIXTURE.gau' and 'host_fixture.gau' differ only in case, and Windows would not tell them apart. rename one. drawn as a placeholder|panel|${out}/alike/alike.cfg|-o|${out}/alike.png"
+  "panel_designer|0|note: .*panel.cfg:11: \\[Window00\\]: keys this host does not draw, read past: position \\(line 11\\), visible \\(line 12\\), ident \\(line 13\\)\nnote: .*panel.cfg:14: 'default_altimeter!Altimeter': no 'default_altimeter.gau' beside the panel .* or in --gauges '.*'. drawn as a placeholder\nnote: .*panel.cfg:17: 'other_radio!nav1': no 'other_radio.gau' .*drawn as a placeholder\nnote: .*panel.cfg:19: 'zep_k_engwarn2_center!ZEP_K_ENGWARN2_CENTER_X': .*zep_k_engwarn2_center.gau: holds no gauge named \"ZEP_K_ENGWARN2_CENTER_X\" .*drawn as a placeholder\nnote: .*panel.cfg:21: gauge04 is given again. the one on line 18 is drawn, not this one\nnote: .*panel.cfg:22: gauge07: expected module!gauge, x, y.*not drawn\nnote: .*panel.cfg:26: \\[Window01\\]: keys this host does not draw, read past: window_size_ratio \\(line 26\\)\nnote: .*panel.cfg:29: 'overhead_lights!dome': .*drawn as a placeholder\nwrote .*designer_Window00.png \\(7 gauges, 3 of them placeholders on \\[Window00\\], 560 x 600\\)\nwrote .*designer_Window01.png \\(3 gauges, 1 of them placeholders on \\[Window01\\], 200 x 120\\)\n8 notes|panel|${designer}/panel.cfg|${designer_flags}|-o|${designer}/designer.png"
+  "panel_designer_ours_only|0|ours_only.cfg:11: .*wrote .*ours_Window00.png \\(4 gauges on \\[Window00\\], 560 x 600\\)\nwrote .*ours_Window01.png \\(2 gauges on \\[Window01\\].*2 notes|panel|${designer}/ours_only.cfg|${designer_flags}|-o|${designer}/ours.png"
+  "panel_designer_no_background|0|missing_background.cfg:9: \\[Window00\\]: the background 'gone_background.bmp' is not there \\(looked for in '.*designer'\\). the gauges are drawn on plain dark grey \\(30 30 30\\).*wrote .*no_background_Window00.png|panel|${designer}/missing_background.cfg|${designer_flags}|-o|${designer}/no_background.png"
+  "panel_designer_window|0|wrote .*window01.png \\(3 gauges, 1 of them placeholders on \\[Window01\\]|panel|${designer}/panel.cfg|--window|window01|--gauges|${shipped}|-o|${out}/window01.png"
   "wide_info|0|module .*/ā/host_fixture.gau.*gauge \"host_fixture\"|info|${m}/ā/host_fixture.gau"
   "wide_render|0|wrote .*/日本/wide.png \\(48 x 32\\)|render|${m}/日本/host_fixture.gau|-o|${out}/日本/wide.png"
   "wide_run|0|drawing.txt: 23 of 23 expectations held|run|${m}/日本/host_fixture.gau|${m}/ā/drawing.txt"
@@ -41,7 +65,7 @@ set(cases
   "wide_check|0|checking .*/日本/host_fixture.gau.*summary  34 checks: pass 31, info 3, warn 0, fail 0|check|${m}/日本/host_fixture.gau|--rounds|5"
   "check|0|checking .*host_fixture.gau \\(seed 42. replay with --seed 42\\).*pass  structure.exports.*pass  header.name.*info  bitmaps.icon-frames.*icon, resource 200\\) frame 2 \\(bitmap 202\\).*pass  values.no-fault.*pass  values.repeatable.*judged: .*pass  clicks.no-fault.*2 of 2 areas called.*pass  clicks.return-zero.*pass  lifecycle.rounds.*40 rounds.*info  lifecycle.sound-library.*never loaded.*pass  lifecycle.handles.*pass  lifecycle.memory.*pass  loading.current-directory.*info  loading.application-directory.*not applicable.*summary  34 checks: pass 31, info 3, warn 0, fail 0, skip 0|check|${m}/host_fixture.gau|--seed|42|--rounds|40"
   "check_json|0|\"module\": \".*host_fixture.gau\", \"seed\": 5, \"panel_host\": \"${PROJECT_VERSION}\",.*\"name\": \"values.no-fault\", \"verdict\": \"pass\".*\"figures\": {.*\"lifecycle.rounds\": 20.*\"summary\": {\"checks\": 34, \"pass\": 31, \"info\": 3, \"warn\": 0, \"fail\": 0, \"skip\": 0, \"failed\": false}}|check|${m}/host_fixture.gau|--json|--seed|5|--rounds|20"
-  "check_truncated|1|fail  structure.file +the file is a 32-bit PE image: truncated.*skip  load.module.*not given to the loader: truncated export directory. the module is not loaded.*skip  values.*summary  12 checks|check|${m}/truncated.gau"
+  "check_truncated|1|fail  structure.file +the file is a 32-bit PE image: section .data.s data lies outside the file.*skip  load.module.*not given to the loader: section .data.s data lies outside the file. the module is not loaded.*skip  values.*summary  12 checks|check|${m}/truncated.gau"
   "check_not_pe|1|fail  structure.file +the file is a 32-bit PE image: no MZ header.*skip  load.module.*skip  lifecycle.*the module did not load|check|${m}/not_a_module.gau"
   "check_no_exports|1|fail  structure.exports.*ImportTable @1. export Linkage @1 DATA.*fail  structure.version.*no version resource.*fail  load.module.*exports no Linkage record|check|${m}/no_linkage.gau"
   "check_amd64|1|fail  structure.machine +PE machine x86 \\(0x014c\\), a DLL: machine 0x8664.*skip  load.module.*not given to the loader: is not a 32-bit x86 Windows DLL \\(machine 0x8664|check|${m}/amd64_machine.gau"
@@ -103,18 +127,60 @@ set(error_cases
   "divide_crash|1|crashed in value callback of element 2 \\(icon, resource 200\\) \\(integer division by zero|run|${m}/crashing_gauge.gau|${scenarios}/divide_crash.txt"
   "click_crash|1|crashing_gauge.gau: crashed in click function of mouse rectangle 2 \\(access violation writing 0x00000000|run|${m}/crashing_gauge.gau|${scenarios}/click_crash.txt"
   "render_crash|1|crashed in value callback|render|${m}/crashing_gauge.gau|--set|11=1|-o|${out}/x.png"
-  "panel_wrong_gauge|1|wrong_gauge.cfg:3: .*host_fixture.gau: holds no gauge named \"zep_k_throttle\" \\(it holds \"host_fixture\"\\)|panel|${m}/wrong_gauge.cfg|-o|${out}/x.png"
   "panel_gauges_nowhere|1|panel_host: .*nowhere: no such folder. name a folder of modules after --gauges|panel|${out}/elsewhere/one.cfg|--gauges|${out}/nowhere|-o|${out}/x.png"
   "panel_gauges_a_file|1|host_fixture.gau: is a file, not a folder. name a folder of modules after --gauges|panel|${out}/elsewhere/one.cfg|--gauges|${m}/host_fixture.gau|-o|${out}/x.png"
-  "panel_no_gauges_folder|1|one.cfg:3: .*elsewhere/host_fixture.gau: no such file|panel|${out}/elsewhere/one.cfg|-o|${out}/x.png"
-  "panel_climbing|1|climbing.cfg:3: module '../../modules/host_fixture' climbs out of the panel's folder. name a module beside the panel file or in a --gauges folder|panel|${out}/elsewhere/climbing.cfg|-o|${out}/x.png"
-  "panel_absolute|1|absolute.cfg:3: module '.*' is an absolute path|panel|${out}/elsewhere/absolute.cfg|-o|${out}/x.png"
-  "panel_drive|1|drive.cfg:3: module 'Z:.*' names a drive|panel|${out}/elsewhere/drive.cfg|-o|${out}/x.png"
-  "panel_off_window|1|off_window.cfg:3: host_fixture!host_fixture at \\(16000, -16000\\), 48 x 32, lies wholly outside \\[Window00\\] \\(48 x 32\\). move it onto the window|panel|${out}/elsewhere/off_window.cfg|--gauges|${m}|-o|${out}/x.png"
-  "panel_crowded|1|crowded.cfg:259: more than 256 gauges in \\[Window00\\]. a window holds at most 256|panel|${out}/elsewhere/crowded.cfg|--gauges|${m}|-o|${out}/x.png"
-  "panel_syntax|1|bad_syntax.cfg:3: expected key=value or \\[section\\]|panel|${m}/bad_syntax.cfg|-o|${out}/x.png")
+  "panel_designer_strict|1|panel.cfg:11: \\[Window00\\]: keys this host does not draw, read past: position \\(line 11\\).* \\(--strict takes every note as an error. 6 notes\\)|panel|${designer}/panel.cfg|--strict|--gauges|${shipped}|-o|${out}/x.png"
+  "panel_designer_strict_every_window|1|panel.cfg:11: .*--strict takes every note as an error|panel|${designer}/panel.cfg|--strict|${designer_flags}|-o|${out}/x.png"
+  "panel_no_such_window|1|panel.cfg: no \\[Window05\\] section. it has \\[Window00\\], \\[Window01\\]|panel|${designer}/panel.cfg|--window|Window05|-o|${out}/x.png")
+
+# A DllMain that refuses its attach: the loader's own words, in one line (a host whose loader
+# says it otherwise sets refused_attach).
+if(NOT DEFINED refused_attach)
+  set(refused_attach "error 1114: ")
+endif()
+list(APPEND error_cases
+  "dll_main_refuses|1|refusing_gauge.gau: cannot be loaded \\(${refused_attach}|render|${m}/refusing_gauge.gau|-o|${out}/x.png")
+
+# The genuine throttle broken in one structural way each, refused by the gate before any of it
+# runs: render and check each; the first in every command as well, all in the same words.
+include(${CMAKE_CURRENT_LIST_DIR}/structural_faults.cmake)
+file(WRITE ${out}/structure.cfg "${panel_head}gauge00=zep_k_throttle!zep_k_throttle, 0, 0\n")
+foreach(entry IN LISTS structural_faults_refused)
+  string(REGEX REPLACE "=.*" "" fault "${entry}")
+  string(REGEX REPLACE "^[^=]*=" "" why "${entry}")
+  set(broken ${m}/structure/${fault}/zep_k_throttle.gau)
+  set(refused "structure/${fault}/zep_k_throttle.gau: ${why}. the module is not loaded")
+  list(APPEND error_cases "structure_${fault}|1|${refused}|render|${broken}|-o|${out}/x.png")
+  list(APPEND cases "check_structure_${fault}|1|fail  structure.file +the file is a 32-bit PE image: ${why}.*skip  load.module +.*not given to the loader: ${why}. the module is not loaded.*skip  values|check|${broken}")
+  if(fault STREQUAL "relocation_outside")
+    list(APPEND error_cases
+      "structure_info_${fault}|1|${refused}|info|${broken}"
+      "structure_run_${fault}|1|${refused}|run|${broken}|${scenarios}/drawing.txt"
+      "structure_panel_${fault}|1|structure.cfg:3: .*${refused}|panel|${out}/structure.cfg|--gauges|${m}/structure/${fault}|-o|${out}/x.png")
+  endif()
+endforeach()
 
 set(_cli_cases_dir ${CMAKE_CURRENT_LIST_DIR})
+# The designer's folder and the folder of two modules alike but for case, made before the cases
+# that read them (the modules and the bitmap exist only once built).
+function(add_designer_folder)
+  set(source ${_cli_cases_dir}/panels/designer)
+  add_test(NAME host.cli.designer_folder
+           COMMAND ${CMAKE_COMMAND} -E copy ${source}/panel.cfg ${source}/missing_background.cfg
+                   ${source}/ours_only.cfg ${designer})
+  add_test(NAME host.cli.designer_background
+           COMMAND ${CMAKE_COMMAND} -E copy ${art}/bitmap_100.bmp ${designer}/panel_background.bmp)
+  add_test(NAME host.cli.alike_folder
+           COMMAND ${CMAKE_COMMAND} -E copy ${m}/host_fixture.gau ${out}/alike/host_fixture.gau)
+  add_test(NAME host.cli.alike_folder_upper
+           COMMAND ${CMAKE_COMMAND} -E copy ${m}/host_fixture.gau ${out}/alike/HOST_FIXTURE.gau)
+  set(setup host.cli.designer_folder host.cli.designer_background host.cli.alike_folder
+            host.cli.alike_folder_upper)
+  set_tests_properties(${setup} PROPERTIES FIXTURES_SETUP designer)
+  get_property(all DIRECTORY PROPERTY TESTS)
+  list(FILTER all INCLUDE REGEX "^host\\.cli\\.panel_(designer|no_such_window|alike)")
+  set_property(TEST ${all} APPEND PROPERTY FIXTURES_REQUIRED designer)
+endfunction()
 # add_cli_cases(ONE_LINE CASE...): each a test host.cli.NAME of `emulator`|panel_host.
 function(add_cli_cases one_line)
   foreach(case IN LISTS ARGN)

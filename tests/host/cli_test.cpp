@@ -13,6 +13,7 @@
 #include "frame/exports.h"
 #include "host/check/check_parts.h"
 #include "host/core/error.h"
+#include "host/core/placeholder.h"
 #include "host/core/scenario.h"
 #include "tests/host/fixtures/fake_image.h"
 #include "tests/host/fixtures/fixture_art.h"
@@ -197,6 +198,48 @@ TEST_F(CliTest, PanelPlacesEachGaugeScaledOverTheBackground) {
   EXPECT_EQ(p.at(140 + 5, 72 + 5), GREY);
 }
 
+// A designer's panel: our gauge among others not here, names in another case, CR-only and mixed
+// line endings, a byte-order mark. Our gauge's pixels are those of the panel without the other
+// lines; each placeholder shows, and the background between its strokes.
+TEST_F(CliTest, PanelDrawsOurGaugesAmongPlaceholdersAsWithoutThem) {
+  host::Image back(8, 4, host::rgb(0, 0, 0x40));
+  const std::vector<std::uint8_t> bmp = bmp_file(encode_dib(back, 24, false));
+  std::ofstream(dir / "Back.BMP", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+  const std::string head = "\xEF\xBB\xBF[Window00]\r\nsize_mm=160,80\rfile=back.bmp\nvisible=1\r\n";
+  const std::string ours = "gauge01=HOST_FIXTURE!host_fixture, 60, 8, 96\r";
+  const std::string mixed = file("mixed.cfg", head + "gauge00=other_alt!altimeter, 4, 4, 50, 50\r" +
+                                                  ours + "gauge02=elsewhere!clock, 100, 72\n");
+  const std::string alone = file("alone.cfg", head + ours);
+  const fs::path mixed_png = dir / "mixed.png";
+  const fs::path alone_png = dir / "alone.png";
+  ASSERT_EQ(run({"panel", mixed, "--set", "11=1", "-o", mixed_png.string()}), 0) << err;
+  EXPECT_NE(out.find("mixed.cfg:5: 'other_alt!altimeter': no 'other_alt.gau' beside the panel"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("mixed.cfg:7: 'elsewhere!clock': no 'elsewhere.gau' beside the panel"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("drawn as a placeholder 64 x 64 (the line gives no size)"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("3 gauges, 2 of them placeholders on [Window00], 160 x 80"), std::string::npos)
+      << out;
+  ASSERT_EQ(run({"panel", alone, "--set", "11=1", "-o", alone_png.string()}), 0) << err;
+  const Png a = read_png(mixed_png);
+  const Png b = read_png(alone_png);
+  ASSERT_EQ(a.width, b.width);
+  ASSERT_EQ(a.height, b.height);
+  for (int y = 8; y < 8 + 64; ++y) {
+    for (int x = 60; x < 60 + 96; ++x) ASSERT_EQ(a.at(x, y), b.at(x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(a.at(4, 4), host::PLACEHOLDER_INK);        // the outline
+  EXPECT_EQ(a.at(53, 53), host::PLACEHOLDER_INK);      // its far corner
+  EXPECT_EQ(a.at(9, 40), host::rgb(0, 0, 0x40));       // the background between strokes
+  EXPECT_EQ(a.at(7, 6), host::PLACEHOLDER_LABEL_INK);  // the top of the label's O
+  EXPECT_EQ(a.at(100, 72), host::PLACEHOLDER_INK);     // cut by the window's edge
+  EXPECT_EQ(b.at(4, 4), host::rgb(0, 0, 0x40));
+}
+
 // The toggle's box is (2, 20) 10 x 8, the repeating box (8, 24) 10 x 6; the state icon at
 // (40, 2) flips between olive and white at each toggle, on every placement, since they share the
 // module's state (which outlives a run: each case counts from the last).
@@ -247,41 +290,65 @@ struct RefusedPanel {
   const char* message;
 };
 
-// What `panel` refuses, named by the line; these words are the page's too.
-TEST_F(CliTest, PanelRefusesByLineAWindowWithoutSizeAGaugeOffItAndTooManyGauges) {
+// What `panel` refuses, named by the line, and what it notes and draws past; --strict makes the
+// notes errors. These words are the page's too.
+TEST_F(CliTest, PanelRefusesAWindowWithoutSizeAndNotesAGaugeOffItAndTooManyGauges) {
   std::string many = "[Window00]\nsize_mm=48,32\n";
   for (int i = 0; i <= 256; ++i)
     many += "gauge" + std::to_string(i) + "=host_fixture!host_fixture, 0, 0\n";
-  const RefusedPanel cases[] = {
+  const RefusedPanel refused[] = {
       {"[Window Titles]\nwindow00=Main\n[Window00]\nvisible=1\n",
        "p.cfg:3: [Window00] has no size_mm= and no file=; give size_mm=width,height"},
       {"; a comment\n\n\n\n[Window01]\nvisible=1\n",
        "p.cfg:5: [Window01] has no size_mm= and no file=; give size_mm=width,height"},
-      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, 0, 0\n"
-       "gauge01=host_fixture!host_fixture, 16000, -16000\n",
-       "p.cfg:4: host_fixture!host_fixture at (16000, -16000), 48 x 32, lies wholly outside "
-       "[Window00] (48 x 32); move it onto the window"},
-      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, -48, 0\n",
-       "p.cfg:3: host_fixture!host_fixture at (-48, 0), 48 x 32, lies wholly outside"},
-      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, 0, 32, 10, 10\n",
-       "p.cfg:3: host_fixture!host_fixture at (0, 32), 10 x 10, lies wholly outside"},
-      {many, "p.cfg:259: more than 256 gauges in [Window00]; a window holds at most 256"},
+      {"[Window00]\n[Window01\n", "p.cfg:2: a section name must end with ']'"},
+      {"[Windows]\nsize_mm=1,1\n", "p.cfg: no [WindowNN] section"},
   };
-  for (const RefusedPanel& c : cases) {
+  for (const RefusedPanel& c : refused) {
     const std::string panel = file("p.cfg", c.text);
     EXPECT_EQ(run({"panel", panel, "-o", (dir / "p.png").string()}), 1) << c.message;
     EXPECT_NE(err.find(c.message), std::string::npos) << c.message << "\n" << err;
     EXPECT_FALSE(fs::exists(dir / "p.png")) << c.message;
   }
-  // Partly on the window, at each edge, and the most a window holds: drawn.
+  const RefusedPanel noted[] = {
+      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, 0, 0\n"
+       "gauge01=host_fixture!host_fixture, 16000, -16000\n",
+       "p.cfg:4: 'host_fixture!host_fixture' at (16000, -16000), 48 x 32, lies wholly outside "
+       "[Window00] (48 x 32); move it onto the window"},
+      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, -48, 0\n",
+       "p.cfg:3: 'host_fixture!host_fixture' at (-48, 0), 48 x 32, lies wholly outside"},
+      {"[Window00]\nsize_mm=48,32\ngauge00=host_fixture!host_fixture, 0, 32, 10, 10\n",
+       "p.cfg:3: 'host_fixture!host_fixture' at (0, 32), 10 x 10, lies wholly outside"},
+      {many,
+       "p.cfg:259: more than 256 gauges in [Window00]; a window holds at most 256: this one and "
+       "those after it are not drawn"},
+  };
+  for (const RefusedPanel& c : noted) {
+    const std::string panel = file("p.cfg", c.text);
+    fs::remove(dir / "p.png");
+    EXPECT_EQ(run({"panel", panel, "-o", (dir / "p.png").string()}), 0) << c.message << err;
+    EXPECT_NE(out.find(std::string(c.message)), std::string::npos) << c.message << out;
+    EXPECT_TRUE(out.starts_with("note: ")) << out;
+    EXPECT_TRUE(fs::exists(dir / "p.png")) << c.message;
+    fs::remove(dir / "p.png");
+    EXPECT_EQ(run({"panel", panel, "--strict", "-o", (dir / "p.png").string()}), 1) << c.message;
+    EXPECT_NE(err.find(std::string(c.message)), std::string::npos) << c.message << err;
+    EXPECT_NE(err.find("(--strict takes every note as an error; 1 note)"), std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(dir / "p.png")) << c.message;
+  }
+  // Partly on the window, at each edge, and the most a window holds: drawn, without a note.
   std::string edges = "[Window00]\nsize_mm=48,32\n";
+  int n = 0;
   for (const char* at : {"-47, 0", "0, -31", "47, 0", "0, 31"}) {
-    edges += std::string("gauge00=host_fixture!host_fixture, ") + at + "\n";
+    edges += "gauge0" + std::to_string(n++) + "=host_fixture!host_fixture, " + at + "\n";
   }
   for (int i = 4; i < 256; ++i)
     edges += "gauge" + std::to_string(i) + "=host_fixture!host_fixture, 0, 0, 1, 1\n";
-  EXPECT_EQ(run({"panel", file("edges.cfg", edges), "-o", (dir / "p.png").string()}), 0) << err;
+  EXPECT_EQ(run({"panel", file("edges.cfg", edges), "--strict", "-o", (dir / "p.png").string()}), 0)
+      << err;
   EXPECT_NE(out.find("256 gauges on [Window00]"), std::string::npos) << out;
+  EXPECT_EQ(out.find("note"), std::string::npos) << out;
 }
 
 TEST_F(CliTest, CheckPassesTheFixtureWithANoteOfItsDarkFrame) {

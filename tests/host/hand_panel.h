@@ -37,6 +37,7 @@ struct HandPanel : testing::Test {
     records.linkage.module_init = count_init;
     records.linkage.module_deinit = count_deinit;
     loader.shield = host::unshielded();
+    loader.find = host::as_named;
     loader.open = [this](const std::string& path) {
       opened.push_back(path);
       if (host::module_name(path) != "hand_gauge") throw host::HostError(path + ": no such file");

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "host/core/error.h"
 #include "host/core/panel_run.h"
+#include "host/core/text.h"
 
 namespace {
 
@@ -45,6 +48,41 @@ TEST(PanelFile, ReadsWindowsAndTheirGaugesPastOtherSections) {
   EXPECT_FALSE(windows[1].width);
 }
 
+// The designer's panel: two windows and the sections around them, every line numbered whatever
+// its ending, and every note with its line.
+TEST(PanelFile, ReadsTheDesignersPanelWithEveryNoteByItsLine) {
+  std::ifstream in(DESIGNER_PANEL, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  const host::PanelFile file = host::read_panel_file(text, "panel.cfg");
+  ASSERT_EQ(file.windows.size(), 2u);
+  const host::PanelWindow& main = file.windows[0];
+  EXPECT_EQ(main.section, "Window00");
+  EXPECT_EQ(main.line, 8);
+  EXPECT_EQ(main.background, "Panel_Background.BMP");
+  EXPECT_EQ(main.background_line, 9);
+  std::vector<int> lines;
+  for (const host::PanelGauge& g : main.gauges) lines.push_back(g.line);
+  EXPECT_EQ(lines, (std::vector<int>{14, 15, 16, 17, 18, 19, 20}));
+  EXPECT_EQ(main.unread_gauge_lines, std::vector<int>{21});
+  std::vector<std::string> notes;
+  for (const host::PanelNote& n : main.notes) notes.push_back(host::noted("panel.cfg", n));
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "panel.cfg:11: [Window00]: keys this host does not draw, read past: "
+                       "position (line 11), visible (line 12), ident (line 13)",
+                       "panel.cfg:21: gauge04 is given again; the one on line 18 is drawn, not "
+                       "this one",
+                       "panel.cfg:22: gauge07: expected module!gauge, x, y[, w[, h]]; not drawn",
+                   }));
+  EXPECT_EQ(file.windows[1].line, 24);
+  EXPECT_EQ(file.windows[1].gauges.size(), 3u);
+  EXPECT_EQ(file.windows[1].gauges[1].line, 28);
+  EXPECT_TRUE(file.notes.empty());
+  EXPECT_EQ(host::window_named(file.windows, "WINDOW01"), &file.windows[1]);
+  EXPECT_EQ(host::window_named(file.windows, "Window05"), nullptr);
+  EXPECT_EQ(host::no_window("panel.cfg", file.windows, "Window05"),
+            "panel.cfg: no [Window05] section; it has [Window00], [Window01]");
+}
+
 TEST(PanelFile, ScalesHeightByTheGaugesAspectWhenOnlyAWidthIsGiven) {
   host::PanelGauge g;
   EXPECT_EQ(host::placed_size(g, 344, 400).width, 344);
@@ -61,16 +99,22 @@ struct BadPanel {
   const char* message;
 };
 
-// The error of a window holding `line` as its first line, line 2 of p.cfg.
-std::string refusal(const char* line) {
+// The error, or else the first note, of a window holding `line` as its first line, line 2 of
+// p.cfg.
+std::string said(const std::string& line) {
   try {
-    host::parse_panel_file(std::string("[Window00]\n") + line + "\n", "p.cfg");
+    const auto windows = host::parse_panel_file("[Window00]\n" + line + "\n", "p.cfg");
+    if (!windows.empty() && !windows.front().notes.empty()) {
+      return host::noted("p.cfg", windows.front().notes.front());
+    }
   } catch (const host::HostError& e) {
     return e.what();
   }
-  return std::string(line) + " parsed";
+  return line + " parsed";
 }
 
+// A section header cut short leaves nothing to draw; every other line that does not parse is a
+// note, and the rest is read.
 TEST(PanelFile, NamesTheLineAndTheProblemOfWhatDoesNotParse) {
   const BadPanel cases[] = {
       {"[Window00", "must end with ']'"},
@@ -87,10 +131,16 @@ TEST(PanelFile, NamesTheLineAndTheProblemOfWhatDoesNotParse) {
       {"gauge00=m!g, 1, 2, 3, 4, p, extra", "expected module!gauge, x, y"},
   };
   for (const BadPanel& c : cases) {
-    const std::string message = refusal(c.line);
+    const std::string message = said(c.line);
     EXPECT_TRUE(message.starts_with("p.cfg:2: ")) << message;
     EXPECT_NE(message.find(c.message), std::string::npos) << c.line << " -> " << message;
   }
+  EXPECT_THROW(host::parse_panel_file("[Window00]\n[Window01\n", "p.cfg"), host::HostError);
+  const auto windows = host::parse_panel_file(
+      "[Window00]\nsize_mm=1,x\njust words\ngauge00=m!g, 1\ngauge01=m!g, 1, 2\n", "p.cfg");
+  ASSERT_EQ(windows.at(0).notes.size(), 3u);
+  EXPECT_EQ(windows[0].notes[2].text, "gauge00: expected module!gauge, x, y[, w[, h]]; not drawn");
+  EXPECT_EQ(windows[0].gauges.size(), 1u);
 }
 
 TEST(PanelFile, KnowsEachSectionsLineAndRefusesTheGaugePastTheMostAWindowHolds) {
@@ -106,18 +156,23 @@ TEST(PanelFile, KnowsEachSectionsLineAndRefusesTheGaugePastTheMostAWindowHolds) 
   std::string text;
   for (const char* section : {"[Window00]\n", "[Window01]\n"}) {
     text += section;
-    for (std::size_t i = 0; i < host::MAX_WINDOW_GAUGES; ++i) text += "gauge00=m!g, 0, 0\n";
+    for (std::size_t i = 0; i < host::MAX_WINDOW_GAUGES; ++i) {
+      text += "gauge" + std::to_string(i) + "=m!g, 0, 0\n";
+    }
   }
   const auto full = host::parse_panel_file(text, "p.cfg");
   ASSERT_EQ(full.size(), 2u);
   EXPECT_EQ(full[1].gauges.size(), host::MAX_WINDOW_GAUGES);
-  try {
-    host::parse_panel_file(text + "\n; one more\ngauge99=m!g, 1, 1\n", "p.cfg");
-    ADD_FAILURE() << "the 257th gauge parsed";
-  } catch (const host::HostError& e) {
-    EXPECT_STREQ(e.what(),
-                 "p.cfg:517: more than 256 gauges in [Window01]; a window holds at most 256");
-  }
+  // The rest of the window is read; the gauges past the most are not drawn, noted once.
+  const auto more = host::parse_panel_file(
+      text + "\n; one more\ngauge999=m!g, 1, 1\ngauge998=m!g, 1, 1\nsize_mm=9,9\n", "p.cfg");
+  EXPECT_EQ(more[1].gauges.size(), host::MAX_WINDOW_GAUGES);
+  EXPECT_EQ(more[1].width, 9);
+  ASSERT_EQ(more[1].notes.size(), 1u);
+  EXPECT_EQ(host::noted("p.cfg", more[1].notes[0]),
+            "p.cfg:517: more than 256 gauges in [Window01]; a window holds at most 256: this one "
+            "and those after it are not drawn");
+  EXPECT_EQ(more[1].unread_gauge_lines, (std::vector<int>{517, 518}));
 }
 
 TEST(PanelFile, RefusesModulesAndBackgroundsOutsideThePanelsFolders) {
@@ -146,8 +201,12 @@ TEST(PanelFile, RefusesModulesAndBackgroundsOutsideThePanelsFolders) {
       {"file=\\\\server\\b.bmp", "background '\\\\server\\b.bmp' is a UNC path", bitmap},
   };
   for (const Outside& c : cases) {
-    const std::string message = refusal(c.line);
-    EXPECT_TRUE(message.starts_with("p.cfg:2: ")) << message;
+    const auto windows = host::parse_panel_file(std::string("[Window00]\n") + c.line, "p.cfg");
+    const host::PanelWindow& w = windows.at(0);
+    const bool names_module = !w.gauges.empty();
+    const std::string message =
+        names_module ? host::outside_folders("module", w.gauges[0].module, host::MODULE_INSTEAD)
+                     : host::outside_folders("background", w.background, host::BACKGROUND_INSTEAD);
     EXPECT_NE(message.find(c.message), std::string::npos) << c.line << " -> " << message;
     EXPECT_NE(message.find(c.instead), std::string::npos) << message;
   }
@@ -158,6 +217,21 @@ TEST(PanelFile, RefusesModulesAndBackgroundsOutsideThePanelsFolders) {
   EXPECT_EQ(windows[0].background, "art/..back.bmp");
   EXPECT_EQ(windows[0].gauges[0].module, "sub/x");
   EXPECT_EQ(windows[0].gauges[1].module, "..x");
+  for (const host::PanelGauge& g : windows[0].gauges) {
+    EXPECT_EQ(host::outside_folders("module", g.module, host::MODULE_INSTEAD), "");
+  }
+  EXPECT_EQ(host::outside_folders("background", windows[0].background, host::BACKGROUND_INSTEAD),
+            "");
+}
+
+// A name quoted from a file never cuts a message short nor runs on.
+TEST(PanelFile, QuotesNamesEscapedAndCut) {
+  EXPECT_EQ(host::quoted_name(std::string("a\0b\x1b", 4)), "'a\\x00b\\x1b'");
+  const std::string long_name(100, 'x');
+  EXPECT_EQ(host::quoted_name(long_name), "'" + std::string(80, 'x') + "...' (100 characters)");
+  const std::string message = said("gauge00=" + std::string("m\0", 2) + long_name + ", 1, 2");
+  EXPECT_NE(message.find("\\x00"), std::string::npos) << message;
+  EXPECT_TRUE(message.ends_with("...' (102 characters) is not module!gauge; not drawn")) << message;
 }
 
 }  // namespace

@@ -97,6 +97,38 @@ TEST(PanelLayout, WritesAPanelLaidOutWithNoEditAsItWas) {
   }
 }
 
+std::string designer_panel() {
+  std::ifstream in(DESIGNER_PANEL, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The designer's panel, its endings mixed: laid out as read, it is the same bytes but for the
+// gaugeNN given again, written as a comment (renumbered around, it would name another gauge).
+TEST(PanelLayout, KeepsEachLinesOwnEndingAndPutsAsideAGaugeLineNotDrawn) {
+  const std::string text = designer_panel();
+  ASSERT_NE(text.find("\rgauge04="), std::string::npos) << "CR-only endings";
+  for (const char* section : {"Window00", "Window01"}) {
+    SCOPED_TRACE(section);
+    const std::string written =
+        host::write_layout(text, "p.cfg", section, placements_of(text, section)).file;
+    std::string expected = text;
+    if (std::string(section) == "Window00") {
+      expected.insert(expected.find("gauge04=other_clock"), "// ");
+    }
+    EXPECT_EQ(written, expected);
+  }
+  // With a byte-order mark, and a placement moved: only its line changes.
+  const std::string marked = std::string(host::UTF8_BOM) + text;
+  Placements moved = placements_of(marked, "Window01");
+  moved[1].x = 100;
+  const std::string written = host::write_layout(marked, "p.cfg", "Window01", moved).file;
+  std::string expected = marked;
+  const std::string was = "gauge01=Zep_K_EngFire2!zep_k_engfire2, 143, 10, 37, 78";
+  expected.replace(expected.find(was), was.size(),
+                   "gauge01=Zep_K_EngFire2!zep_k_engfire2, 100, 10, 37, 78");
+  EXPECT_EQ(written, expected);
+}
+
 struct LayoutCase {
   const char* what;
   std::string text;

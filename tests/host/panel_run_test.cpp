@@ -6,6 +6,7 @@
 
 #include "host/core/error.h"
 #include "host/core/host_session.h"
+#include "host/core/placeholder.h"
 #include "tests/host/fixtures/fixture_art.h"
 #include "tests/host/hand_panel.h"
 
@@ -15,31 +16,67 @@ using hand::deinits;
 using hand::inits;
 using PanelRunTest = hand::HandPanel;
 
-TEST_F(PanelRunTest, WhatOpenedBeforeAFailureIsClosed) {
-  struct Case {
-    const char* text;
-    const char* error;
-  };
+// What the run cannot run it draws as a placeholder, and every such thing is a note with its
+// line; the gauges it can run run as they would alone.
+TEST_F(PanelRunTest, GoesOnPastWhatItCannotRunAndNotesEachWithItsLine) {
   const host::PanelSource source{.path = "dir/p.cfg"};
-  for (const Case& c : {
-           Case{"[Window00]\nsize_mm=40,20\ngauge00=hand_gauge!hand_gauge, 0, 0\n"
-                "gauge01=missing!missing, 0, 0\n",
-                "dir/p.cfg:4: dir/missing.gau: no such file"},
-           Case{"[Window00]\nsize_mm=40,20\ngauge00=hand_gauge!hand_gauge, 0, 0\n"
-                "gauge01=hand_gauge!hand_gauge, 900, 0\n",
-                "dir/p.cfg:4: hand_gauge!hand_gauge at (900, 0), 20 x 10, lies wholly outside "
-                "[Window00] (40 x 20); move it onto the window"},
-       }) {
-    inits = deinits = 0;
-    try {
-      host::PanelRun run(loader, source, window(c.text));
-      ADD_FAILURE() << c.text << " opened";
-    } catch (const host::HostError& e) {
-      EXPECT_EQ(std::string(e.what()), c.error);
-    }
-    EXPECT_EQ(inits, 1) << c.text;
-    EXPECT_EQ(deinits, 1) << c.text;
+  inits = deinits = 0;
+  {
+    host::PanelRun run(loader, source,
+                       window("[Window00]\nsize_mm=100,80\nvisible=1\n"
+                              "gauge00=missing!missing, 30, 0\n"
+                              "gauge01=hand_gauge!hand_gauge, 0, 0\n"
+                              "gauge02=hand_gauge!hand_gauge, 900, 0\n"
+                              "gauge03=../up!up, 0, 40, 20, 10\n"
+                              "gauge04=hand_gauge!other, 40, 40, 20\n"));
+    std::vector<std::string> notes;
+    for (const host::PanelNote& n : run.notes()) notes.push_back(host::noted("p", n));
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "p:3: [Window00]: keys this host does not draw, read past: visible "
+                         "(line 3)",
+                         "p:4: 'missing!missing': dir/missing.gau: no such file; drawn as a "
+                         "placeholder 64 x 64 (the line gives no size)",
+                         "p:6: 'hand_gauge!hand_gauge' at (900, 0), 20 x 10, lies wholly outside "
+                         "[Window00] (100 x 80); move it onto the window",
+                         "p:7: '../up!up': module '../up' climbs out of the panel's folder; name a "
+                         "module beside the panel file or in a --gauges folder; drawn as a "
+                         "placeholder",
+                         "p:8: 'hand_gauge!other': dir/hand_gauge.gau: holds no gauge named "
+                         "\"other\" (it holds \"hand_gauge\"); drawn as a placeholder",
+                     }));
+    ASSERT_EQ(run.placements().size(), 5u);
+    EXPECT_TRUE(run.is_placeholder(0));
+    EXPECT_FALSE(run.is_placeholder(1));
+    EXPECT_EQ(run.placed(4).height, 20);  // a width alone: square
+    run.begin();
+    run.frame();
+    const host::Image& picture = run.draw();
+    EXPECT_EQ(picture.at(30, 0), host::PLACEHOLDER_INK);   // its outline
+    EXPECT_EQ(picture.at(93, 63), host::PLACEHOLDER_INK);  // its far corner, cut by the window
+    EXPECT_EQ(picture.at(33, 20), host::NOTHING);          // between the strokes
+    EXPECT_EQ(picture.at(0, 0), hand::BACK);               // the gauge, over nothing of it
+    EXPECT_EQ(run.at({35, 5})->first, 0u);
+    EXPECT_FALSE(run.press(0, {5, 5}));
+    run.close();
   }
+  EXPECT_EQ(inits, 1);
+  EXPECT_EQ(deinits, 1);
+}
+
+// What leaves nothing to draw is an error, and nothing stays open.
+TEST_F(PanelRunTest, AWindowWithoutASizeIsAnErrorAndLeavesNothingOpen) {
+  const host::PanelSource source{.path = "dir/p.cfg", .find_background = host::as_named};
+  inits = deinits = 0;
+  try {
+    host::PanelRun run(loader, source,
+                       window("[Window00]\nfile=gone.bmp\ngauge00=hand_gauge!hand_gauge, 0, 0\n"));
+    ADD_FAILURE() << "opened";
+  } catch (const host::HostError& e) {
+    EXPECT_STREQ(e.what(),
+                 "dir/p.cfg:1: [Window00] has no size_mm=, and file= gives none here; give "
+                 "size_mm=width,height");
+  }
+  EXPECT_EQ(inits, 0);
 }
 
 TEST_F(PanelRunTest, OneModuleServesEveryPlacementAndClosesOnce) {
@@ -125,12 +162,14 @@ TEST_F(PanelRunTest, APlacementInsertedBeginsItsLifeWithThePanelsAndARemovedOneE
 TEST_F(PanelRunTest, TheBackgroundIsReadBesideThePanelAndSizesAWindowWithoutSizeMm) {
   const host::Pixel navy = host::rgb(0, 0, 0x40);
   std::vector<std::string> asked;
-  const host::PanelSource source{
-      .path = "dir/p.cfg", .read_background = [&](const std::string& path) {
-        asked.push_back(path);
-        return host_fixture::bmp_file(
-            host_fixture::encode_dib(host::Image(30, 12, navy), 24, false));
-      }};
+  const host::PanelSource source{.path = "dir/p.cfg",
+                                 .read_background =
+                                     [&](const std::string& path) {
+                                       asked.push_back(path);
+                                       return host_fixture::bmp_file(host_fixture::encode_dib(
+                                           host::Image(30, 12, navy), 24, false));
+                                     },
+                                 .find_background = host::as_named};
   host::PanelRun run(
       loader, source,
       window("[Window00]\nfile=art\\back.bmp\ngauge00=hand_gauge!hand_gauge, 0, 0\n"));
@@ -146,13 +185,19 @@ TEST_F(PanelRunTest, TheBackgroundIsReadBesideThePanelAndSizesAWindowWithoutSize
       .path = "dir/p.cfg",
       .read_background = [](const std::string& p) -> std::vector<std::uint8_t> {
         throw host::HostError(p + ": too large");
-      }};
-  inits = deinits = 0;
-  EXPECT_THROW(
-      host::PanelRun(loader, refusing,
-                     window("[Window00]\nfile=b.bmp\ngauge00=hand_gauge!hand_gauge, 0, 0\n")),
-      host::HostError);
-  EXPECT_EQ(inits, 0);  // the background is read before any module is
+      },
+      .find_background = host::as_named};
+  // A background that cannot be had: the plain backdrop, named.
+  host::PanelRun plain(
+      loader, refusing,
+      window("[Window00]\nsize_mm=30,20\nfile=b.bmp\ngauge00=hand_gauge!hand_gauge, 0, 0\n"));
+  ASSERT_EQ(plain.notes().size(), 1u);
+  EXPECT_EQ(host::noted("p", plain.notes()[0]),
+            "p:3: [Window00]: the background 'b.bmp' cannot be read: dir/b.bmp: too large; the "
+            "gauges are drawn on plain dark grey (30 30 30)");
+  plain.begin();
+  plain.frame();
+  EXPECT_EQ(plain.draw().at(29, 19), host::BACKDROP);
 }
 
 }  // namespace

@@ -135,6 +135,7 @@ TEST(PeReader, RefusesHostileResourceDirectories) {
          b.resize(0x200 + 0x1000 + 0x10000);
          pe_forge::put32(b, 0x80 + 24 + 0xE0 + 8, 0x11000);
          pe_forge::put32(b, 0x80 + 24 + 0xE0 + 16, 0x11000);
+         pe_forge::put32(b, 0x80 + 24 + 56, 0x12000);
          const pe_forge::Section s{0x1000, 0x200, 0x11000};
          std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
          for (std::uint32_t i = 0; i < 9000; ++i) entries.emplace_back(i, 0x48);

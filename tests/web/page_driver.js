@@ -3,6 +3,7 @@
 'use strict';
 const fs = require('fs');
 const os = require('os');
+const { execFileSync } = require('child_process');
 const path = require('path');
 const { openPage } = require('./chromium.js');
 
@@ -136,4 +137,22 @@ function region(picture, x, y, width, height) {
 const engineJson = (page, name) =>
   page.evaluate((f) => JSON.parse(Module.UTF8ToString(Module[f]())), name);
 
-module.exports = { PAGE, engineJson, region, bitmap, canvasPicture, downloads, openFile, pick, withPage, writeFolder };
+// How to run the 32-bit Linux host here, or why it cannot run.
+function panelHost() {
+  const host = process.env.PANEL_HOST;
+  if (!host || !fs.existsSync(host)) return { skip: `${host || 'PANEL_HOST'} is absent: make builds it` };
+  try {
+    execFileSync(process.env.RUNS_I386, { encoding: 'utf8' });
+    return { run: [path.resolve(host)] };
+  } catch (e) {
+    const why = String(e.stdout || '').trim().replace(/^no: /, '');
+    try {
+      execFileSync('sh', ['-c', 'command -v qemu-i386-static'], { stdio: 'ignore' });
+      return { run: ['qemu-i386-static', path.resolve(host)] };
+    } catch (ignored) {
+      return { skip: `${why}, and there is no qemu-i386-static to run the 32-bit panel_host` };
+    }
+  }
+}
+module.exports = { PAGE, engineJson, region, bitmap, canvasPicture, downloads, openFile, panelHost, pick, withPage,
+  writeFolder };

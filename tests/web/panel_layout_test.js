@@ -11,7 +11,7 @@ const path = require('path');
 const test = require('node:test');
 const driver = require('./page_driver.js');
 
-const { bitmap, canvasPicture, downloads, engineJson, pick, withPage, writeFolder } = driver;
+const { bitmap, canvasPicture, downloads, engineJson, panelHost, pick, withPage, writeFolder } = driver;
 const { decodePng, firstDifference } = require('./png.js');
 
 const placements = (page) => engineJson(page, '_panel_layout_placements');
@@ -181,23 +181,6 @@ test('Reset opens the panel again where it was laid out, not as first opened', (
     assert.equal(await page.$eval('#panel-name', (o) => o.value), 'sample_panel.cfg');
   }));
 
-// How to run the 32-bit Linux host here, or why it cannot run.
-function panelHost() {
-  const host = process.env.PANEL_HOST;
-  if (!host || !fs.existsSync(host)) return { skip: `${host || 'PANEL_HOST'} is absent: make builds it` };
-  try {
-    execFileSync(process.env.RUNS_I386, { encoding: 'utf8' });
-    return { run: [path.resolve(host)] };
-  } catch (e) {
-    const why = String(e.stdout || '').trim().replace(/^no: /, '');
-    try {
-      execFileSync('sh', ['-c', 'command -v qemu-i386-static'], { stdio: 'ignore' });
-      return { run: ['qemu-i386-static', path.resolve(host)] };
-    } catch (ignored) {
-      return { skip: `${why}, and there is no qemu-i386-static to run the 32-bit panel_host` };
-    }
-  }
-}
 const HOST = panelHost();
 
 // The lit cockpit's values, as the engine gives them from the gauges' facts: every lamp and

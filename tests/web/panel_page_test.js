@@ -550,7 +550,7 @@ test('the nose gear\'s token at its last position, set from the keyboard, lights
     assert.ok(lit.g > 2 * lit.r && lit.g > 2 * lit.b, JSON.stringify(lit));
   }));
 
-test('another panel file opens, or its error is shown with its line', () =>
+test('another panel file opens, with its notes, or its error is shown with its line', () =>
   withPage(async (page) => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-files-'));
     const cases = [
@@ -559,12 +559,16 @@ test('another panel file opens, or its error is shown with its line', () =>
           'gauge01=zep_k_engwarn2_center!zep_k_engwarn2_center, 20, 0, 20, 20\n',
         error: '', size: [40 * 2, 20 * 2] },
       { name: 'unknown.cfg', text: '[Window00]\nsize_mm=40,20\n\ngauge00=zep_k_radar!zep_k_radar, 0, 0\n',
-        error: /^unknown\.cfg:4: zep_k_radar\.gau: not one of the modules this page holds/ },
+        error: '', size: [40 * 2, 20 * 2],
+        note: /^unknown\.cfg:4: 'zep_k_radar!zep_k_radar': 'zep_k_radar\.gau' is not one of the modules this page holds \(.*\); drawn as a placeholder/ },
       { name: 'typo.cfg', text: '[Window00]\nsize_mm=40,20\ngauge00=zep_k_throttle!zep_k_throttle, 0\n',
-        error: /^typo\.cfg:3: / },
+        error: '', size: [40 * 2, 20 * 2], note: /^typo\.cfg:3: gauge00: / },
       { name: 'sizeless.cfg', text: '[Window00]\nvisible=1\n',
         error: /^sizeless\.cfg:1: \[Window00\] has no size_mm= and no file=; give size_mm=width,height$/ },
       { name: 'bare.cfg', text: '[Window00]\nsize_mm=30,10\n', error: '', size: [30 * 2, 10 * 2] },
+      // A byte-order mark, CR-only lines and a module named in another case than the file.
+      { name: 'cr.cfg', text: '\uFEFF[window00]\rsize_mm=40,20\r\rgauge00=ZEP_K_EngWarn1_Center!zep_k_engwarn1_center, 0, 0\r',
+        error: '', size: [40 * 2, 20 * 2] },
       { name: 'huge.cfg', text: '[Window00]\nsize_mm=30,10\n' + ' '.repeat(16 << 20),
         error: /^huge\.cfg: holds more than 16 MiB, more than a panel file may$/ },
     ];
@@ -581,6 +585,9 @@ test('another panel file opens, or its error is shown with its line', () =>
         const shown = await page.$eval('#error', (e) => e.textContent);
         if (c.error === '') {
           assert.equal(shown, '');
+          const notes = await page.$$eval('#notes-list li', (items) => items.map((i) => i.textContent));
+          if (c.note === undefined) assert.deepEqual(notes, [], c.name);
+          else assert.match(notes.join('\n'), c.note, c.name);
           assert.deepEqual(await page.$eval('#panel', (p) => [p.width, p.height]), c.size);
           assert.notEqual(await page.evaluate(() => Module._panel_frame()), 0, `${c.name} draws`);
         } else {
@@ -703,37 +710,48 @@ test('an error of the page\'s own script is shown and the frames go on', () =>
     assert.equal(await frameCount(page), paused + 1, 'a step runs one frame');
   }));
 
-test('a file refused by line leaves the panel before running; one whose gauges cannot be placed shows it stopped', () =>
+test('a file refused by line leaves the panel before running; one opened past notes runs with them; one that cannot be drawn shows it stopped', () =>
   withPage(async (page, u) => {
     const head = '[Window00]\nsize_mm=40,20\n';
     let many = head;
     for (let i = 0; i < 10000; ++i) many += `gauge${i}=zep_k_engwarn1_center!zep_k_engwarn1_center, 0, 0\n`;
     const cases = [
-      { name: 'typo.cfg', text: head + 'gauge00=zep_k_throttle!zep_k_throttle, 0\n',
-        error: /^typo\.cfg:3: expected module!gauge, x, y/, live: true },
       { name: 'headers.cfg', text: '[Window00]\n'.repeat(100000),
         error: /^headers\.cfg:1: \[Window00\] has no size_mm= and no file=; give size_mm=width,height$/,
-        live: true },
+        then: 'before' },
+      { name: 'typo.cfg', text: head + 'gauge00=zep_k_throttle!zep_k_throttle, 0\n',
+        note: /^typo\.cfg:3: gauge00: expected module!gauge, x, y/, then: 'runs' },
       { name: 'many.cfg', text: many,
-        error: /^many\.cfg:259: more than 256 gauges in \[Window00\]; a window holds at most 256$/,
-        live: true },
+        note: /^many\.cfg:259: more than 256 gauges in \[Window00\]; a window holds at most 256/, then: 'runs' },
       { name: 'outside.cfg', text: head + 'gauge00=zep_k_engfire1!zep_k_engfire1, 0, 0\n' +
           'gauge01=zep_k_engfire1!zep_k_engfire1, 16000, -16000\n',
-        error: /^outside\.cfg:4: zep_k_engfire1!zep_k_engfire1 at \(16000, -16000\), 37 x 78, lies wholly outside \[Window00\] \(40 x 20\); move it onto the window$/,
-        live: false },
+        note: /^outside\.cfg:4: 'zep_k_engfire1!zep_k_engfire1' at \(16000, -16000\), 37 x 78, lies wholly outside \[Window00\] \(40 x 20\); move it onto the window$/,
+        then: 'runs' },
       { name: 'unknown.cfg', text: head + 'gauge00=zep_k_radar!zep_k_radar, 0, 0\n',
-        error: /^unknown\.cfg:3: zep_k_radar\.gau: not one of the modules this page holds/, live: false },
+        note: /^unknown\.cfg:3: 'zep_k_radar!zep_k_radar': .*drawn as a placeholder/, then: 'runs' },
+      // Its background missing, nothing gives the window a size.
+      { name: 'gone.cfg', text: '[Window00]\nfile=gone.bmp\ngauge00=zep_k_engfire1!zep_k_engfire1, 0, 0\n',
+        error: /^gone\.cfg:1: \[Window00\] has no size_mm=, and file= gives none here/,
+        then: 'stopped' },
     ];
     for (const c of cases) {
       await openSample(page);
-      assert.match(await openFile(page, c.name, c.text), c.error, c.name);
+      const error = await openFile(page, c.name, c.text);
+      if (c.error) assert.match(error, c.error, c.name);
+      else assert.equal(error, '', c.name);
+      const notes = await page.$$eval('#notes-list li', (items) => items.map((i) => i.textContent));
+      if (c.note) assert.match(notes.join('\n'), c.note, c.name);
       const stopped = await page.$eval('#stage', (s) => s.classList.contains('stopped'));
       const marked = await page.$eval('#stopped', (s) => !s.hidden && s.getBoundingClientRect().height > 0);
-      if (c.live) {
+      if (c.then === 'before') {
         assert.equal(await page.$eval('#panel', (p) => p.width), 560 * 2, c.name);
         assert.equal(stopped || marked, false, c.name);
         await assertLive(page, u, c.name);
         assert.match(await page.$eval('#error', (e) => e.textContent), c.error, `${c.name}: still shown`);
+      } else if (c.then === 'runs') {
+        assert.equal(await page.$eval('#panel', (p) => p.width), 40 * 2, c.name);
+        assert.equal(stopped || marked, false, c.name);
+        await framesRun(page);
       } else {
         assert.equal(stopped && marked, true, `${c.name} shows the panel stopped`);
         const frozen = await frameCount(page);
