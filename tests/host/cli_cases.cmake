@@ -156,7 +156,10 @@ foreach(entry IN LISTS structural_faults_refused)
     list(APPEND error_cases
       "structure_info_${fault}|1|${refused}|info|${broken}"
       "structure_run_${fault}|1|${refused}|run|${broken}|${scenarios}/drawing.txt"
-      "structure_panel_${fault}|1|structure.cfg:3: .*${refused}|panel|${out}/structure.cfg|--gauges|${m}/structure/${fault}|-o|${out}/x.png")
+      "structure_panel_strict_${fault}|1|structure.cfg:3: .*${refused}|panel|${out}/structure.cfg|--strict|--gauges|${m}/structure/${fault}|-o|${out}/x.png")
+    # A panel goes on past it: the gauge is a placeholder, and the note gives the gate's words.
+    list(APPEND cases
+      "structure_panel_${fault}|0|note: .*structure.cfg:3: .*${refused}. drawn as a placeholder|panel|${out}/structure.cfg|--gauges|${m}/structure/${fault}|-o|${out}/x.png")
   endif()
 endforeach()
 
