@@ -169,9 +169,9 @@ struct Parser {
   // in code.
   bool layout(std::uint64_t table_end) {
     const std::uint32_t alignment = image.section_alignment;
-    if (alignment == 0 || alignment % PAGE_BYTES != 0 || (alignment & (alignment - 1)) != 0) {
+    if (alignment == 0 || alignment % PROTECTION_PAGE_BYTES != 0 || (alignment & (alignment - 1)) != 0) {
       return fail("its section alignment " + hex(alignment) + " is not a multiple of the " +
-                  std::to_string(PAGE_BYTES) + "-byte page");
+                  std::to_string(PROTECTION_PAGE_BYTES) + "-byte page");
     }
     if (image.size_of_headers < table_end) {
       return fail("its headers (SizeOfHeaders " + hex(image.size_of_headers) +

@@ -19,7 +19,7 @@ inline constexpr std::uint32_t MAX_IMPORTS_PER_DLL = 4096;
 inline constexpr std::uint32_t MAX_EXPORTS = 4096;
 inline constexpr std::uint32_t MAX_RELOCATIONS = 1u << 20;
 // The page the loaders protect sections by: a section alignment must be a multiple of it.
-inline constexpr std::uint32_t PAGE_BYTES = 4096;
+inline constexpr std::uint32_t PROTECTION_PAGE_BYTES = 4096;
 
 struct Section {
   std::string name;

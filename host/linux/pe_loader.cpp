@@ -95,7 +95,7 @@ int protection_of(const pe::Section& s) {
 // between sections may not be touched.
 bool protect(const Library& l) {
   const auto pages = [](std::uint64_t bytes) {
-    return static_cast<std::size_t>((bytes + pe::PAGE_BYTES - 1) / pe::PAGE_BYTES * pe::PAGE_BYTES);
+    return static_cast<std::size_t>((bytes + pe::PROTECTION_PAGE_BYTES - 1) / pe::PROTECTION_PAGE_BYTES * pe::PROTECTION_PAGE_BYTES);
   };
   if (!system().protect(l.base, pages(l.size), PROT_NONE) ||
       !system().protect(l.base, std::min(pages(l.image.size_of_headers), pages(l.size)),

@@ -142,7 +142,8 @@ list(APPEND error_cases
   "dll_main_refuses|1|refusing_gauge.gau: cannot be loaded \\(${refused_attach}|render|${m}/refusing_gauge.gau|-o|${out}/x.png")
 
 # The genuine throttle broken in one structural way each, refused by the gate before any of it
-# runs: render and check each; the first in every command as well, all in the same words.
+# runs: render and check each; the first in every command as well, all in the same words (a panel
+# draws a refused module as a placeholder, so it is --strict that refuses it).
 include(${CMAKE_CURRENT_LIST_DIR}/structural_faults.cmake)
 file(WRITE ${out}/structure.cfg "${panel_head}gauge00=zep_k_throttle!zep_k_throttle, 0, 0\n")
 foreach(entry IN LISTS structural_faults_refused)
@@ -156,10 +157,7 @@ foreach(entry IN LISTS structural_faults_refused)
     list(APPEND error_cases
       "structure_info_${fault}|1|${refused}|info|${broken}"
       "structure_run_${fault}|1|${refused}|run|${broken}|${scenarios}/drawing.txt"
-      "structure_panel_strict_${fault}|1|structure.cfg:3: .*${refused}|panel|${out}/structure.cfg|--strict|--gauges|${m}/structure/${fault}|-o|${out}/x.png")
-    # A panel goes on past it: the gauge is a placeholder, and the note gives the gate's words.
-    list(APPEND cases
-      "structure_panel_${fault}|0|note: .*structure.cfg:3: .*${refused}. drawn as a placeholder|panel|${out}/structure.cfg|--gauges|${m}/structure/${fault}|-o|${out}/x.png")
+      "structure_panel_${fault}|1|structure.cfg:3: .*${refused}|panel|${out}/structure.cfg|--strict|--gauges|${m}/structure/${fault}|-o|${out}/x.png")
   endif()
 endforeach()
 
