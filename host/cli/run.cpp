@@ -16,6 +16,7 @@ int run_scenario(const Options& options, const Platform& platform, std::ostream&
   under_test.connect();
   const scenario::Outcome outcome =
       scenario::run(lines, script, under_test.placement, under_test.session);
+  under_test.unload();
   for (const std::string& failure : outcome.failures) out << failure << "\n";
   for (const scenario::SavedPicture& p : outcome.saved) {
     out << "wrote " << p.path << " (" << p.width << " x " << p.height << ")\n";

@@ -158,15 +158,16 @@ struct ScaledRows {
   bool few = false;             // `spans` are all the opaque pixels of the row
   bool solid = false;           // the layer is opaque: each row one span, found without looking
 
-  ScaledRows(const Image& canvas, const ScaledLayer& layer)
+  // `clip` lies on the canvas.
+  ScaledRows(const ImageRect& clip, const ScaledLayer& layer)
       : picture(*layer.picture), solid(layer.opaque) {
     const int w = layer.w;
     const int h = layer.h;
     if (w <= 0 || h <= 0 || picture.width <= 0 || picture.height <= 0) return;
-    left = std::max(0LL, -layer.x);
-    const long long top = std::max(0LL, -layer.y);
-    const long long right = std::min<long long>(w, canvas.width - layer.x);
-    const long long bottom = std::min<long long>(h, canvas.height - layer.y);
+    left = std::max(0LL, clip.x - layer.x);
+    const long long top = std::max(0LL, clip.y - layer.y);
+    const long long right = std::min<long long>(w, clip.x + clip.width - layer.x);
+    const long long bottom = std::min<long long>(h, clip.y + clip.height - layer.y);
     if (left >= right || top >= bottom) return;
     n = static_cast<std::int32_t>(right - left);
     at = static_cast<std::int32_t>(layer.x + left);
@@ -281,12 +282,25 @@ void draw_sprite(Image& canvas, const Sprite& sprite, long long x, long long y, 
 }
 
 void draw_layers(Image& canvas, std::span<const ScaledLayer> layers) {
+  draw_layers(canvas, layers, {0, 0, canvas.width, canvas.height});
+}
+
+void draw_layers(Image& canvas, std::span<const ScaledLayer> layers, const ImageRect& clip) {
+  const ImageRect on = clipped(clip, canvas.width, canvas.height);
+  if (on.empty()) return;
   std::vector<ScaledRows> drawn;
   drawn.reserve(layers.size());
   long long top = canvas.height;
   long long bottom = 0;
+  const ScaledLayer* last = nullptr;
   for (const ScaledLayer& layer : layers) {
-    const ScaledRows& rows = drawn.emplace_back(canvas, layer);
+    // The same picture at the same place again, as a window of many alike stacks them, changes
+    // no pixel: what it does not cover it did not cover before either.
+    const bool again = last != nullptr && last->picture == layer.picture && last->x == layer.x &&
+                       last->y == layer.y && last->w == layer.w && last->h == layer.h;
+    last = &layer;
+    if (again) continue;
+    const ScaledRows& rows = drawn.emplace_back(on, layer);
     if (rows.n == 0) {
       drawn.pop_back();
       continue;

@@ -28,7 +28,8 @@ struct ScaledLayer {
   bool opaque = false;
 };
 // draw_scaled of each layer in turn, the same pixels, drawn a canvas row at a time: the layers
-// over the first find the row still in the cache.
+// over the first find the row still in the cache. With `clip`, only the pixels within it.
 void draw_layers(Image& canvas, std::span<const ScaledLayer> layers);
+void draw_layers(Image& canvas, std::span<const ScaledLayer> layers, const ImageRect& clip);
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/core/image.h"
 
+#include <algorithm>
 #include <string>
 
 #include "host/core/error.h"
@@ -21,6 +22,23 @@ void check_size(long long w, long long h) {
 Image::Image(int w, int h, Pixel fill) : width(w), height(h) {
   check_size(w, h);
   pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill);
+}
+
+ImageRect joined(const ImageRect& a, const ImageRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const long long x = std::min(a.x, b.x);
+  const long long y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.width, b.x + b.width) - x,
+          std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+ImageRect clipped(const ImageRect& r, long long width, long long height) {
+  const long long x = std::clamp(r.x, 0LL, width);
+  const long long y = std::clamp(r.y, 0LL, height);
+  const ImageRect on{x, y, std::clamp(r.x + r.width, 0LL, width) - x,
+                     std::clamp(r.y + r.height, 0LL, height) - y};
+  return on.empty() ? ImageRect{} : on;
 }
 
 Image zoomed(const Image& image, int factor) {

@@ -31,6 +31,20 @@ constexpr std::uint32_t blue(Pixel p) {
   return p & 0xFF;
 }
 
+// A rectangle of an image's pixels; none when its width or height is not above 0.
+struct ImageRect {
+  long long x = 0;
+  long long y = 0;
+  long long width = 0;
+  long long height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+  bool operator==(const ImageRect&) const = default;
+};
+// The least rectangle that holds both; either may be empty.
+ImageRect joined(const ImageRect& a, const ImageRect& b);
+// The part of `r` on an image of width x height.
+ImageRect clipped(const ImageRect& r, long long width, long long height);
+
 struct Image {
   int width = 0;
   int height = 0;

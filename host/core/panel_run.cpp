@@ -1,7 +1,6 @@
 #include "host/core/panel_run.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -12,14 +11,6 @@
 #include "host/core/text.h"
 
 namespace host {
-
-Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height) {
-  if (!placement.width) return {gauge_width, gauge_height};
-  const int w = *placement.width;
-  if (placement.height) return {w, *placement.height};
-  const double h = std::round(static_cast<double>(w) * gauge_height / gauge_width);
-  return {w, std::max(1, static_cast<int>(std::min<double>(h, MAX_PANEL_SIDE)))};
-}
 
 std::vector<std::uint8_t> read_background_file(const std::string& path) {
   return read_file(path, MAX_BITMAP_FILE_BYTES, "a panel background");
@@ -71,7 +62,7 @@ PanelRun::PanelRun(const Loader& platform, const std::string& module_path) : pla
   only.module = module_path;
   window_.gauges.push_back(std::move(only));
   try {
-    place(module_path, window_.gauges.front(), {});
+    place(module_path, window_.gauges.front());
     const LoadedGauge& gauge = *placements_.front().gauge;
     canvas_ = Image(gauge.width, gauge.height);
   } catch (...) {
@@ -86,8 +77,8 @@ PanelRun::~PanelRun() {
 
 bool PanelRun::open_background(const PanelSource& source) {
   if (window_.background.empty()) return false;
-  const PanelNote at{window_.background_line, "[" + window_.section + "]: the background " +
-                                                  quoted_name(window_.background)};
+  const std::string named =
+      "[" + window_.section + "]: the background " + quoted_name(window_.background);
   std::string why = outside_folders("background", window_.background, BACKGROUND_INSTEAD);
   if (!why.empty()) {
     why = "[" + window_.section + "]: " + why;
@@ -95,8 +86,7 @@ bool PanelRun::open_background(const PanelSource& source) {
     const FoundFile found = source.find_background(folder_, window_.background);
     try {
       if (found.path.empty()) {
-        why =
-            at.text + (found.why_not.empty()
+        why = named + (found.why_not.empty()
                            ? " is not there (looked for in " + quoted_name(found.looked_in) + ")" +
                                  (found.nearest.empty()
                                       ? std::string()
@@ -108,10 +98,10 @@ bool PanelRun::open_background(const PanelSource& source) {
           background_ = std::move(bmp.image);
           return true;
         }
-        why = at.text + " cannot be decoded: " + bmp.error;
+        why = named + " cannot be decoded: " + bmp.error;
       }
     } catch (const HostError& e) {
-      why = at.text + " cannot be read: " + e.what();
+      why = named + " cannot be read: " + e.what();
     }
   }
   background_ = Image(1, 1, BACKDROP);
@@ -124,7 +114,6 @@ void PanelRun::open(const PanelSource& source) {
   folder_ = folder_of(panel_path);
   gauge_folders_ = source.gauge_folders;
   notes_ = window_.notes;
-  const std::size_t window_notes = notes_.size();
   // A backdrop sets no size.
   const bool decoded = open_background(source);
   const int width = window_.width.value_or(decoded ? background_.width : 0);
@@ -148,8 +137,6 @@ void PanelRun::open(const PanelSource& source) {
                                   std::to_string(width) + " x " + std::to_string(height) +
                                   "); move it onto the window"});
   }
-  std::stable_sort(notes_.begin() + static_cast<std::ptrdiff_t>(window_notes), notes_.end(),
-                   [](const PanelNote& a, const PanelNote& b) { return a.line < b.line; });
   std::stable_sort(notes_.begin(), notes_.end(),
                    [](const PanelNote& a, const PanelNote& b) { return a.line < b.line; });
 }
@@ -163,7 +150,7 @@ void PanelRun::place_or_hold(const PanelGauge& line) {
     why = found.why_not;
     if (why.empty()) {
       try {
-        place(found.path, line, {});
+        place(found.path, line);
         return;
       } catch (const HostError& e) {
         why = e.what();
@@ -182,18 +169,14 @@ void PanelRun::place_or_hold(const PanelGauge& line) {
   baked_now_ = false;
 }
 
-void PanelRun::place(const std::string& path, const PanelGauge& line, const std::string& at) {
+void PanelRun::place(const std::string& path, const PanelGauge& line) {
   std::unique_ptr<LoadedGauge>& loaded = modules_[path + "!" + line.gauge];
   if (!loaded) {
-    try {
-      auto gauge = std::make_unique<LoadedGauge>(open_gauge(platform_, path, line.gauge));
-      require_drawable(*gauge);
-      loaded = std::move(gauge);
-      connect(*loaded, platform_.shield);
-    } catch (const HostError& e) {
-      if (at.empty()) throw;
-      throw HostError(at + e.what());
-    }
+    auto gauge = std::make_unique<LoadedGauge>(open_gauge(platform_, path, line.gauge));
+    require_drawable(*gauge);
+    // Kept only once its init has run: a gauge whose init failed is placed by no later line.
+    connect(*gauge, platform_.shield);
+    loaded = std::move(gauge);
   }
   placements_.push_back(make_placement(*loaded, platform_.shield));
 }
@@ -210,25 +193,6 @@ void PanelRun::frame() {
     if (p.gauge != nullptr) run_frame(p);
   }
 }
-
-namespace {
-
-// Whether two placements draw the same picture: one gauge, each element's sprite at the same
-// place in the same way.
-bool same_picture(const Placement& a, const Placement& b) {
-  if (a.gauge != b.gauge || a.views.size() != b.views.size()) return false;
-  for (std::size_t i = 0; i < a.views.size(); ++i) {
-    const ElementView& v = a.views[i];
-    const ElementView& w = b.views[i];
-    if (v.sprite != w.sprite) return false;
-    if (v.sprite != nullptr && (v.x != w.x || v.y != w.y || v.transparent != w.transparent)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 void PanelRun::bake() {
   baked_.clear();
@@ -260,9 +224,30 @@ void PanelRun::bake() {
 }
 
 const Image& PanelRun::draw() {
-  if (!baked_now_) bake();
-  std::fill(canvas_.pixels.begin(), canvas_.pixels.end(), NOTHING);
-  pictures_.resize(placements_.size());
+  if (!baked_now_) {
+    // The pictures baked lie under or over the gauges: a new one changes the whole canvas.
+    if (!baked_.empty()) all_changed_ = true;
+    bake();
+    if (!baked_.empty()) all_changed_ = true;
+  }
+  const std::size_t n = placements_.size();
+  pictures_.resize(n);
+  held_.resize(n);
+  keys_.resize(n);
+  std::vector<ImageRect> places(n);
+  changed_ = {};
+  for (std::size_t i = 0; i < n; ++i) {
+    key_of(placements_[i], keys_[i]);
+    const Size size = placed(i);
+    places[i] = {window_.gauges[i].x, window_.gauges[i].y, size.width, size.height};
+    if (!all_changed_ && (keys_[i] != shown_[i] || places[i] != shown_at_[i])) {
+      changed_ = joined(changed_, joined(places[i], shown_at_[i]));
+    }
+  }
+  if (all_changed_) changed_ = {0, 0, canvas_.width, canvas_.height};
+  changed_ = clipped(changed_, canvas_.width, canvas_.height);
+  all_changed_ = false;
+
   layers_.clear();
   // A decoded bitmap is opaque throughout: its rows need no looking through. So is the picture
   // baked over it.
@@ -272,8 +257,8 @@ const Image& PanelRun::draw() {
     layers_.push_back({&background_, 0, 0, canvas_.width, canvas_.height, true});
   }
   std::size_t next_baked = baked_background_ ? 1 : 0;
-  std::vector<const Image*> shown_by(placements_.size(), nullptr);
-  for (std::size_t i = 0; i < placements_.size(); ++i) {
+  std::vector<const Image*> shown_by(n, nullptr);
+  for (std::size_t i = 0; i < n; ++i) {
     if (is_placeholder(i)) {
       if (next_baked < baked_.size() && baked_[next_baked].first == i) {
         layers_.push_back(
@@ -285,23 +270,35 @@ const Image& PanelRun::draw() {
     // Placements showing the same are drawn once: a window of many alike costs one picture.
     const Image* shown = nullptr;
     for (std::size_t j = 0; j < i && shown == nullptr; ++j) {
-      if (shown_by[j] != nullptr && same_picture(placements_[j], p)) shown = shown_by[j];
+      if (shown_by[j] != nullptr && keys_[j] == keys_[i]) shown = shown_by[j];
     }
     if (shown == nullptr) {
       Image& picture = pictures_[i];
       if (picture.width != p.gauge->width || picture.height != p.gauge->height) {
         picture = Image(p.gauge->width, p.gauge->height);
-      } else {
-        std::fill(picture.pixels.begin(), picture.pixels.end(), NOTHING);
+        held_[i] = {};
       }
-      draw_onto(p, picture);
+      // Drawn again only when what it is made of changed.
+      if (held_[i] != keys_[i]) {
+        std::fill(picture.pixels.begin(), picture.pixels.end(), NOTHING);
+        draw_onto(p, picture);
+        held_[i] = keys_[i];
+      }
       shown = &picture;
     }
     shown_by[i] = shown;
-    const Size size = placed(i);
-    layers_.push_back({shown, window_.gauges[i].x, window_.gauges[i].y, size.width, size.height});
+    layers_.push_back({shown, places[i].x, places[i].y, static_cast<int>(places[i].width),
+                       static_cast<int>(places[i].height)});
   }
-  draw_layers(canvas_, layers_);
+  if (!changed_.empty()) {
+    for (long long y = changed_.y; y < changed_.y + changed_.height; ++y) {
+      Pixel* row = canvas_.row(static_cast<int>(y)) + changed_.x;
+      std::fill(row, row + changed_.width, NOTHING);
+    }
+    draw_layers(canvas_, layers_, changed_);
+  }
+  shown_.swap(keys_);
+  shown_at_ = std::move(places);
   return canvas_;
 }
 
@@ -316,6 +313,9 @@ void PanelRun::close() {
   end();
   for (auto& [key, gauge] : modules_) {
     if (gauge) disconnect(*gauge, platform_.shield);  // null: it never opened
+  }
+  for (auto& [key, gauge] : modules_) {
+    if (gauge) unload(*gauge, platform_.shield);
   }
 }
 
@@ -347,11 +347,11 @@ void PanelRun::insert(std::size_t i, const PanelGauge& line) {
                                        gauge_folders_, line.module);
   if (found.path.empty())
     throw HostError(quoted_name(line.module + "!" + line.gauge) + ": " + found.why_not);
-  place(found.path, line, {});
+  place(found.path, line);
   std::rotate(placements_.begin() + static_cast<std::ptrdiff_t>(i), placements_.end() - 1,
               placements_.end());
   window_.gauges.insert(window_.gauges.begin() + static_cast<std::ptrdiff_t>(i), line);
-  baked_now_ = false;
+  placements_came_or_went();
   if (begun_) begin_life(placements_[i]);
 }
 
@@ -363,8 +363,14 @@ void PanelRun::remove(std::size_t i) {
   Placement gone = std::move(placements_[i]);
   placements_.erase(placements_.begin() + at);
   window_.gauges.erase(window_.gauges.begin() + at);
-  baked_now_ = false;
+  placements_came_or_went();
   if (gone.gauge != nullptr) end_life(gone);
+}
+
+void PanelRun::placements_came_or_went() {
+  baked_now_ = false;
+  all_changed_ = true;
+  held_.clear();
 }
 
 Size PanelRun::own_size(std::size_t i) const {

@@ -18,6 +18,7 @@
 #include "host/core/image.h"
 #include "host/core/module.h"
 #include "host/core/panel_file.h"
+#include "host/core/picture_key.h"
 #include "host/core/placement.h"
 
 namespace host {
@@ -27,14 +28,6 @@ struct PanelPoint {
   int x = 0;
   int y = 0;
 };
-
-// The size a placement draws at: its w x h, the height from the gauge's aspect when only w is
-// given, the gauge's own size when neither is.
-struct Size {
-  int width = 0;
-  int height = 0;
-};
-Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height);
 
 // What a window shows where its background is missing or cannot be decoded: a plain colour,
 // named in the note.
@@ -82,13 +75,16 @@ class PanelRun {
   // The last frame: the background stretched to the window, then every placement's picture
   // scaled nearest-neighbour to its place, in order, a placeholder's as placeholder_picture()
   // draws it (drawn once, with the background and the placeholders next to it, until the layout
-  // changes). Kept until the next call.
+  // changes). Kept until the next call. Only what changed since the call before is drawn again:
+  // the places of the placements whose picture or place changed, before and now.
   const Image& draw();
   // What draw() drew last.
   const Image& picture() const { return canvas_; }
+  // The part of the canvas the last draw() drew again; empty when nothing on it changed.
+  const ImageRect& changed() const { return changed_; }
   // Pre-kill of every placement still alive: their lives end. Throws the first fault.
   void end();
-  // Every life ended and every module disconnected, each once. Throws the first fault.
+  // Every life ended, every module disconnected and let go, each once. Throws the first fault.
   void close();
   // As close(), past every fault.
   void close_quietly() noexcept;
@@ -127,9 +123,8 @@ class PanelRun {
   int height() const { return canvas_.height; }
 
  private:
-  // Loads the module a gauge line names (once per path and gauge) and places it; errors prefixed
-  // with `at`, when given.
-  void place(const std::string& path, const PanelGauge& line, const std::string& at);
+  // Loads the module a gauge line names (once per path and gauge) and places it.
+  void place(const std::string& path, const PanelGauge& line);
   // The gauge line's module placed, or a placeholder with a note of why.
   void place_or_hold(const PanelGauge& line);
   void open(const PanelSource& source);
@@ -138,6 +133,8 @@ class PanelRun {
   // The background and the placeholders drawn into pictures of the window, each run of
   // placeholders into one, for draw() to lay over (first: under) the gauges.
   void bake();
+  // Placements were inserted or removed: no picture kept is known to be whose.
+  void placements_came_or_went();
 
   const Loader& platform_;
   std::string folder_;  // the panel file's, and the gauge folders: where modules are found
@@ -150,7 +147,13 @@ class PanelRun {
   std::vector<Placement> placements_;
   std::optional<std::size_t> pressed_;
   Image canvas_;
-  std::vector<Image> pictures_;  // each placement's last frame, drawn into again
+  std::vector<Image> pictures_;      // each placement's last frame, drawn into again
+  std::vector<PictureKey> held_;     // what each of pictures_ holds
+  std::vector<PictureKey> keys_;     // what each placement shows at this draw
+  std::vector<PictureKey> shown_;    // and at the draw before, at the place
+  std::vector<ImageRect> shown_at_;  // it was then
+  bool all_changed_ = true;          // placements came or went: the whole canvas is drawn
+  ImageRect changed_;
   std::vector<ScaledLayer> layers_;
   // bake()'s: the window's pictures, and the placement each is laid over before (the first,
   // when it holds the background, at 0 whatever comes first).

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gauges/cockpit_lit.h"
@@ -22,6 +23,7 @@
 #include "host/core/records.h"
 #include "host/core/text.h"
 #include "host/web/canvas_bytes.h"
+#include "host/web/embedded_art.h"
 #include "host/web/linked_modules.h"
 #include "host/web/next_click.h"
 #include "host/web/simulator_side.h"
@@ -59,6 +61,7 @@ struct Page {
   int zoom = 1;
   std::vector<LoggedEvent> log;
   CanvasBytes bytes;                 // what the canvas shows
+  ImageRect unput;                   // what the draws changed since the page last put the picture
   std::string error;                 // why the panel stopped
   std::vector<std::string> windows;  // the sections of the panel file, and the one open
   std::string window;
@@ -256,11 +259,18 @@ void stop(Page& pg, const HostError& e) {
   pg.close();
 }
 
+// The panel drawn again where it changed, that change kept for the page to put.
+const Image& draw(Page& pg) {
+  const Image& picture = pg.run->draw();
+  pg.unput = joined(pg.unput, pg.run->changed());
+  return picture;
+}
+
 // One frame of every placement, then the panel drawn into RGBA bytes at the zoom.
 const std::uint32_t* run_and_draw(Page& pg) {
   ++pg.frame;
   pg.run->frame();
-  return pg.bytes.show(pg.run->draw(), pg.zoom);
+  return pg.bytes.show(draw(pg), pg.zoom);
 }
 
 // A gauge the layout may add: a linked module's, at its own size.
@@ -296,7 +306,7 @@ const char* laid_out(Edit edit) {
   try {
     edit(*page->layout);
     page->areas = find_areas(*page);
-    page->run->draw();
+    draw(*page);
     return "";
   } catch (const HostError& e) {
     refused = e.what();
@@ -420,9 +430,19 @@ EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes, cons
   }
 }
 
+// Offers the files built into the page beside the sample panel (its background) with the panel
+// file panel_text took: the sample opens on its background, laid out or not.
+EMSCRIPTEN_KEEPALIVE void panel_offer_sample_files() {
+  for (const EmbeddedFile& file : embedded_files()) {
+    incoming.offered.push_back(file.name);
+    incoming.files[file.name] = {file.bytes, file.bytes.size()};
+  }
+}
+
 EMSCRIPTEN_KEEPALIVE const char* panel_open_sample(const char* window) {
   panel_text(static_cast<double>(std::strlen(SAMPLE_PANEL)));
   std::memcpy(incoming.text.data(), SAMPLE_PANEL, incoming.text.size());
+  panel_offer_sample_files();
   return panel_open("sample_panel.cfg", static_cast<double>(incoming.text.size()), window);
 }
 
@@ -488,6 +508,18 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_frame() {
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_picture() {
   if (page == nullptr || !page->error.empty()) return nullptr;
   return page->bytes.show(page->run->picture(), page->zoom);
+}
+// What the draws changed since the last call, in panel units: x, y, width, height (no width or
+// height: nothing), four ints at the address returned; the page puts only that part of the
+// picture.
+EMSCRIPTEN_KEEPALIVE const int* panel_changed() {
+  static int region[4];
+  const ImageRect r = page != nullptr ? std::exchange(page->unput, {}) : ImageRect{};
+  region[0] = static_cast<int>(r.x);
+  region[1] = static_cast<int>(r.y);
+  region[2] = static_cast<int>(r.width);
+  region[3] = static_cast<int>(r.height);
+  return region;
 }
 EMSCRIPTEN_KEEPALIVE const char* panel_error() {
   return page != nullptr ? page->error.c_str() : "";

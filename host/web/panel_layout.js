@@ -37,8 +37,8 @@ const PanelLayout = (function () {
   }
 
   // `shell`: engine() the page's engine while it works, else null; zoom(); fileName() of the
-  // panel shown; changed() after every edit (the click areas, a paused picture); handled(f) and
-  // download(name, blob) as the page has them.
+  // panel shown; changed() after every edit (the click areas, a paused picture); save(bytes) the
+  // whole file as laid out (=> a promise of what to say); handled(f) as the page has it.
   function start(shell) {
     const $ = (id) => document.getElementById(id);
     const canvas = $('panel');
@@ -276,9 +276,9 @@ const PanelLayout = (function () {
         say(document.execCommand('copy') ? 'The section is copied.' : 'Select the text and copy it.');
       }
     });
-    button('layout-save', () => {
+    button('layout-save', async () => {
       showText();
-      shell.download(shell.fileName(), new Blob([file], { type: 'text/plain' }));
+      say(await shell.save(file));
     });
 
     function setActive(on) {
@@ -324,11 +324,16 @@ const PanelLayout = (function () {
     // that, so that it loses no placement the user made.
     function laidOut() {
       const engine = layout();
-      if (engine === null || engine.undos() === 0) return null;
-      const written = engine.text();
-      return written.error === undefined ? written.file : null;
+      return engine === null || engine.undos() === 0 ? null : written();
     }
-    return { opened, laidOut };
+    // The whole file as laid out now, edited or not; null when no panel runs.
+    function written() {
+      const engine = layout();
+      if (engine === null) return null;
+      const text = engine.text();
+      return text.error === undefined ? text.file : null;
+    }
+    return { opened, laidOut, written };
   }
 
   return { bind, start };

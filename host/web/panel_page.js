@@ -28,6 +28,7 @@
       notes: wrap('panel_notes', 'string', []),
       modules: wrap('panel_modules', 'string', []),
       openSample: wrap('panel_open_sample', 'string', ['string']),
+      offerSample: wrap('panel_offer_sample_files', null, []),
       running: wrap('panel_running', 'number', []),
       mostBytes: wrap('panel_most_bytes', 'number', []),
       version: wrap('panel_version', 'string', []),
@@ -36,6 +37,7 @@
       setZoom: wrap('panel_set_zoom', null, ['number']),
       frame: wrap('panel_frame', 'number', []),
       picture: wrap('panel_picture', 'number', []),
+      changed: wrap('panel_changed', 'number', []),
       error: wrap('panel_error', 'string', []),
       frameNumber: wrap('panel_frame_number', 'number', []),
       set: wrap('panel_set', null, ['number', 'number']),
@@ -167,6 +169,8 @@
         resize();
         writeAddress();
         layout.opened();
+        kept.opened(fileName(current.name), { restored: current.restored || null, again: current.again === true });
+        await picked.opened();
         if (!stopped) then();
       } catch (e) {
         fault(e);
@@ -185,11 +189,12 @@
     const laid = live() && !stopped ? engine.layout.text() : { error: 'stopped' };
     const text = laid.error === undefined ? laid.file : current.text;
     return open(panelLoad(current.name, text.length, async () => text, current.files, section),
-      current);
+      { ...current, again: true });
   }
   const windowPicker = panelWindows($('window'), handled((section) => openWindow(section)));
 
   function resize() {
+    wholePut = true;  // a canvas sized anew is blank
     if (fitting) zoom = fitZoom();
     engine.setZoom(zoom);
     canvas.width = overlay.width = engine.width() * zoom;
@@ -363,6 +368,27 @@
     return picture;
   }
 
+  // Only the part of the picture the engine drew again is put: most of a panel stands still.
+  let wholePut = true;
+  function putChanged(shown) {
+    const at = engine.changed();
+    const [x, y, width, height] = new Int32Array(instance.HEAPU8.buffer, at, 4);
+    try {
+      if (wholePut) {
+        context.putImageData(shown, 0, 0);
+      } else if (width > 0 && height > 0) {
+        const left = Math.floor(x * zoom);
+        const top = Math.floor(y * zoom);
+        context.putImageData(shown, 0, 0, left, top, Math.ceil((x + width) * zoom) - left,
+          Math.ceil((y + height) * zoom) - top);
+      }
+      wholePut = false;
+    } catch (e) {
+      wholePut = true;  // what was not put is put with the rest at the next frame
+      throw e;
+    }
+  }
+
   const frameNumber = $('frame');
   function frame() {
     if (stopped || engine === null || broken) return;
@@ -372,7 +398,7 @@
       showError(engine.error());
       return;
     }
-    context.putImageData(pictureAt(pixels), 0, 0);
+    putChanged(pictureAt(pixels));
     frameNumber.value = engine.frameNumber();
     addEvents();
     for (const s of sliders) s.show();
@@ -498,8 +524,8 @@
   const reset = () => {
     for (const s of sliders) s.set(0);
     const laid = layout.laidOut();
-    const shown = laid === null ? current
-      : { ...current, load: panelLoad(current.name, laid.length, async () => laid, current.files || new Map(), current.window) };
+    const shown = laid === null ? { ...current, again: true }
+      : { ...current, again: true, load: panelLoad(current.name, laid.length, async () => laid, current.files || new Map(), current.window, current.sample) };
     return open(shown.load, shown, undefined, true);
   };
   // The README's picture (gauges/previews.cmake's GAUGE_COCKPIT_LIT): the sample, the values the
@@ -518,7 +544,9 @@
     }, true);
   }
   $('reset').addEventListener('click', () => reset());
-  $('cockpit').addEventListener('click', () => cockpit());
+  $('cockpit').addEventListener('click', handled(() => {
+    if (kept.mayLeave('Show the README picture\'s state, on the sample panel')) cockpit();
+  }));
 
   // Only the controls of the modules the panel places.
   function showControlsOf(modules) {
@@ -717,7 +745,9 @@
     $('step').disabled = running;
   }));
   $('step').addEventListener('click', handled(frame));
-  $('sample').addEventListener('click', () => openSample());
+  $('sample').addEventListener('click', handled(() => {
+    if (kept.mayLeave('Open the sample panel')) openSample();
+  }));
 
   // A file's bytes as they are (read() gives them), written into the engine's memory at `at`.
   async function copyIn(name, read, at) {
@@ -737,34 +767,40 @@
   }
   // Opens the panel file among `list` with the bitmaps it names; a panel file too long is refused
   // by its size, never read, and so is a bitmap too large for a background. A pick refused
-  // (PanelPicks says why) opens nothing: the panel before runs on.
+  // (PanelPicks says why) opens nothing: the panel before runs on. `handles`, where the browser
+  // gives them, are the files' own (panel_handle.js); `again` opens the files shown read anew, in
+  // the window shown, without asking first about a layout not saved. => once opened.
   let mostBytes = 0;
-  async function openFiles(list, from) {
+  async function openFiles(list, from, handles = [], again = false) {
     const files = Array.from(list || []);
-    if (files.length === 0 && from === 'file') return;  // nothing chosen
+    if (files.length === 0 && from === 'file') return opening;  // nothing chosen
     const why = await PanelPicks.refusal(files, from, panelFileOf);
     if (why !== '') {
       opening = opening.then(() => {
         showError(why);
         document.body.dataset.opened = String(++opens);
       });
-      return;
+      return opening;
     }
     const panel = panelFileOf(files);
     const name = pathOf(panel);
+    if (!again && !kept.mayLeave('Open ' + name)) return opening;
     const byPath = new Map(files.map((f) => [pathOf(f), f]));
     const read = async () => new Uint8Array(await panel.arrayBuffer());
-    open(panelLoad(name, panel.size, read, byPath, addressWindow(fileName(name))),
-      { name, sample: false, files: byPath });
+    // The panel file's handle first.
+    const own = handles.filter((h, i) => files[i] === panel).concat(handles.filter((h, i) => files[i] !== panel));
+    return open(panelLoad(name, panel.size, read, byPath, again ? current.window : addressWindow(fileName(name))),
+      { name, sample: false, files: byPath, handles: own });
   }
   // What opens a panel file of `size` bytes, read by `read`, with the bitmaps it names among
-  // `files` (by their paths; the engine finds a name among them as Windows finds it); on a working
-  // engine, as open() calls it.
-  function panelLoad(name, size, read, files, window = '') {
+  // `files` (by their paths; the engine finds a name among them as Windows finds it), or the
+  // sample's built into the page; on a working engine, as open() calls it.
+  function panelLoad(name, size, read, files, window = '', sample = false) {
     return async () => {
       const at = engine.text(size);  // which forgets the files of the opening before
       if (at !== 0) await copyIn(name, async () => (lastRead = await read()), at);
       else if (size <= mostBytes) return name + ': out of memory; is the panel very large?';
+      if (sample) engine.offerSample();
       for (const path of files.keys()) engine.offer(path);
       for (const path of JSON.parse(engine.wanted(name, size, window))) {
         const file = files.get(path);
@@ -793,7 +829,11 @@
   stage.addEventListener('drop', handled((e) => {
     e.preventDefault();
     stage.classList.remove('dropping');
-    openFiles(e.dataTransfer.files, 'drop');
+    const files = Array.from(e.dataTransfer.files);
+    const handles = picked.dropped(e.dataTransfer);
+    if (handles === null) return openFiles(files, 'drop');
+    return handles.then(handled(async (held) => (held === null ? openFiles(files, 'drop')
+      : openFiles(await Promise.all(held.map((h) => h.getFile())), 'drop', held))));
   }));
   // The layout mode (panel_layout.js), on the panel shown.
   const layout = PanelLayout.start({
@@ -804,9 +844,45 @@
       clickAreas.take(live() && !stopped ? engine : null);
       showControlsOf(JSON.parse(engine.modules()));
       showPaused();
+      kept.changed();
+    },
+    async save(bytes) {
+      const saved = await picked.save(bytes);
+      if (saved.done) kept.saved(bytes);
+      return saved.text;
     },
     handled,
+  });
+  // The layouts kept in the browser's storage (panel_kept.js).
+  const kept = PanelKept.start({
+    written: () => layout.written(),
+    changes: () => (live() && !stopped ? engine.layout.undos() : 0),
+    // Over the panel file of the same name, as opened with its bitmaps and handles, in the window
+    // it was laid out in.
+    restore(entry, bytes) {
+      const same = fileName(current.name) === entry.name && !current.sample;
+      const name = same ? current.name : entry.name;
+      const files = same ? current.files : new Map();
+      return open(panelLoad(name, bytes.length, async () => bytes, files, entry.window || ''),
+        { name, sample: false, files, handles: same ? current.handles : [], restored: entry });
+    },
+    window: () => current.window,
+    handled,
+  });
+  // The files picked, where the browser gives the page their handles (panel_handle.js).
+  const picked = PanelHandle.start({
+    shown: () => current,
+    pick: (files, handles) => openFiles(files, 'file', handles),
+    // The view kept: the zoom and values are the page's, the window the one shown, the part of the
+    // panel in view the stage's.
+    async open(files, handles) {
+      const [left, top] = [stage.scrollLeft, stage.scrollTop];
+      await openFiles(files, 'file', handles, true);
+      stage.scrollLeft = left;
+      stage.scrollTop = top;
+    },
     download,
+    handled,
   });
 
   window.addEventListener('error', (e) => fault(e.error || e));

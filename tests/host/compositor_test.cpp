@@ -173,10 +173,11 @@ TEST(Compositor, LayersDrawnTogetherLeaveWhatEachDrawnInTurnLeaves) {
   const Image doubled = numbered(4, 3, 1);
   const Image stepped = numbered(5, 4, 2);
   const Image plain = numbered(6, 2, 3);
+  // The stepped one twice at one place, as a window of many alike stacks them.
   const std::vector<host::ScaledLayer> layers = {{&back, 0, 0, 12, 9},    {&doubled, -3, 2, 8, 6},
-                                                 {&stepped, 5, -1, 9, 7}, {&plain, 8, 7, 6, 2},
-                                                 {&doubled, 20, 0, 8, 6}, {&stepped, 1, 1, 0, 3},
-                                                 {&doubled, 3, 3, 8, 12}};
+                                                 {&stepped, 5, -1, 9, 7}, {&stepped, 5, -1, 9, 7},
+                                                 {&plain, 8, 7, 6, 2},    {&doubled, 20, 0, 8, 6},
+                                                 {&stepped, 1, 1, 0, 3},  {&doubled, 3, 3, 8, 12}};
   Image together(12, 9);
   host::draw_layers(together, layers);
   Image in_turn(12, 9);
@@ -184,6 +185,25 @@ TEST(Compositor, LayersDrawnTogetherLeaveWhatEachDrawnInTurnLeaves) {
     host::draw_scaled(in_turn, *l.picture, l.x, l.y, l.w, l.h);
   EXPECT_EQ(together.pixels, in_turn.pixels);
   EXPECT_NE(together.at(0, 3), B);  // the doubled layer, its left clipped, is over the back
+
+  // Clipped, the same pixels inside the clip (odd edges within doubled and stepped layers, one
+  // partly off the canvas) and none changed outside it.
+  const Pixel untouched = rgb(1, 2, 3);
+  for (const host::ImageRect& clip :
+       {host::ImageRect{0, 0, 12, 9}, host::ImageRect{1, 3, 5, 4}, host::ImageRect{7, 0, 9, 20},
+        host::ImageRect{-2, 5, 4, 1}, host::ImageRect{4, 4, 0, 3}}) {
+    Image canvas(12, 9, untouched);
+    host::draw_layers(canvas, layers, clip);
+    for (int y = 0; y < 9; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        const bool inside =
+            x >= clip.x && y >= clip.y && x < clip.x + clip.width && y < clip.y + clip.height;
+        ASSERT_EQ(canvas.at(x, y), inside ? together.at(x, y) : untouched)
+            << "at " << x << "," << y << " clipped to " << clip.x << "," << clip.y << " "
+            << clip.width << " x " << clip.height;
+      }
+    }
+  }
 }
 
 // Each pixel of each layer in turn, nearest neighbour, the plainest way there is.

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
+#include "host/core/compositor.h"
 #include "host/core/error.h"
 #include "host/core/host_session.h"
 #include "host/core/placeholder.h"
@@ -119,6 +123,52 @@ TEST_F(PanelRunTest, EachPlacementShowsItsOwnFrameWhenTheirsDiffer) {
   EXPECT_EQ(picture.at(0, 3), hand::BACK);
   EXPECT_EQ(picture.at(20, 3), hand::FRAME0);
   EXPECT_EQ(picture.at(40, 3), hand::BACK);
+}
+
+// The whole canvas drawn afresh from each placement's picture as it is now.
+host::Image drawn_whole(const host::PanelRun& run) {
+  host::Image canvas(run.width(), run.height());
+  for (std::size_t i = 0; i < run.placements().size(); ++i) {
+    const host::PanelGauge& g = run.window().gauges[i];
+    const host::Size size = run.placed(i);
+    host::draw_scaled(canvas, host::draw(run.placements()[i]), g.x, g.y, size.width, size.height);
+  }
+  return canvas;
+}
+
+// A draw redraws only the places of the placements whose picture or place changed, and says
+// where; the canvas is then as drawn whole.
+TEST_F(PanelRunTest, OnlyWhatChangedIsDrawnAgainAndTheCanvasIsAsIfDrawnWhole) {
+  static int frames[3] = {};
+  static int asked = 0;
+  records.icon.value_callback = [](ELEMENT_HEADER*) -> FLOAT64 { return frames[asked++ % 3]; };
+  host::PanelRun run(loader, {.path = "dir/p.cfg"},
+                     window("[Window00]\nsize_mm=60,20\ngauge00=hand_gauge!hand_gauge, 0, 0\n"
+                            "gauge01=hand_gauge!hand_gauge, 20, 0\n"
+                            "gauge02=hand_gauge!hand_gauge, 40, 0\n"));
+  run.begin();
+  struct Step {
+    std::array<int, 3> frames;
+    bool move_middle;  // to (25, 10)
+    host::ImageRect changed;
+    const char* what;
+  };
+  for (const Step& step : {
+           Step{{0, 0, 0}, false, {0, 0, 60, 20}, "the first draw: all of it"},
+           Step{{0, 0, 0}, false, {}, "nothing changed"},
+           Step{{0, 1, 0}, false, {20, 0, 20, 10}, "the middle one"},
+           // The last showed the first's picture, which now changes under it.
+           Step{{1, 1, 0}, false, {0, 0, 20, 10}, "the first one"},
+           Step{{1, 1, 0}, true, {20, 0, 25, 20}, "the middle one moved"},
+       }) {
+    if (step.move_middle) run.set_place(1, 25, 10, {}, {});
+    std::copy(step.frames.begin(), step.frames.end(), frames);
+    asked = 0;
+    run.frame();
+    const host::Image& picture = run.draw();
+    EXPECT_EQ(run.changed(), step.changed) << step.what;
+    EXPECT_EQ(picture.pixels, drawn_whole(run).pixels) << step.what;
+  }
 }
 
 TEST_F(PanelRunTest, APlacementWhoseLifeEndedTakesNoPress) {

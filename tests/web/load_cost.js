@@ -103,18 +103,34 @@ const ms = (t) => `${t.toFixed(0)} ms`;
     const full = many.split('\n').slice(0, 2 + limit).join('\n') + '\n';
     const taken = await open('most.cfg', full);
     if (taken.error !== '') throw new Error(`the most a window may hold is refused: ${taken.error}`);
-    // Its frame, the page's own, as frame_cost.js times one.
+    // Its frame, the page's own, as frame_cost.js times one: standing still, and with the left
+    // lever's control moved end to end before each (untimed).
     await page.click('#pause');
     const frame = await page.evaluate(() => {
       const step = document.getElementById('step');
+      const lever = document.getElementById('token-128');
+      const time = (before) => {
+        let took = 0;
+        for (let i = 0; i < 10; ++i) {
+          before();
+          const start = performance.now();
+          step.click();
+          took += performance.now() - start;
+        }
+        return took / 10;
+      };
       step.click();
-      const start = performance.now();
-      for (let i = 0; i < 5; ++i) step.click();
-      return (performance.now() - start) / 5;
+      const still = time(() => {});
+      const moving = time(() => {
+        lever.value = lever.value === lever.min ? lever.max : lever.min;
+        lever.dispatchEvent(new Event('input'));
+      });
+      return { still, moving };
     });
     await page.click('#pause');
     lines.push(`${limit} throttles at 600 x 600, the most a window may hold, opened in ${ms(taken.took)}, ` +
-      `${task(taken.longest)}, a frame ${ms(frame)}: ${shown(await memory())}`);
+      `${task(taken.longest)}, a frame ${frame.still.toFixed(1)} ms, with the left lever moving ${frame.moving.toFixed(1)} ms ` +
+      `(goal: within a display frame, 16.7 ms): ${shown(await memory())}`);
     const before = await page.$eval('body', (b) => Number(b.dataset.opened));
     await page.click('#sample');
     await page.waitForFunction((n) => Number(document.body.dataset.opened) > n, {}, before);

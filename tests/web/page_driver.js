@@ -74,6 +74,22 @@ function bitmap(width, height, colour) {
   return bytes;
 }
 
+// The pixels of a 24-bit bottom-up bitmap as bitmap() writes it and the art generator does, opaque.
+function decodeBmp(bytes) {
+  const width = bytes.readInt32LE(18);
+  const height = bytes.readInt32LE(22);
+  const stride = (width * 3 + 3) & ~3;
+  const offset = bytes.readUInt32LE(10);
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const at = offset + (height - 1 - y) * stride + x * 3;
+      rgba.set([bytes[at + 2], bytes[at + 1], bytes[at], 255], (y * width + x) * 4);
+    }
+  }
+  return { width, height, rgba };
+}
+
 // Files written for the test: { 'name': text or bytes, 'name': { sparse: bytes } }.
 function writeFolder(files) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-folder-'));
@@ -133,6 +149,30 @@ function region(picture, x, y, width, height) {
   return { width, height, rgba };
 }
 
+// The viewport point of the middle of a panel pixel at the page's zoom, the page scrolled to its
+// top.
+async function panelAt(page, x, y) {
+  await page.evaluate(() => window.scrollTo(0, 0));
+  const box = await (await page.$('#panel')).boundingBox();
+  const zoom = Number(await page.$eval('#zoom', (s) => s.value));
+  return [box.x + (x + 0.5) * zoom, box.y + (y + 0.5) * zoom];
+}
+
+// The frames the page draws in two seconds from now, beside the display's frames in that time:
+// resolves with { frames, ticks, seconds }.
+const framesBesideDisplay = (page) => page.evaluate(() => new Promise((done) => {
+  const frameNumber = () => Number(document.getElementById('frame').value);
+  const first = frameNumber();
+  let ticks = 0;
+  const start = performance.now();
+  const tick = () => {
+    ++ticks;
+    if (performance.now() - start < 2000) return requestAnimationFrame(tick);
+    return done({ frames: frameNumber() - first, ticks, seconds: (performance.now() - start) / 1000 });
+  };
+  requestAnimationFrame(tick);
+}));
+
 // What an engine function that hands over JSON (`name`, as '_panel_controls') returns.
 const engineJson = (page, name) =>
   page.evaluate((f) => JSON.parse(Module.UTF8ToString(Module[f]())), name);
@@ -154,5 +194,5 @@ function panelHost() {
     }
   }
 }
-module.exports = { PAGE, engineJson, region, bitmap, canvasPicture, downloads, openFile, panelHost, pick, withPage,
-  writeFolder };
+module.exports = { PAGE, engineJson, framesBesideDisplay, panelAt, region, bitmap, decodeBmp, canvasPicture, downloads,
+  openFile, panelHost, pick, withPage, writeFolder };
