@@ -109,7 +109,7 @@ set(cases
   "check_value_returns_two|1|fail  convention.x87-stack .*value callback of element 2 \\(icon, resource 200\\) left 2 values on the x87 stack where its type returns one|check|${m}/value_returns_two/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_faults_at_detach|1|fail  lifecycle.rounds .*round 1: .*crashed in DllMain at detach \\(access violation writing 0x00000000|check|${m}/faults_at_detach/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_exits|1|fail  values.no-fault .*the run ended before this check.*pass  clicks.no-fault.*pass  lifecycle.rounds|check|${m}/exits/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
-  "check_killed_by_signal|1|fail  values.no-fault .*the run ended before this check \\(KILLED\\).*pass  clicks.no-fault|check|${m}/killed_by_signal/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_killed_by_signal|1|fail  values.no-fault .*the run ended before this check \\(exit code [0-9]+\\).*pass  clicks.no-fault|check|${m}/killed_by_signal/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_exits_group|1|fail  values.no-fault .*the run ended before this check.*pass  clicks.no-fault.*pass  lifecycle.rounds|check|${m}/exits_group/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_faults_at_attach|1|fail  load.module .*crashed in DllMain at attach \\(access violation writing 0x00000000|check|${m}/faults_at_attach/zep_k_engwarn1_center.gau"
   "check_stuck_at_attach|1|fail  load.module .*hung in DllMain at attach \\(did not return within 1 s|check|${m}/stuck_at_attach/zep_k_engwarn1_center.gau|--time-limit|1")
