@@ -112,6 +112,7 @@ set(cases
   "check_exits|1|fail  values.no-fault .*the run ended before this check.*pass  clicks.no-fault.*pass  lifecycle.rounds|check|${m}/exits/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_killed_by_signal|1|fail  values.no-fault .*the run ended before this check \\(exit code [0-9]+\\).*pass  clicks.no-fault|check|${m}/killed_by_signal/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_exits_group|1|fail  values.no-fault .*the run ended before this check.*pass  clicks.no-fault.*pass  lifecycle.rounds|check|${m}/exits_group/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_value_deep_stack|1|fail  values.no-fault .*broke the calling convention \\(used more than 32 KiB of stack.*fail  convention.stack-depth .*the values part: value callback of element 2 \\(icon, resource 200\\) used more than 32 KiB of stack, the most a call may use|check|${m}/value_deep_stack/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_faults_at_attach|1|fail  load.module .*crashed in DllMain at attach \\(access violation writing 0x00000000|check|${m}/faults_at_attach/zep_k_engwarn1_center.gau"
   "check_stuck_at_attach|1|fail  load.module .*hung in DllMain at attach \\(did not return within 1 s|check|${m}/stuck_at_attach/zep_k_engwarn1_center.gau|--time-limit|1")
 set(error_cases
