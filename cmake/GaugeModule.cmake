@@ -1,5 +1,5 @@
 # add_gauge_module(<gauge name> SOURCES ... [WITH_ART] [RESOURCES <rc files>...]
-#                  [COMPILE_DEFINITIONS ...] [OUTPUT_DIRECTORY dir])
+#                  [COMPILE_DEFINITIONS ...] [OUTPUT_DIRECTORY dir] [FILE_NAME name])
 #
 # Windows: builds <gauge name>.gau, a DLL that exports Linkage (ordinal 1) and ImportTable
 # (ordinal 2) and nothing else, carries the version resource and the given resource scripts, and
@@ -11,6 +11,8 @@
 # frame, for the one program that links all six: the frame's names and the two exported records
 # are renamed after the gauge, so that every gauge keeps its own records and state.
 # WITH_ART links the module's bitmaps drawn by the art generator (resources/).
+# FILE_NAME builds the module as <name>.gau, its export directory named so, under the target
+# <gauge name>: fixtures that carry a shipped gauge's name, each in a folder of its own.
 # Modules built into the default folder are the ones `make` ships in dist/.
 # Release settings of a module: fast and still small (-O2 without alignment padding: -Os costs the
 # callbacks more than it saves in file blocks), stripped, unused sections dropped, no C++ runtime
@@ -63,7 +65,7 @@ function(add_panel_tone target source folder)
 endfunction()
 
 function(add_gauge_module name)
-  cmake_parse_arguments(ARG "WITH_ART" "OUTPUT_DIRECTORY"
+  cmake_parse_arguments(ARG "WITH_ART" "OUTPUT_DIRECTORY;FILE_NAME"
                         "SOURCES;RESOURCES;DEPENDS;COMPILE_DEFINITIONS" ${ARGN})
   set(shipped OFF)
   if(NOT ARG_OUTPUT_DIRECTORY)
@@ -107,17 +109,25 @@ function(add_gauge_module name)
   endif()
 
   set(GAUGE_NAME ${name})
+  if(ARG_FILE_NAME)
+    set(GAUGE_NAME ${ARG_FILE_NAME})
+  endif()
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/${name}_module)
-  configure_file(${_gauge_module_templates}/module.def.in ${gen}/${name}.def @ONLY)
+  configure_file(${_gauge_module_templates}/module.def.in ${gen}/${GAUGE_NAME}.def @ONLY)
   configure_file(${_gauge_module_templates}/version.rc.in ${gen}/version.rc @ONLY)
 
-  add_library(${name} SHARED ${ARG_SOURCES} ${gen}/${name}.def ${gen}/version.rc ${ARG_RESOURCES})
+  add_library(${name} SHARED ${ARG_SOURCES} ${gen}/${GAUGE_NAME}.def ${gen}/version.rc
+              ${ARG_RESOURCES})
   target_link_libraries(${name} PRIVATE frame_module)
   link_as_gauge_module(${name})
   set_target_properties(${name} PROPERTIES
-    PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${name}
+    PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${GAUGE_NAME}
     RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
     LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
+  if(ARG_FILE_NAME)
+    # Beside its kin of the same name, its import library in a folder of its own.
+    set_target_properties(${name} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}/lib)
+  endif()
   target_compile_definitions(${name} PRIVATE ${ARG_COMPILE_DEFINITIONS})
   target_link_options(${name} PRIVATE -Wl,-Map=${gen}/${name}.map)
   add_custom_command(TARGET ${name} POST_BUILD

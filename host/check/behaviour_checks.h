@@ -47,6 +47,14 @@ void click_checks(const Platform& platform, const std::string& path,
 std::string lifecycle_checks(const Platform& platform, const std::string& path,
                              const BehaviourOptions& options, CheckReport& report);
 
+// convention.*: watch_convention() before a part's calls (the thunk then also measures the stack
+// each call uses); convention_answers() after them adds what they broke, and how many calls were
+// made and the deepest stack one used as figures named after the part; convention_checks(), once
+// every part has answered, judges the checks over all of them.
+void watch_convention();
+void convention_answers(const std::string& part, CheckReport& report);
+void convention_checks(CheckReport& report);
+
 // lifecycle.* and loading.*: the lifecycle run of a copy of panel_host with a PanelTone beside
 // it, and the safe-loading judgement from that run and one with a PanelTone planted in the
 // current directory and on PATH. On a platform that starts no child runs, the lifecycle runs in

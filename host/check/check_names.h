@@ -9,7 +9,8 @@ namespace host {
 
 // The file's structure is read in the parent; each other part calls into the module, in a child
 // run of its own where the platform can start one.
-enum class Part { structure, records, values, clicks, lifecycle };
+// The calling convention is judged from every call the parts that call into the module make.
+enum class Part { structure, records, values, clicks, lifecycle, calls };
 
 }  // namespace host
 
@@ -81,6 +82,16 @@ inline constexpr Check ALL[] = {
      "a PanelTone planted in the current directory and on PATH is never loaded"},
     {"loading.application-directory", Part::lifecycle,
      "a PanelTone beside the host program is loaded"},
+    // Judged in the parent from what every calling part saw, through the thunk of every call.
+    {"convention.stack-pointer", Part::calls,
+     "every call returns with the stack pointer where its __stdcall type leaves it: its "
+     "arguments popped, no more, no less"},
+    {"convention.registers", Part::calls, "every call keeps ebx, esi, edi and ebp"},
+    {"convention.x87-stack", Part::calls,
+     "a value callback returns one value on the x87 stack; every other call leaves it empty"},
+    {"convention.direction-flag", Part::calls, "every call returns with the direction flag clear"},
+    {"convention.stack-depth", Part::calls,
+     "no call uses more than 32 KiB of stack, the services it calls included"},
 };
 
 // A name that is not in the list stops the build.
@@ -108,5 +119,10 @@ inline constexpr const Check& lifecycle_rounds = named("lifecycle.rounds");
 inline constexpr const Check& lifecycle_sound_library = named("lifecycle.sound-library");
 inline constexpr const Check& lifecycle_handles = named("lifecycle.handles");
 inline constexpr const Check& lifecycle_memory = named("lifecycle.memory");
+// In the order of the rules of the convention (host::Convention).
+inline constexpr const Check* convention[] = {
+    &named("convention.stack-pointer"), &named("convention.registers"),
+    &named("convention.x87-stack"), &named("convention.direction-flag"),
+    &named("convention.stack-depth")};
 
 }  // namespace host::checks

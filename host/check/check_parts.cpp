@@ -18,7 +18,7 @@ void records_part(const Platform& platform, const std::string& path, const Behav
                   CheckReport& report, PartFindings& found) {
   ModuleFile file;
   try {
-    file = platform.open(path);
+    file = open_module_shielded(platform, path);
   } catch (const HostError& e) {
     report.add(checks::load_module, Verdict::fail, e.what());
     return;
@@ -39,7 +39,14 @@ void records_part(const Platform& platform, const std::string& path, const Behav
   }
   report.add(checks::records_walk, Verdict::pass);
   for (CheckResult& r : results) report.add(r.name, r.description, r.verdict, r.detail);
+  try {
+    unload(file, path, platform.shield);
+  } catch (const HostError&) {
+    // The lifecycle part, which loads and unloads the module again and again, reports it.
+  }
 }
+
+constexpr unsigned LOAD_MARGIN_SECONDS = 5;
 
 std::string exit_text(int code) {
   char text[16];
@@ -93,6 +100,7 @@ const std::vector<PartRun>& parts() {
        {&checks::clicks_no_fault, &checks::clicks_return_zero},
        [](const Platform& platform, const std::string& path, const BehaviourOptions& options,
           CheckReport& report, PartFindings&) { click_checks(platform, path, options, report); }},
+      {Part::calls, "calls", {}, nullptr},
       {Part::lifecycle,
        "lifecycle",
        {&checks::lifecycle_rounds, &checks::lifecycle_sound_library, &checks::lifecycle_handles,
@@ -133,7 +141,9 @@ std::vector<std::string> child_arguments(const BehaviourOptions& options) {
 PartFindings run_part_here(const Platform& platform, Part part, const std::string& path,
                            const BehaviourOptions& options, CheckReport& report) {
   PartFindings found;
+  watch_convention();
   part_run(part).run(platform, path, options, report, found);
+  convention_answers(part_run(part).name, report);
   return found;
 }
 
@@ -141,8 +151,9 @@ PartFindings run_part(const Platform& platform, Part part, TonePlace place, cons
                       const BehaviourOptions& options, CheckReport& report) {
   if (!platform.run_child) return run_part_here(platform, part, path, options, report);
   const unsigned wait = options.level->part_seconds;
-  // Loading runs the module's DllMain: one call into the module, with one call's limit.
-  const unsigned load_limit = options.call_seconds;
+  // Loading runs the module's DllMain, one call under the child's own limit; the parent ends a
+  // run stuck in it only where the child could not stop it itself.
+  const unsigned load_limit = options.call_seconds + LOAD_MARGIN_SECONDS;
   const ChildRun run = platform.run_child(
       {place, part_run(part).name, path, child_arguments(options), wait, load_limit});
   const ChildAnswers answers = run.ran ? read_child_answers(run.output) : ChildAnswers{};

@@ -57,8 +57,8 @@ std::string lifecycle_checks(const Platform& platform, const std::string& path,
         if (loaded_tone()) {
           if (leaked_rounds++ == 0) first_leak = round;
         }
-        under_test.disconnect();
-      }  // the gauge goes: the module is unloaded
+        under_test.unload();
+      }
       if (counts_use && round == warm_up) before = platform.resource_use();
       if (counts_use && round == rounds) after = platform.resource_use();
     }

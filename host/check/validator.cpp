@@ -63,6 +63,7 @@ CheckReport validate(const Platform& platform, const std::string& path,
   run_part(platform, Part::values, TonePlace::none, path, options, report);
   run_part(platform, Part::clicks, TonePlace::none, path, options, report);
   loading_checks(platform, path, options, report);
+  convention_checks(report);
   return report;
 }
 

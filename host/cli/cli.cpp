@@ -25,29 +25,35 @@ const Command shown[] = {
      info},
     {"render",
      "draw one frame of a gauge to a PNG",
-     "usage: panel_host render MODULE.gau [--set TOKEN=VALUE]... [--frames N] [--zoom N] -o "
-     "OUT.png\n"
+     "usage: panel_host render MODULE.gau [--set TOKEN=VALUE]... [--frames N] [--zoom N]\n"
+     "                         [--time-limit S] -o OUT.png\n"
      "  --set TOKEN=VALUE  the simulator variable's value (repeatable; unset tokens read 0)\n"
      "  --frames N         frames to run before drawing (default 1)\n"
      "  --zoom N           scale the picture by N, nearest neighbour (default 1)\n"
-     "  -o OUT.png         where to write; what no element drew is transparent\n",
-     {"--set", "--frames", "--zoom", "-o"},
+     "  --time-limit S     the longest one call into the module may take, in seconds\n"
+     "                     (default " +
+         std::to_string(DEFAULT_CALL_SECONDS) +
+         ")\n"
+         "  -o OUT.png         where to write; what no element drew is transparent\n",
+     {"--set", "--frames", "--zoom", "--time-limit", "-o"},
      1,
      render},
     {"run",
      "drive a gauge through a scenario and check what it shows and sends",
-     "usage: panel_host run MODULE.gau SCENARIO [--set TOKEN=VALUE]...\n"
+     "usage: panel_host run MODULE.gau SCENARIO [--set TOKEN=VALUE]... [--time-limit S]\n"
      "One command per line, '#' starts a comment:\n" +
          scenario::command_help() +
-         "A failed expectation is reported with its line and the run exits 1.\n",
-     {"--set"},
+         "A failed expectation is reported with its line and the run exits 1.\n"
+         "  --time-limit S  the longest one call into the module may take, in seconds (default " +
+         std::to_string(DEFAULT_CALL_SECONDS) + ")\n",
+     {"--set", "--time-limit"},
      2,
      run_scenario},
     {"panel",
      "draw a panel file's gauges on one canvas",
      "usage: panel_host panel PANEL.cfg [--set TOKEN=VALUE]... [--click X,Y]... [--window NAME]\n"
      "                        [--every-window] [--gauges DIR]... [--frames N] [--zoom N]\n"
-     "                        [--strict] -o OUT.png\n"
+     "                        [--strict] [--time-limit S] -o OUT.png\n"
      "Reads a [WindowNN] section (the first, or --window NAME): size_mm=W,H sets the canvas,\n"
      "file=BACKGROUND.bmp is drawn stretched to it, and each gaugeNN=module!gauge, x, y[, w[, h]]\n"
      "places a gauge, scaled nearest neighbour to w x h (h from the gauge's aspect when only w\n"
@@ -68,9 +74,11 @@ const Command shown[] = {
      "  --gauges DIR    another folder of modules (repeatable, searched in order)\n"
      "  --click X,Y     after the frames, a left click at a point of the panel (repeatable), on\n"
      "                  the gauge drawn there; one more frame then shows what the clicks did\n"
-     "  --strict        every note is an error: exit 1 naming the first, nothing written\n",
+     "  --strict        every note is an error: exit 1 naming the first, nothing written\n"
+     "  --time-limit S  the longest one call into a module may take, in seconds (default " +
+         std::to_string(DEFAULT_CALL_SECONDS) + ")\n",
      {"--set", "--click", "--window", "--every-window", "--gauges", "--frames", "--zoom",
-      "--strict", "-o"},
+      "--strict", "--time-limit", "-o"},
      1,
      panel},
     {"check",
@@ -106,7 +114,9 @@ const Command shown[] = {
          "  --seed N        the seed of the random parts (printed in every report), to replay one\n"
          "  --rounds N      lifecycle rounds (default: the level's)\n"
          "  --frames N      frames per placement and lifecycle round (default 3)\n"
-         "  --time-limit S  the longest one call into the module may take, in seconds (default 5)\n"
+         "  --time-limit S  the longest one call into the module may take, in seconds (default " +
+         std::to_string(DEFAULT_CALL_SECONDS) +
+         ")\n"
          "Exit status: 0 when no check fails, 1 when any does, 2 for a command line that cannot "
          "be\n"
          "understood.\n",
@@ -195,6 +205,9 @@ int run(const std::vector<std::string>& args, const Platform& platform, std::ost
       out << command->help;
       return 0;
     }
+    // Every command that calls into a module holds each call to the limit.
+    if (platform.shield.limit)
+      platform.shield.limit(static_cast<unsigned>(options.time_limit) * 1000);
     return command->run(options, platform, out);
   } catch (const UsageError& e) {
     err << "panel_host " << one_line(e.what()) << "\n";

@@ -34,7 +34,7 @@ struct Options {
   int rounds = STANDARD_LEVEL.rounds;      // --rounds N
   bool rounds_given = false;
   std::string level = STANDARD_LEVEL.name;  // --level, one of LEVELS
-  int time_limit = 5;                       // --time-limit SECONDS, per call into the module
+  int time_limit = DEFAULT_CALL_SECONDS;    // --time-limit SECONDS, per call into the module
   std::string answers;                      // --answers FILE, where a child run of check answers
   bool json = false;                        // --json, a flag without a value
   bool list = false;                        // --list, the other one; it takes no file

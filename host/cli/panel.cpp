@@ -54,7 +54,9 @@ int panel(const Options& options, const Platform& platform, std::ostream& out) {
     write_picture(picture, options.zoom, path, output);
     const std::size_t n = windows[i]->gauges.size();
     out << "wrote " << output << " (" << n << (n == 1 ? " gauge" : " gauges");
-    if (drawn[i].placeholders > 0) out << ", " << drawn[i].placeholders << " of them placeholders";
+    const std::size_t held = drawn[i].placeholders;
+    if (held > 0)
+      out << ", " << held << " of them " << (held == 1 ? "a placeholder" : "placeholders");
     out << " on [" << windows[i]->section << "], " << picture.width * options.zoom << " x "
         << picture.height * options.zoom << ")\n";
   }

@@ -12,7 +12,8 @@ int render(const Options& options, const Platform& platform, std::ostream& out) 
   run.begin();
   for (int i = 0; i < options.frames; ++i) run.frame();
   const Image& picture = run.draw();
-  run.end();  // the picture is made: a fault of the deinit, as the run goes, is not its business
+  // Every module let go before the picture is written: a fault on the way out fails the render.
+  run.close();
   write_picture(picture, options.zoom, options.positional[0], options.output);
   out << "wrote " << options.output << " (" << picture.width * options.zoom << " x "
       << picture.height * options.zoom << ")\n";

@@ -16,6 +16,7 @@ int run_scenario(const Options& options, const Platform& platform, std::ostream&
   under_test.connect();
   const scenario::Outcome outcome =
       scenario::run(lines, script, under_test.placement, under_test.session);
+  under_test.unload();
   for (const std::string& failure : outcome.failures) out << failure << "\n";
   out << script << ": " << outcome.expectations - static_cast<int>(outcome.failures.size())
       << " of " << outcome.expectations << " expectations held\n";

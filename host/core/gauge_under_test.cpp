@@ -9,11 +9,16 @@ GaugeUnderTest::GaugeUnderTest(const Loader& l, const std::string& path)
       active_(session) {}
 
 GaugeUnderTest::~GaugeUnderTest() {
-  if (!disconnect_on_exit) return;
+  // A fault on the way out is kept quiet: what went wrong before matters more.
+  if (disconnect_on_exit) {
+    try {
+      host::disconnect(gauge, loader.shield);
+    } catch (const HostError&) {
+    }
+  }
   try {
-    host::disconnect(gauge, loader.shield);
+    host::unload(gauge, loader.shield);
   } catch (const HostError&) {
-    // The deinit faulted on the way out: what went wrong before matters more.
   }
 }
 
@@ -23,6 +28,11 @@ void GaugeUnderTest::connect() {
 
 void GaugeUnderTest::disconnect() {
   host::disconnect(gauge, loader.shield);
+}
+
+void GaugeUnderTest::unload() {
+  host::disconnect(gauge, loader.shield);
+  host::unload(gauge, loader.shield);
 }
 
 }  // namespace host

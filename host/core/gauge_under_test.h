@@ -24,6 +24,8 @@ class GaugeUnderTest {
 
   void connect();     // PANELS into the ImportTable, then the module's init
   void disconnect();  // the module's deinit, once
+  // The deinit if still connected, then the module let go (its DllMain at detach).
+  void unload();
 
   bool disconnect_on_exit = true;
 

@@ -33,7 +33,8 @@ GAUGEHDR* take_gauge(const HeaderTable& table, const LoadedGauge& g, const std::
   problem = wanted.empty()
                 ? "holds several gauges (" + join(names, ", ") + ") and none is named \"" + g.name +
                       "\"; name the gauge as module!gauge"
-                : "holds no gauge named \"" + wanted + "\" (it holds " + join(names, ", ") + ")";
+                : "holds no gauge named \"" + printable(wanted) + "\" (it holds " +
+                      join(names, ", ") + ")";
   return nullptr;
 }
 
@@ -125,13 +126,31 @@ RecordsRead read_records(ModuleFile file, const std::string& path, const std::st
 
 LoadedGauge open_gauge(const Loader& platform, const std::string& path,
                        const std::string& gauge_name) {
-  ModuleFile file = platform.open(path);
+  ModuleFile file = open_module_shielded(platform, path);
   RecordsRead r;
   // The records are the module's memory: a wild pointer in them faults like a callback would.
   call_module(platform.shield, path, "the walk of its records",
               [&] { r = read_records(std::move(file), path, gauge_name); });
   if (!r.problems.empty()) throw HostError(path + ": " + r.problems.front());
   return std::move(r.gauge);
+}
+
+ModuleFile open_module_shielded(const Loader& platform, const std::string& path) {
+  ModuleFile file;
+  call_module(platform.shield, path, "DllMain at attach", [&] { file = platform.open(path); });
+  return file;
+}
+
+void unload(ModuleFile& file, const std::string& path, const CallShield& shield) {
+  if (!file.library) return;
+  call_module(shield, path, "DllMain at detach", [&] { file.library.reset(); });
+  if (std::optional<std::string> breach = take_deferred_breach()) {
+    throw HostError(path + ": " + *breach + "; the host stopped driving it");
+  }
+}
+
+void unload(LoadedGauge& gauge, const CallShield& shield) {
+  unload(gauge.file, gauge.path, shield);
 }
 
 const Bitmap* find_bitmap(const LoadedGauge& gauge, std::uint32_t id) {
@@ -178,7 +197,7 @@ void connect(LoadedGauge& gauge, const CallShield& shield) {
   }
   entry->panels = host_panels();
   if (PMODULE_INIT init = gauge.file.linkage->module_init; init != nullptr) {
-    call_module(shield, gauge.path, "module init", [init] { init(); });
+    call_module(shield, gauge.path, "module init", [init] { call_init(init); });
   }
   gauge.connected = true;
 }
@@ -187,7 +206,7 @@ void disconnect(LoadedGauge& gauge, const CallShield& shield) {
   if (!gauge.connected) return;
   gauge.connected = false;
   if (PMODULE_INIT deinit = gauge.file.linkage->module_deinit; deinit != nullptr) {
-    call_module(shield, gauge.path, "module deinit", [deinit] { deinit(); });
+    call_module(shield, gauge.path, "module deinit", [deinit] { call_init(deinit); });
   }
 }
 

@@ -100,6 +100,13 @@ RecordsRead read_records(ModuleFile file, const std::string& path,
 // not decode are recorded in `art`; require_drawable() decides whether that matters.
 LoadedGauge open_gauge(const Loader& platform, const std::string& path,
                        const std::string& gauge_name = {});
+// The module loaded through the platform under the shield and its time limit: the loader calls
+// the module's DllMain, whose fault or hang is reported as one in "DllMain at attach".
+ModuleFile open_module_shielded(const Loader& platform, const std::string& path);
+// Lets go of the module, under the shield: the last release calls its DllMain ("DllMain at
+// detach"). Throws HostError when that faults, hangs or breaks the calling convention.
+void unload(ModuleFile& file, const std::string& path, const CallShield& shield);
+void unload(LoadedGauge& gauge, const CallShield& shield);
 
 // Drawing needs the root's bitmap (it sets the extent), every static image's and slider's
 // bitmap, and at least one frame of every icon; no bitmap may be undecodable. A frame without a

@@ -22,6 +22,17 @@ std::string hung_call_fault(unsigned milliseconds, std::uintptr_t address) {
          " (stopped at " + hex_text(static_cast<std::uint32_t>(address), 8) + ")";
 }
 
+void rethrow_named(const std::exception_ptr& error, const std::string& module,
+                   const std::string& callback) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ConventionBreach& breach) {
+    note_breach(breach, callback);
+    throw HostError(module + ": " + callback + " broke the calling convention (" + breach.what() +
+                    "); the host stopped driving it");
+  }
+}
+
 CallShield unshielded() {
   return {run_directly, no_limit};
 }

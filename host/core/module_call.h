@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/core/error.h"
+#include "host/core/module_thunk.h"
 
 namespace host {
 
@@ -19,6 +20,9 @@ struct CallShield {
   // Sets the longest one call may take (0: no limit); a call past it is stopped and reported.
   void (*limit)(unsigned milliseconds) = nullptr;
 };
+
+// The longest one call into a module may take unless told otherwise (--time-limit), in seconds.
+inline constexpr unsigned DEFAULT_CALL_SECONDS = 5;
 
 // How a shield's fault text begins when the call outlived its time limit and was stopped.
 inline constexpr const char* HUNG_CALL = "did not return within";
@@ -44,6 +48,11 @@ std::string callback_name(const Name& name) {
   }
 }
 
+// Throws `error` again; a breach of the calling convention as a HostError naming the module and
+// the callback, noted in the convention log.
+[[noreturn]] void rethrow_named(const std::exception_ptr& error, const std::string& module,
+                                const std::string& callback);
+
 // Calls `f` through the shield; a fault becomes a HostError naming the module and the callback.
 template <class Name, class F>
 void call_module(const CallShield& shield, const std::string& module, const Name& callback, F&& f) {
@@ -61,12 +70,14 @@ void call_module(const CallShield& shield, const std::string& module, const Name
     }
   };
   std::string fault;
+  void* const mark = thunk_mark();
   if (!shield.run(trampoline, &call, &fault)) {
+    thunk_restore(mark);
     const bool hung = fault.starts_with(HUNG_CALL);
     throw HostError(module + (hung ? ": hung in " : ": crashed in ") + callback_name(callback) +
                     " (" + fault + "); the host stopped driving it");
   }
-  if (call.error) std::rethrow_exception(call.error);
+  if (call.error) rethrow_named(call.error, module, callback_name(callback));
 }
 
 }  // namespace host

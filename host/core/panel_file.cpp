@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 #include "host/core/error.h"
@@ -144,6 +145,14 @@ void read_key(WindowReading& reading, const std::string& key, const std::string&
 
 }  // namespace
 
+Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height) {
+  if (!placement.width) return {gauge_width, gauge_height};
+  const int w = *placement.width;
+  if (placement.height) return {w, *placement.height};
+  const double h = std::round(static_cast<double>(w) * gauge_height / gauge_width);
+  return {w, std::max(1, static_cast<int>(std::min<double>(h, MAX_PANEL_SIDE)))};
+}
+
 std::string gauge_value_problem(std::string_view value) {
   try {
     gauge_line(trimmed(value), 0);
@@ -154,7 +163,8 @@ std::string gauge_value_problem(std::string_view value) {
 }
 
 std::string noted(const std::string& panel, const PanelNote& note) {
-  return panel + ":" + std::to_string(note.line) + ": " + note.text;
+  // A module's own words may be in the text: they neither break the line nor cut it short.
+  return panel + ":" + std::to_string(note.line) + ": " + printable(note.text);
 }
 
 std::vector<TextLine> text_lines(std::string_view text) {

@@ -44,7 +44,7 @@ struct PanelNote {
   int line = 0;
   std::string text;
 };
-// "PANEL:LINE: TEXT"
+// "PANEL:LINE: TEXT", its control bytes shown as \xNN.
 std::string noted(const std::string& panel, const PanelNote& note);
 
 struct PanelWindow {
@@ -71,6 +71,14 @@ inline constexpr int MAX_PANEL_SIDE = 16384;
 // Far above any real window; each placement is a life of its own, so a file of thousands would
 // hold the host (and the page) for seconds and take memory by the gigabyte.
 inline constexpr std::size_t MAX_WINDOW_GAUGES = 256;
+
+// The size a placement draws at: its w x h, the height from the gauge's aspect when only w is
+// given, the gauge's own size when neither is.
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height);
 
 // Where a line's comment (// or ;) begins; its size when it has none.
 std::size_t comment_at(std::string_view line);

@@ -1,7 +1,6 @@
 #include "host/core/panel_run.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -12,14 +11,6 @@
 #include "host/core/text.h"
 
 namespace host {
-
-Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height) {
-  if (!placement.width) return {gauge_width, gauge_height};
-  const int w = *placement.width;
-  if (placement.height) return {w, *placement.height};
-  const double h = std::round(static_cast<double>(w) * gauge_height / gauge_width);
-  return {w, std::max(1, static_cast<int>(std::min<double>(h, MAX_PANEL_SIDE)))};
-}
 
 std::vector<std::uint8_t> read_background_file(const std::string& path) {
   return read_file(path, MAX_BITMAP_FILE_BYTES, "a panel background");
@@ -71,7 +62,7 @@ PanelRun::PanelRun(const Loader& platform, const std::string& module_path) : pla
   only.module = module_path;
   window_.gauges.push_back(std::move(only));
   try {
-    place(module_path, window_.gauges.front(), {});
+    place(module_path, window_.gauges.front());
     const LoadedGauge& gauge = *placements_.front().gauge;
     canvas_ = Image(gauge.width, gauge.height);
   } catch (...) {
@@ -86,8 +77,8 @@ PanelRun::~PanelRun() {
 
 bool PanelRun::open_background(const PanelSource& source) {
   if (window_.background.empty()) return false;
-  const PanelNote at{window_.background_line, "[" + window_.section + "]: the background " +
-                                                  quoted_name(window_.background)};
+  const std::string named =
+      "[" + window_.section + "]: the background " + quoted_name(window_.background);
   std::string why = outside_folders("background", window_.background, BACKGROUND_INSTEAD);
   if (!why.empty()) {
     why = "[" + window_.section + "]: " + why;
@@ -95,8 +86,7 @@ bool PanelRun::open_background(const PanelSource& source) {
     const FoundFile found = source.find_background(folder_, window_.background);
     try {
       if (found.path.empty()) {
-        why =
-            at.text + (found.why_not.empty()
+        why = named + (found.why_not.empty()
                            ? " is not there (looked for in " + quoted_name(found.looked_in) + ")" +
                                  (found.nearest.empty()
                                       ? std::string()
@@ -108,10 +98,10 @@ bool PanelRun::open_background(const PanelSource& source) {
           background_ = std::move(bmp.image);
           return true;
         }
-        why = at.text + " cannot be decoded: " + bmp.error;
+        why = named + " cannot be decoded: " + bmp.error;
       }
     } catch (const HostError& e) {
-      why = at.text + " cannot be read: " + e.what();
+      why = named + " cannot be read: " + e.what();
     }
   }
   background_ = Image(1, 1, BACKDROP);
@@ -124,7 +114,6 @@ void PanelRun::open(const PanelSource& source) {
   folder_ = folder_of(panel_path);
   gauge_folders_ = source.gauge_folders;
   notes_ = window_.notes;
-  const std::size_t window_notes = notes_.size();
   // A backdrop sets no size.
   const bool decoded = open_background(source);
   const int width = window_.width.value_or(decoded ? background_.width : 0);
@@ -148,8 +137,6 @@ void PanelRun::open(const PanelSource& source) {
                                   std::to_string(width) + " x " + std::to_string(height) +
                                   "); move it onto the window"});
   }
-  std::stable_sort(notes_.begin() + static_cast<std::ptrdiff_t>(window_notes), notes_.end(),
-                   [](const PanelNote& a, const PanelNote& b) { return a.line < b.line; });
   std::stable_sort(notes_.begin(), notes_.end(),
                    [](const PanelNote& a, const PanelNote& b) { return a.line < b.line; });
 }
@@ -163,7 +150,7 @@ void PanelRun::place_or_hold(const PanelGauge& line) {
     why = found.why_not;
     if (why.empty()) {
       try {
-        place(found.path, line, {});
+        place(found.path, line);
         return;
       } catch (const HostError& e) {
         why = e.what();
@@ -182,18 +169,14 @@ void PanelRun::place_or_hold(const PanelGauge& line) {
   baked_now_ = false;
 }
 
-void PanelRun::place(const std::string& path, const PanelGauge& line, const std::string& at) {
+void PanelRun::place(const std::string& path, const PanelGauge& line) {
   std::unique_ptr<LoadedGauge>& loaded = modules_[path + "!" + line.gauge];
   if (!loaded) {
-    try {
-      auto gauge = std::make_unique<LoadedGauge>(open_gauge(platform_, path, line.gauge));
-      require_drawable(*gauge);
-      loaded = std::move(gauge);
-      connect(*loaded, platform_.shield);
-    } catch (const HostError& e) {
-      if (at.empty()) throw;
-      throw HostError(at + e.what());
-    }
+    auto gauge = std::make_unique<LoadedGauge>(open_gauge(platform_, path, line.gauge));
+    require_drawable(*gauge);
+    // Kept only once its init has run: a gauge whose init failed is placed by no later line.
+    connect(*gauge, platform_.shield);
+    loaded = std::move(gauge);
   }
   placements_.push_back(make_placement(*loaded, platform_.shield));
 }
@@ -331,6 +314,9 @@ void PanelRun::close() {
   for (auto& [key, gauge] : modules_) {
     if (gauge) disconnect(*gauge, platform_.shield);  // null: it never opened
   }
+  for (auto& [key, gauge] : modules_) {
+    if (gauge) unload(*gauge, platform_.shield);
+  }
 }
 
 void PanelRun::close_quietly() noexcept {
@@ -361,7 +347,7 @@ void PanelRun::insert(std::size_t i, const PanelGauge& line) {
                                        gauge_folders_, line.module);
   if (found.path.empty())
     throw HostError(quoted_name(line.module + "!" + line.gauge) + ": " + found.why_not);
-  place(found.path, line, {});
+  place(found.path, line);
   std::rotate(placements_.begin() + static_cast<std::ptrdiff_t>(i), placements_.end() - 1,
               placements_.end());
   window_.gauges.insert(window_.gauges.begin() + static_cast<std::ptrdiff_t>(i), line);

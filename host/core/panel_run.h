@@ -29,14 +29,6 @@ struct PanelPoint {
   int y = 0;
 };
 
-// The size a placement draws at: its w x h, the height from the gauge's aspect when only w is
-// given, the gauge's own size when neither is.
-struct Size {
-  int width = 0;
-  int height = 0;
-};
-Size placed_size(const PanelGauge& placement, int gauge_width, int gauge_height);
-
 // What a window shows where its background is missing or cannot be decoded: a plain colour,
 // named in the note.
 inline constexpr Pixel BACKDROP = rgb(48, 48, 48);
@@ -92,7 +84,7 @@ class PanelRun {
   const ImageRect& changed() const { return changed_; }
   // Pre-kill of every placement still alive: their lives end. Throws the first fault.
   void end();
-  // Every life ended and every module disconnected, each once. Throws the first fault.
+  // Every life ended, every module disconnected and let go, each once. Throws the first fault.
   void close();
   // As close(), past every fault.
   void close_quietly() noexcept;
@@ -131,9 +123,8 @@ class PanelRun {
   int height() const { return canvas_.height; }
 
  private:
-  // Loads the module a gauge line names (once per path and gauge) and places it; errors prefixed
-  // with `at`, when given.
-  void place(const std::string& path, const PanelGauge& line, const std::string& at);
+  // Loads the module a gauge line names (once per path and gauge) and places it.
+  void place(const std::string& path, const PanelGauge& line);
   // The gauge line's module placed, or a placeholder with a note of why.
   void place_or_hold(const PanelGauge& line);
   void open(const PanelSource& source);

@@ -169,7 +169,8 @@ struct Parser {
   // in code.
   bool layout(std::uint64_t table_end) {
     const std::uint32_t alignment = image.section_alignment;
-    if (alignment == 0 || alignment % PROTECTION_PAGE_BYTES != 0 || (alignment & (alignment - 1)) != 0) {
+    if (alignment == 0 || alignment % PROTECTION_PAGE_BYTES != 0 ||
+        (alignment & (alignment - 1)) != 0) {
       return fail("its section alignment " + hex(alignment) + " is not a multiple of the " +
                   std::to_string(PROTECTION_PAGE_BYTES) + "-byte page");
     }

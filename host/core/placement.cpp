@@ -33,7 +33,7 @@ void serve(Placement& p, std::int32_t code) {
   if (callback == nullptr) return;
   call_module(
       p.shield, p.gauge->path, [code] { return service_call_name(code); },
-      [&] { callback(header, code, 0); });
+      [&] { call_service(callback, header, code, 0); });
 }
 
 // The call into the module a frame is making, kept up to date at the cost of a few stores and
@@ -80,7 +80,7 @@ void evaluate(const LoadedGauge& g, std::size_t index, ElementPlan& plan, CallIn
       const PELEMENT_VALUE_CALLBACK callback = icon_record(e).value_callback;
       if (callback == nullptr) break;
       now = {0, index, ""};
-      const double value = callback(&e);
+      const double value = call_value(callback, &e);
       const std::optional<std::uint32_t> frame = icon_frame(value, icon_record(e).frame_count);
       view.frame = frame;
       if (frame) view.sprite = sprite_of(g, e, plan, *frame);
@@ -92,10 +92,10 @@ void evaluate(const LoadedGauge& g, std::size_t index, ElementPlan& plan, CallIn
       const PELEMENT_VALUE_CALLBACK y = slider.value_callback_y;
       if (x == nullptr || y == nullptr) break;
       now = {0, index, "x "};
-      const double x_value = x(&e);
+      const double x_value = call_value(x, &e);
       const std::optional<std::int32_t> dx = axis_offset(x_value, slider.scale_x);
       now = {0, index, "y "};
-      const double y_value = y(&e);
+      const double y_value = call_value(y, &e);
       const std::optional<std::int32_t> dy = axis_offset(y_value, slider.scale_y);
       view.dx = dx;
       view.dy = dy;
@@ -149,7 +149,7 @@ void click(Placement& p, const MOUSERECT& rect, std::uint32_t flags) {
   const auto name = [number] {
     return "click function of mouse rectangle " + std::to_string(number);
   };
-  call_module(p.shield, p.gauge->path, name, [&] { result = function(&point, flags); });
+  call_module(p.shield, p.gauge->path, name, [&] { result = call_click(function, &point, flags); });
   if (p.on_click) p.on_click(number, flags, result);
 }
 
@@ -178,12 +178,12 @@ void run_frame(Placement& p) {
       [&] {
         if (service != nullptr) {
           now = {PANEL_SERVICE_PRE_UPDATE};
-          service(header, PANEL_SERVICE_PRE_UPDATE, 0);
+          call_service(service, header, PANEL_SERVICE_PRE_UPDATE, 0);
         }
         update_elements(p, now);
         if (service != nullptr) {
           now = {PANEL_SERVICE_PRE_DRAW};
-          service(header, PANEL_SERVICE_PRE_DRAW, 0);
+          call_service(service, header, PANEL_SERVICE_PRE_DRAW, 0);
         }
       });
 }
@@ -265,7 +265,7 @@ double call_value_callback(Placement& p, const ValueCallback& callback) {
   const CallInFrame now = {0, callback.element, callback.axis};
   call_module(
       p.shield, p.gauge->path, [&] { return name_of(p, now); },
-      [&] { value = callback.fn(p.gauge->chain.elements[callback.element]); });
+      [&] { value = call_value(callback.fn, p.gauge->chain.elements[callback.element]); });
   return value;
 }
 

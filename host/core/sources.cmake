@@ -2,7 +2,7 @@
 # libraries, the benchmarks (optimised, without sanitizers), the fuzz targets and the browser page.
 set(HOST_CORE_SOURCES
   compositor dib element_plan element_rules event_log file_names files gauge_under_test host_session image
-  layout_edit module module_call module_image numbers panel_file panel_layout panel_render panel_run
+  layout_edit module module_call module_image module_thunk numbers panel_file panel_layout panel_render panel_run
   picture_key placeholder placement png records scenario scenario_run sprite text)
 # The PE reader, apart: the module checks of the tests use it without the rest.
 set(HOST_PE_SOURCES load_gate pe_image pe_mapping start_up_rule)

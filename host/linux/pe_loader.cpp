@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+#include <optional>
+#include <utility>
 
 #include "host/core/load_gate.h"
+#include "host/core/module_thunk.h"
 #include "host/core/pe_mapping.h"
 #include "host/linux/kernel32.h"
 
@@ -19,12 +22,31 @@ namespace {
 constexpr std::uint32_t DLL_PROCESS_DETACH = 0;
 constexpr std::uint32_t DLL_PROCESS_ATTACH = 1;
 
-#if defined(__i386__)
-using DllEntry = int(__attribute__((stdcall)) *)(void* instance, std::uint32_t reason,
-                                                 void* reserved);
-#else
-using DllEntry = int (*)(void* instance, std::uint32_t reason, void* reserved);
-#endif
+// Why the last attach through the thunk was refused, when its DllMain broke the calling
+// convention.
+std::optional<std::string>& attach_breach() {
+  static std::optional<std::string> breach;
+  return breach;
+}
+
+// A library's DllMain, through the thunk. A breach of the calling convention is never thrown:
+// module code may have asked for this load or release, and no exception may cross its frames. At
+// attach it refuses the attach, and attach_breach() says why; at detach it is kept for the host to
+// report once the release is over.
+int call_dll_main(std::uint8_t* base, std::uint8_t* entry, std::uint32_t reason) {
+  const char* name = reason == DLL_PROCESS_ATTACH ? "DllMain at attach" : "DllMain at detach";
+  try {
+    return call_entry_point(entry, base, reason, nullptr);
+  } catch (const ConventionBreach& b) {
+    if (reason == DLL_PROCESS_ATTACH) {
+      note_breach(b, name);
+      attach_breach() = std::string(name) + " broke the calling convention (" + b.what() + ")";
+    } else {
+      defer_breach(b, name);
+    }
+    return 0;
+  }
+}
 
 const LoaderSystem REAL_SYSTEM = {
     [](std::uint32_t wanted, std::uint32_t size) -> std::uint8_t* {
@@ -36,9 +58,7 @@ const LoaderSystem REAL_SYSTEM = {
       return mprotect(at, size, protection) == 0;
     },
     [](std::uint8_t* at, std::uint32_t size) { munmap(at, size); },
-    [](std::uint8_t* base, std::uint8_t* entry, std::uint32_t reason) {
-      return reinterpret_cast<DllEntry>(entry)(base, reason, nullptr);
-    },
+    call_dll_main,
 };
 const LoaderSystem* current_system = &REAL_SYSTEM;
 const LoaderSystem& system() {
@@ -95,7 +115,8 @@ int protection_of(const pe::Section& s) {
 // between sections may not be touched.
 bool protect(const Library& l) {
   const auto pages = [](std::uint64_t bytes) {
-    return static_cast<std::size_t>((bytes + pe::PROTECTION_PAGE_BYTES - 1) / pe::PROTECTION_PAGE_BYTES * pe::PROTECTION_PAGE_BYTES);
+    return static_cast<std::size_t>((bytes + pe::PROTECTION_PAGE_BYTES - 1) /
+                                    pe::PROTECTION_PAGE_BYTES * pe::PROTECTION_PAGE_BYTES);
   };
   if (!system().protect(l.base, pages(l.size), PROT_NONE) ||
       !system().protect(l.base, std::min(pages(l.image.size_of_headers), pages(l.size)),
@@ -217,11 +238,13 @@ Library* load_image(const std::string& path, const std::vector<std::uint8_t>& by
     }
     if (!attached) {
       // As Windows does: a refused attach is told its detach, and the library goes; what its
-      // DllMain loaded stays.
-      system().call_entry(it->base, entry, DLL_PROCESS_DETACH);
+      // DllMain loaded stays. One that broke the calling convention is called no more.
+      const std::optional<std::string> breach = std::exchange(attach_breach(), std::nullopt);
+      if (!breach) system().call_entry(it->base, entry, DLL_PROCESS_DETACH);
       system().unmap(it->base, it->size);
       all.erase(it);
-      *failure = {ERROR_DLL_INIT_FAILED, "its DllMain refused to attach (returned FALSE)"};
+      *failure = {ERROR_DLL_INIT_FAILED,
+                  breach.value_or("its DllMain refused to attach (returned FALSE)")};
       return nullptr;
     }
   } else {

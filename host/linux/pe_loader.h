@@ -1,7 +1,8 @@
 // Our own loader of 32-bit PE DLLs in a Linux process: each file mapped once, reference counted,
-// its sections protected as they ask, its base relocations applied, its imports bound to the
-// KERNEL32 functions of kernel32.h and nothing else, its entry point called on the first load
-// and the last release, as the Windows loader does.
+// from nothing but what the load gate read of it: its sections laid out by their virtual sizes
+// and protected as they ask, its base relocations applied, its imports bound to the KERNEL32
+// functions of kernel32.h and nothing else, its entry point called on the first load and the
+// last release, as the Windows loader does.
 #pragma once
 
 #include <cstddef>

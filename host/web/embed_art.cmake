@@ -1,7 +1,9 @@
 # Packs the gauges' bitmaps, as the art generator drew them, into one gzip-compressed tar and
 # writes it into a C++ source as bytes: the browser has no files to read them from, and
 # compressed they cost the page a fraction of their size.
-#   cmake -DART_DIR=build/art -DMODULES="a;b" -DOUT=embedded_art_data.cpp -P embed_art.cmake
+# TOP names files packed at the archive's top by their own names: the sample panel's background.
+#   cmake -DART_DIR=build/art -DMODULES="a;b" "-DTOP=a.bmp|b.bmp" -DOUT=embedded_art_data.cpp
+#         -P embed_art.cmake
 cmake_minimum_required(VERSION 3.25)
 set(files "")
 foreach(module IN LISTS MODULES)
@@ -20,6 +22,13 @@ foreach(file IN LISTS files)
   file(COPY ${ART_DIR}/${file} DESTINATION ${packed}/${folder}
        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endforeach()
+string(REPLACE "|" ";" top "${TOP}")
+foreach(path IN LISTS top)
+  get_filename_component(name ${path} NAME)
+  file(COPY ${path} DESTINATION ${packed} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
+                                                           WORLD_READ)
+  list(APPEND files ${name})
+endforeach()
 # One fixed time on every entry: the same bitmaps make the same page, byte for byte.
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf ${archive} --format=gnutar
                         "--mtime=2000-01-01 00:00:00 UTC" -- ${files}
@@ -34,8 +43,8 @@ string(SUBSTRING "${hex}" 16 -1 tail)
 set(hex "${head}00000000${tail}")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
-file(CONFIGURE OUTPUT ${OUT} @ONLY CONTENT "// The art generator's bitmaps, <module>/<id>.bmp in a gzip-compressed tar; written by
-// embed_art.cmake at build time.
+file(CONFIGURE OUTPUT ${OUT} @ONLY CONTENT "// The art generator's bitmaps, <module>/<id>.bmp, and the sample panel's background in a
+// gzip-compressed tar; written by embed_art.cmake at build time.
 #include \"host/web/embedded_art.h\"
 
 namespace host::web {

@@ -38,9 +38,9 @@ std::size_t octal(std::string_view field) {
   return n;
 }
 
-// "<module>/<id>.bmp" entries of a tar; other entries are passed over.
-std::vector<EmbeddedBitmap> read_tar(std::span<const std::uint8_t> tar) {
-  std::vector<EmbeddedBitmap> all;
+// The files of a tar; other entries are passed over.
+std::vector<EmbeddedFile> read_tar(std::span<const std::uint8_t> tar) {
+  std::vector<EmbeddedFile> all;
   for (std::size_t at = 0; at + TAR_BLOCK <= tar.size();) {
     const auto* header = reinterpret_cast<const char*>(tar.data() + at);
     const std::string_view name(header, strnlen(header, 100));
@@ -48,19 +48,18 @@ std::vector<EmbeddedBitmap> read_tar(std::span<const std::uint8_t> tar) {
     const std::size_t size = octal({header + 124, 12});
     const std::size_t data = at + TAR_BLOCK;
     if (data + size > tar.size()) break;
-    const std::size_t slash = name.find('/');
-    if ((header[156] == '0' || header[156] == 0) && slash != std::string_view::npos &&
-        name.ends_with(".bmp")) {
-      EmbeddedBitmap b;
-      b.module = std::string(name.substr(0, slash));
-      b.id = static_cast<std::uint32_t>(
-          std::strtoul(std::string(name.substr(slash + 1)).c_str(), nullptr, 10));
-      b.bytes.assign(tar.begin() + static_cast<std::ptrdiff_t>(data),
-                     tar.begin() + static_cast<std::ptrdiff_t>(data + size));
-      all.push_back(std::move(b));
+    if (header[156] == '0' || header[156] == 0) {
+      all.push_back({std::string(name),
+                     {tar.begin() + static_cast<std::ptrdiff_t>(data),
+                      tar.begin() + static_cast<std::ptrdiff_t>(data + size)}});
     }
     at = data + (size + TAR_BLOCK - 1) / TAR_BLOCK * TAR_BLOCK;
   }
+  return all;
+}
+
+const std::vector<EmbeddedFile>& archive_files() {
+  static const std::vector<EmbeddedFile> all = read_tar(inflate(deflate_stream(art_archive())));
   return all;
 }
 
@@ -68,10 +67,29 @@ std::vector<EmbeddedBitmap> read_tar(std::span<const std::uint8_t> tar) {
 
 const std::vector<EmbeddedBitmap>& embedded_art() {
   static const std::vector<EmbeddedBitmap> all = [] {
-    const std::vector<std::uint8_t> tar = inflate(deflate_stream(art_archive()));
-    return read_tar(tar);
+    std::vector<EmbeddedBitmap> bitmaps;
+    for (const EmbeddedFile& file : archive_files()) {
+      const std::size_t slash = file.name.find('/');
+      if (slash == std::string::npos || !file.name.ends_with(".bmp")) continue;
+      bitmaps.push_back(
+          {file.name.substr(0, slash),
+           static_cast<std::uint32_t>(std::strtoul(file.name.c_str() + slash + 1, nullptr, 10)),
+           file.bytes});
+    }
+    return bitmaps;
   }();
   return all;
+}
+
+const std::vector<EmbeddedFile>& embedded_files() {
+  static const std::vector<EmbeddedFile> top = [] {
+    std::vector<EmbeddedFile> files;
+    for (const EmbeddedFile& file : archive_files()) {
+      if (file.name.find('/') == std::string::npos) files.push_back(file);
+    }
+    return files;
+  }();
+  return top;
 }
 
 }  // namespace host::web

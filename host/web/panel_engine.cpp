@@ -23,6 +23,7 @@
 #include "host/core/records.h"
 #include "host/core/text.h"
 #include "host/web/canvas_bytes.h"
+#include "host/web/embedded_art.h"
 #include "host/web/linked_modules.h"
 #include "host/web/next_click.h"
 #include "host/web/simulator_side.h"
@@ -423,9 +424,19 @@ EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes, cons
   }
 }
 
+// Offers the files built into the page beside the sample panel (its background) with the panel
+// file panel_text took: the sample opens on its background, laid out or not.
+EMSCRIPTEN_KEEPALIVE void panel_offer_sample_files() {
+  for (const EmbeddedFile& file : embedded_files()) {
+    incoming.offered.push_back(file.name);
+    incoming.files[file.name] = {file.bytes, file.bytes.size()};
+  }
+}
+
 EMSCRIPTEN_KEEPALIVE const char* panel_open_sample(const char* window) {
   panel_text(static_cast<double>(std::strlen(SAMPLE_PANEL)));
   std::memcpy(incoming.text.data(), SAMPLE_PANEL, incoming.text.size());
+  panel_offer_sample_files();
   return panel_open("sample_panel.cfg", static_cast<double>(incoming.text.size()), window);
 }
 

@@ -28,6 +28,7 @@
       notes: wrap('panel_notes', 'string', []),
       modules: wrap('panel_modules', 'string', []),
       openSample: wrap('panel_open_sample', 'string', ['string']),
+      offerSample: wrap('panel_offer_sample_files', null, []),
       running: wrap('panel_running', 'number', []),
       mostBytes: wrap('panel_most_bytes', 'number', []),
       width: wrap('panel_width', 'number', []),
@@ -523,7 +524,7 @@
     for (const s of sliders) s.set(0);
     const laid = layout.laidOut();
     const shown = laid === null ? { ...current, again: true }
-      : { ...current, again: true, load: panelLoad(current.name, laid.length, async () => laid, current.files || new Map(), current.window) };
+      : { ...current, again: true, load: panelLoad(current.name, laid.length, async () => laid, current.files || new Map(), current.window, current.sample) };
     return open(shown.load, shown, undefined, true);
   };
   // The README's picture (gauges/previews.cmake's GAUGE_COCKPIT_LIT): the sample, the values the
@@ -791,13 +792,14 @@
       { name, sample: false, files: byPath, handles: own });
   }
   // What opens a panel file of `size` bytes, read by `read`, with the bitmaps it names among
-  // `files` (by their paths; the engine finds a name among them as Windows finds it); on a working
-  // engine, as open() calls it.
-  function panelLoad(name, size, read, files, window = '') {
+  // `files` (by their paths; the engine finds a name among them as Windows finds it), or the
+  // sample's built into the page; on a working engine, as open() calls it.
+  function panelLoad(name, size, read, files, window = '', sample = false) {
     return async () => {
       const at = engine.text(size);  // which forgets the files of the opening before
       if (at !== 0) await copyIn(name, async () => (lastRead = await read()), at);
       else if (size <= mostBytes) return name + ': out of memory; is the panel very large?';
+      if (sample) engine.offerSample();
       for (const path of files.keys()) engine.offer(path);
       for (const path of JSON.parse(engine.wanted(name, size, window))) {
         const file = files.get(path);

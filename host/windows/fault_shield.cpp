@@ -160,10 +160,28 @@ void install_handler() {
   (void)handler;
 }
 
+// When the watchdog began to stop a call (GetTickCount(), 0: it is not stopping one). Under Wine
+// a thread that the module ended by the system call itself is never suspended, and asking for its
+// context never returns: the backstop then ends the process.
+volatile DWORD stopping_since = 0;
+constexpr DWORD STOPPING_LIMIT = 2000;
+
+DWORD WINAPI backstop(void* started) {
+  SetEvent(started);
+  for (;;) {
+    Sleep(100);
+    const DWORD since = stopping_since;
+    if (since != 0 && GetTickCount() - since > STOPPING_LIMIT) {
+      TerminateProcess(GetCurrentProcess(), STUCK_CALL_EXIT);
+    }
+  }
+}
+
 // Every 20 ms: the call that is over its limit is sent to the recovery
 // stub, as if it had faulted. A thread that cannot be moved (stuck in the system) or that is gone
 // leaves no way to go on: the process ends with STUCK_CALL_EXIT, for whoever ran it to report.
-DWORD WINAPI watch(void*) {
+DWORD WINAPI watch(void* started) {
+  SetEvent(started);
   for (;;) {
     Sleep(20);
     Guard* g = current;
@@ -175,7 +193,9 @@ DWORD WINAPI watch(void*) {
     if (g == nullptr || limit == 0 || GetTickCount() - g->started < limit) continue;
     const LONG call = calls;
     if (SuspendThread(shielded_thread) == static_cast<DWORD>(-1)) continue;
+    // `g` may have been read as its call ended: only the same call, still on, is stopped.
     if (current == g && calls == call) {
+      stopping_since = GetTickCount() | 1;
       CONTEXT context{};
       context.ContextFlags = CONTEXT_CONTROL;
       if (GetThreadContext(shielded_thread, &context)) {
@@ -187,19 +207,30 @@ DWORD WINAPI watch(void*) {
       }
     }
     ResumeThread(shielded_thread);
+    stopping_since = 0;
     for (int wait = 0; wait < 100 && current == g && calls == call; ++wait) Sleep(20);
     if (current == g && calls == call) TerminateProcess(GetCurrentProcess(), STUCK_CALL_EXIT);
   }
 }
 
-// The watchdog starts with the first shielded call under a limit, not with the limit: a process
-// that never calls a module (a check of a file the loader is not given) starts no thread, and
-// Wine was seen to crash now and then when one ended just after starting one.
+// The watchdog and its backstop start with the first shielded call under a limit, not with the
+// limit: a process that never calls a module (a check of a file the loader is not given) starts no
+// thread, and Wine was seen to crash now and then when one ended just after starting one.
 void start_watchdog() {
   if (time_limit == 0 || shielded_thread != nullptr) return;
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &shielded_thread, 0,
                   FALSE, DUPLICATE_SAME_ACCESS);
-  CloseHandle(CreateThread(nullptr, 64 * 1024, watch, nullptr, 0, nullptr));
+  // Each is waited for until it runs: a new thread first tells the loaded DLLs it attached, under
+  // the loader's lock, which a DllMain that never returns holds for good.
+  for (LPTHREAD_START_ROUTINE body : {watch, backstop}) {
+    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 64 * 1024, body, started, 0, nullptr);
+    if (thread != nullptr) {
+      WaitForSingleObject(started, INFINITE);
+      CloseHandle(thread);
+    }
+    CloseHandle(started);
+  }
 }
 
 }  // namespace

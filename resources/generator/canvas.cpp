@@ -57,4 +57,14 @@ Canvas Canvas::cropped(const Box& box) const {
   return out;
 }
 
+Canvas Canvas::scaled_to(int width, int height) const {
+  Canvas out(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      out.pixels_[out.index(x, y)] = at(x * width_ / width, y * height_ / height);
+    }
+  }
+  return out;
+}
+
 }  // namespace art

@@ -28,6 +28,9 @@ class Canvas {
   // Draws `art` as the host does: transparent pixels leave what lies beneath; clipped to bounds.
   void overlay(const Canvas& art, int x, int y);
   Canvas cropped(const Box& box) const;
+  // Stretched to width x height nearest-neighbour, each pixel picked as the host picks it when it
+  // draws a gauge at a size not its own.
+  Canvas scaled_to(int width, int height) const;
 
   friend bool operator==(const Canvas&, const Canvas&) = default;
 

@@ -43,23 +43,42 @@ Canvas plate(int width, int height, Rgb colour, Rgb ink, const TextStyle& style,
   return c;
 }
 
-Canvas handle_plate(const FireEngine& engine) {
-  return plate(HANDLE_WIDTH, HANDLE_HEIGHT, engine.plate, HANDLE_LETTERING, HANDLE_TEXT,
+// Unlit, a plate keeps its paint but loses its glow: the body darker, the lettering dimmed into it.
+constexpr int UNLIT_BODY = 520;      // per-mille of the lit colour
+constexpr int UNLIT_LETTERING = 11;  // twentieths of the way from the unlit body to the lit ink
+Rgb unlit(Rgb colour) {
+  return scaled(colour, UNLIT_BODY);
+}
+Rgb unlit_ink(Rgb colour, Rgb ink) {
+  return mix(unlit(colour), ink, UNLIT_LETTERING, 20);
+}
+
+Canvas handle_plate(const FireEngine& engine, Rgb colour, Rgb ink) {
+  return plate(HANDLE_WIDTH, HANDLE_HEIGHT, colour, ink, HANDLE_TEXT,
                {engine.engine_lettering, "FIRE", "PUSH"});
 }
 
-Canvas bottle_plate() {
-  return plate(BOTTLE_SIZE, BOTTLE_SIZE, BOTTLE, BOTTLE_LETTERING, BOTTLE_TEXT,
-               {"BOTTLE 1", "ARMED", "PUSH"});
+Canvas bottle_plate(Rgb colour, Rgb ink) {
+  return plate(BOTTLE_SIZE, BOTTLE_SIZE, colour, ink, BOTTLE_TEXT, {"BOTTLE 1", "ARMED", "PUSH"});
 }
 
 }  // namespace
 
+Canvas fire_handle_unlit(const FireEngine& engine) {
+  Canvas c(GAUGE_WIDTH, GAUGE_HEIGHT);
+  c.copy(handle_plate(engine, unlit(engine.plate), unlit_ink(engine.plate, HANDLE_LETTERING)),
+         facts::engine_fire::HANDLE_AT.x, facts::engine_fire::HANDLE_AT.y);
+  c.copy(bottle_plate(unlit(BOTTLE), unlit_ink(BOTTLE, BOTTLE_LETTERING)), BOTTLE_X, BOTTLE_Y);
+  return c;
+}
+
 ModuleArt fire_handle_art(const FireEngine& engine) {
   ModuleArt m(engine.module);
   m.add(engine.background_id, Canvas(GAUGE_WIDTH, GAUGE_HEIGHT));
-  m.add_frames(engine.handle_id, {Canvas(HANDLE_WIDTH, HANDLE_HEIGHT), handle_plate(engine)});
-  m.add_frames(BOTTLE_ID, {Canvas(BOTTLE_SIZE, BOTTLE_SIZE), bottle_plate()});
+  m.add_frames(engine.handle_id, {Canvas(HANDLE_WIDTH, HANDLE_HEIGHT),
+                                  handle_plate(engine, engine.plate, HANDLE_LETTERING)});
+  m.add_frames(BOTTLE_ID,
+               {Canvas(BOTTLE_SIZE, BOTTLE_SIZE), bottle_plate(BOTTLE, BOTTLE_LETTERING)});
   m.assembled = {
       {engine.background_id, 0, 0},
       {static_cast<std::uint16_t>(engine.handle_id + 1), 0, 0},

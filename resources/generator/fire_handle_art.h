@@ -34,5 +34,7 @@ inline constexpr std::array<FireEngine, 2> FIRE_ENGINES{{
 inline constexpr std::uint16_t BOTTLE_ID = resource_ids::engine_fire::BOTTLE;  // in both modules
 
 ModuleArt fire_handle_art(const FireEngine& engine);
+// Both plates as they look unlit, where the gauge draws them lit, on a gauge-sized black.
+Canvas fire_handle_unlit(const FireEngine& engine);
 
 }  // namespace art

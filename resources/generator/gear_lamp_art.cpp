@@ -98,6 +98,12 @@ Canvas gear_lamp_frame(int frame) {
 
 }  // namespace
 
+Canvas gear_lights_unlit() {
+  Canvas c = gear_background();
+  for (const Lamp& lamp : LAMPS) c.overlay(gear_lamp_frame(0), lamp.x, lamp.y);
+  return c;
+}
+
 ModuleArt gear_lamp_art() {
   ModuleArt m(at::MODULE);
   m.add(ids::BACKGROUND, gear_background());

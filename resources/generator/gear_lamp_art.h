@@ -6,5 +6,7 @@
 namespace art {
 
 ModuleArt gear_lamp_art();
+// The three lamps unlit in their housings, as the gauge draws them.
+Canvas gear_lights_unlit();
 
 }  // namespace art

@@ -1,13 +1,22 @@
 // art_generator OUTPUT_DIR: draws every bitmap of the six gauge modules into
 // OUTPUT_DIR/<module>/<id>.bmp, each module's OUTPUT_DIR/<module>/bitmaps.rc, and
-// OUTPUT_DIR/contact_sheet.png. The same bytes on every run.
+// OUTPUT_DIR/contact_sheet.png.
+// art_generator --kit PANEL_FILE OUTPUT_DIR: draws the background kit, each module's hardware
+// unlit into OUTPUT_DIR/kit/<module>.bmp and .png, and the background of PANEL_FILE's first
+// window into OUTPUT_DIR, under the name its file= gives.
+// The same bytes on every run.
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "bmp_writer.h"
 #include "contact_sheet.h"
+#include "host/core/files.h"
+#include "host/core/panel_file.h"
+#include "kit_art.h"
 #include "module_art.h"
 #include "output_file.h"
 #include "png_writer.h"
@@ -17,7 +26,8 @@ namespace {
 
 constexpr std::string_view USAGE =
     "usage: art_generator OUTPUT_DIR (writes the gauge bitmaps, their resource scripts and "
-    "contact_sheet.png there)";
+    "contact_sheet.png there), or art_generator --kit PANEL_FILE OUTPUT_DIR (writes the "
+    "background kit and the panel's background there)";
 
 void generate(const std::filesystem::path& out) {
   const std::vector<art::ModuleArt> modules = art::all_module_art();
@@ -32,20 +42,60 @@ void generate(const std::filesystem::path& out) {
   art::write_file(out / "contact_sheet.png", art::encode_png(art::contact_sheet(modules)));
 }
 
+void generate_kit(const std::string& panel_path, const std::filesystem::path& out) {
+  const std::vector<host::PanelWindow> windows =
+      host::parse_panel_file(host::read_text_file(panel_path, "a panel file"), panel_path);
+  if (windows.empty()) throw std::runtime_error(host::no_window(panel_path, windows, ""));
+  const host::PanelWindow& window = windows.front();
+  if (window.background.empty()) {
+    throw std::runtime_error(panel_path + ":" + std::to_string(window.line) + ": [" +
+                             window.section + "] has no file= to name its background");
+  }
+  const std::vector<art::KitPiece> pieces = art::kit_pieces();
+  const std::filesystem::path kit = out / "kit";
+  art::make_directory(kit);
+  for (const art::KitPiece& piece : pieces) {
+    const std::string name(piece.module);
+    art::write_file(kit / (name + ".bmp"), art::encode_bmp(piece.unlit));
+    art::write_file(kit / (name + ".png"), art::encode_png(piece.unlit));
+  }
+  const std::string outside =
+      host::outside_folders("background", window.background, host::BACKGROUND_INSTEAD);
+  if (!outside.empty()) {
+    throw std::runtime_error(panel_path + ":" + std::to_string(window.background_line) + ": " +
+                             outside);
+  }
+  const std::filesystem::path background = out / window.background;
+  art::make_directory(background.parent_path());
+  art::write_file(background, art::encode_bmp(art::panel_background(window, pieces, panel_path)));
+}
+
+bool usable_path(std::string_view arg) {
+  return !arg.empty() && arg.front() != '-';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "art_generator: expected one argument, got " << argc - 1 << "; " << USAGE << '\n';
+  const bool kit = argc > 1 && std::string_view(argv[1]) == "--kit";
+  const int expected = kit ? 4 : 2;
+  if (argc != expected) {
+    std::cerr << "art_generator: expected " << (kit ? "two arguments after --kit" : "one argument")
+              << ", got " << argc - (kit ? 2 : 1) << "; " << USAGE << '\n';
     return 2;
   }
-  const std::string_view arg = argv[1];
-  if (arg.empty() || arg.front() == '-') {
+  const std::string_view arg = argv[argc - 1];
+  if (!usable_path(arg)) {
     std::cerr << "art_generator: '" << arg << "' is not an output directory; " << USAGE << '\n';
     return 2;
   }
   try {
-    generate(std::filesystem::absolute(arg).lexically_normal());
+    const std::filesystem::path out = std::filesystem::absolute(arg).lexically_normal();
+    if (kit) {
+      generate_kit(argv[2], out);
+    } else {
+      generate(out);
+    }
   } catch (const std::exception& e) {
     std::cerr << "art_generator: " << e.what() << '\n';
     return 1;

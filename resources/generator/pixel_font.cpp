@@ -100,9 +100,10 @@ constexpr Glyph small_glyphs[] = {
 constexpr int regular_row_priority[] = {0, 6, 3, 1, 5, 2, 4};
 constexpr int small_row_priority[] = {0, 4, 2, 1, 3};
 
-// The small strike has to fit "BOTTLE 1" on a 26-pixel plate with a word gap wider than a letter
-// gap and a 1 that keeps its flag: its L and 1 are two columns wide and two T's share their bar.
-constexpr Kern small_kerning[] = {{'T', 'T', -1}};
+// The small strike has to fit "BOTTLE 1" inside the 24 columns of a 26-pixel plate's face, with a
+// word gap wider than a letter gap and a 1 that keeps its flag: its L and 1 are two columns wide,
+// two T's share their bar and one column between their stems, and the word gap is two columns.
+constexpr Kern small_kerning[] = {{'T', 'T', -2}, {'E', ' ', -1}};
 
 constexpr int glyph_width(const Glyph& g) {
   const auto end = g.rows.find('/');

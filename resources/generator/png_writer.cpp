@@ -1,6 +1,7 @@
 #include "png_writer.h"
 
 #include <stdexcept>
+#include <string>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -28,7 +29,8 @@ std::vector<std::uint8_t> encode_png(const Canvas& image) {
   std::vector<std::uint8_t> png;
   if (stbi_write_png_to_func(append, &png, image.width(), image.height(), 3, rgb.data(),
                              image.width() * 3) == 0) {
-    throw std::runtime_error("PNG encoding failed for the contact sheet");
+    throw std::runtime_error("PNG encoding failed for a " + std::to_string(image.width()) + " x " +
+                             std::to_string(image.height()) + " image");
   }
   return png;
 }

@@ -1,5 +1,6 @@
 // The throttle quadrant's background: a grey panel face below a transparent band, with the four
 // lever slots, screw heads and white markings.
+#include <array>
 #include <cstdlib>
 
 #include "pixel_font.h"
@@ -25,6 +26,14 @@ constexpr Rgb SCREW_SLOT{46, 47, 50};
 constexpr Rgb MARKING{238, 238, 232};
 
 constexpr int SLOT_CORNER_RADIUS = 5;
+
+// The pedestal around the quadrant, where its bitmap leaves the panel showing above the face: a
+// shade darker than the face, its rails catching the light on the left, a seam where the face
+// meets it.
+constexpr Rgb SURROUND{64, 67, 72};
+constexpr Rgb SEAM{24, 25, 28};
+constexpr int RAIL_COLUMNS = 2;
+constexpr std::array<std::array<int, 2>, 2> SURROUND_SCREW_CENTRES{{{11, 14}, {332, 14}}};
 
 constexpr TextStyle SPEED_BRAKE_LETTERING{.height = 10, .width_num = 2, .line_gap = 5};
 constexpr TextStyle THRUST_LETTERING = SPEED_BRAKE_LETTERING;
@@ -137,6 +146,22 @@ void paint_double_t(Canvas& c, const TickRows& rows) {
 }
 
 }  // namespace
+
+Canvas throttle_surround() {
+  Canvas c(PANEL_WIDTH, PANEL_HEIGHT);
+  const int seam = FACE_TOP - 1;
+  for (int y = 0; y < seam; ++y) {
+    c.fill({0, y, PANEL_WIDTH - 1, y}, scaled(SURROUND, 1060 - 160 * y / seam));
+  }
+  c.fill({0, seam, PANEL_WIDTH - 1, seam}, SEAM);
+  for (int x = 0; x < RAIL_COLUMNS; ++x) {
+    c.fill({x, 0, x, seam - 1}, mix(SURROUND, FACE_EDGE_LIGHT, 2 - x, 3));
+    c.fill({PANEL_WIDTH - 1 - x, 0, PANEL_WIDTH - 1 - x, seam - 1}, FACE_EDGE_DARK);
+  }
+  c.fill({0, 0, PANEL_WIDTH - 1, 0}, mix(SURROUND, FACE_EDGE_LIGHT, 2, 3));
+  for (const auto& [x, y] : SURROUND_SCREW_CENTRES) paint_screw(c, x, y);
+  return c;
+}
 
 Canvas throttle_background() {
   Canvas c(PANEL_WIDTH, PANEL_HEIGHT);

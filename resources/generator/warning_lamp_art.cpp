@@ -11,6 +11,9 @@ namespace {
 constexpr int LAMP_SIZE = 13;
 constexpr Rgb BODY{250, 127, 6};
 constexpr Rgb HIGHLIGHT{244, 233, 222};
+// Unlit, the amber lens is dark and only the cockpit's light catches it.
+constexpr Rgb UNLIT_BODY{96, 58, 22};
+constexpr Rgb UNLIT_HIGHLIGHT{150, 132, 112};
 
 // The disc, in sixteenths of a pixel: centred on the square, a shade larger than it so that only
 // the corners fall outside.
@@ -43,20 +46,20 @@ int lens_shade(int x, int y) {
   return 1000 - (1000 - RIM_DARKEST) * toward_edge / (RADIUS16 - RIM_FROM16);
 }
 
-Canvas warning_lamp() {
+Canvas warning_lamp(Rgb body, Rgb highlight) {
   Canvas c(LAMP_SIZE, LAMP_SIZE);
   for (int y = 0; y < LAMP_SIZE; ++y) {
     for (int x = 0; x < LAMP_SIZE; ++x) {
       const int cover = disc_coverage(x, y, CENTRE16, CENTRE16, RADIUS16);
       const int shade = std::max(FAINTEST_EDGE, lens_shade(x, y) * cover / DISC_SAMPLES);
-      c.paint(x, y, scaled(BODY, shade));
+      c.paint(x, y, scaled(body, shade));
     }
   }
   for (const Highlight& h : HIGHLIGHTS) {
     for (int y = h.box.top; y <= h.box.bottom; ++y) {
       for (int x = h.box.left; x <= h.box.right; ++x) {
         const int away = std::abs(x - h.centre_x) + std::abs(y - h.centre_y);
-        c.paint(x, y, mix(c.at(x, y), HIGHLIGHT, 4 - away, 4));
+        c.paint(x, y, mix(c.at(x, y), highlight, 4 - away, 4));
       }
     }
   }
@@ -66,10 +69,14 @@ Canvas warning_lamp() {
 
 }  // namespace
 
+Canvas warning_lamp_unlit() {
+  return warning_lamp(UNLIT_BODY, UNLIT_HIGHLIGHT);
+}
+
 ModuleArt warning_lamp_art(const WarningEngine& engine) {
   ModuleArt m(engine.module);
   m.add(engine.background_id, Canvas(LAMP_SIZE, LAMP_SIZE));
-  m.add(engine.lamp_id, warning_lamp());
+  m.add(engine.lamp_id, warning_lamp(BODY, HIGHLIGHT));
   m.assembled = {{engine.background_id, 0, 0}, {engine.lamp_id, 0, 0}};
   return m;
 }

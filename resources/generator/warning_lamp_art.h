@@ -24,5 +24,7 @@ inline constexpr std::array<WarningEngine, 2> WARNING_ENGINES{{
 }};
 
 ModuleArt warning_lamp_art(const WarningEngine& engine);
+// The lens as it looks unlit, where the gauge draws it lit; black at the corners it leaves.
+Canvas warning_lamp_unlit();
 
 }  // namespace art

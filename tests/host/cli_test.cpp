@@ -363,7 +363,7 @@ TEST_F(CliTest, CheckPassesTheFixtureWithANoteOfItsDarkFrame) {
            "many times, without a fault: 12 rounds",
            "  skip  loading.current-directory     a PanelTone planted in the current directory and "
            "on PATH is never loaded: this platform cannot plant a library (Windows only)\n",
-           "summary  34 checks: pass 28, info 1, warn 0, fail 0, skip 5\n",
+           "summary  39 checks: pass 28, info 1, warn 0, fail 0, skip 10\n",
        }) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }

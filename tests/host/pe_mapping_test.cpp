@@ -30,7 +30,8 @@ constexpr std::uint32_t EXPORTS = 0x3000, IMPORTS = 0x3120, LOOKUP = 0x3150, SLO
 
 // Headers in 0x400 bytes of file; .text at 0x1000 (the entry point), .data at 0x2000 holding two
 // addresses into itself, .rdata at 0x3000 with the exports (Linkage, ImportTable) and one import
-// (KERNEL32 GetLastError), .reloc at 0x4000 with one block for page 0x2000.
+// (KERNEL32 GetLastError), .reloc at 0x4000 with one block for page 0x2000. Each section has more
+// bytes in the file than in memory, which are not its own.
 struct Fixture {
   Bytes file;
   Fixture() {
@@ -41,7 +42,7 @@ struct Fixture {
     put32(file, OPT + 60, 0x400);       // size of headers
     pe_forge::section_header(file, 0, ".text", {0x1000, 0x400, 0x200}, 0x100, 0x60000020);
     pe_forge::section_header(file, 1, ".data", {0x2000, 0x600, 0x200}, 0x100, 0xC0000040);
-    pe_forge::section_header(file, 2, ".rdata", {0x3000, 0x800, 0x200}, 0x200, 0x40000040);
+    pe_forge::section_header(file, 2, ".rdata", {0x3000, 0x800, 0x200}, 0x1F0, 0x40000040);
     pe_forge::section_header(file, 3, ".reloc", {0x4000, 0xA00, 0x200}, 0x20, 0x42000040);
     file[0x400] = 0xC3;                   // ret
     put32(file, at(0x2000), 0x10002010);  // .data+0x10 at the linked base
@@ -168,7 +169,7 @@ TEST(PeMapping, TheGateRefusesEveryStructuralFault) {
       {"the entry point past its code", [](Fixture& f) { put32(f.file, OPT + 16, 0x1100); },
        "its entry point 0x00001100 lies outside its executable sections"},
       {"a descriptor cut by its section's end",
-       [](Fixture& f) { pe_forge::set_directory(f.file, 1, 0x31FC, 40); },
+       [](Fixture& f) { pe_forge::set_directory(f.file, 1, 0x31EC, 40); },
        "import directory outside the file"},
       {"a DLL name outside", [](Fixture& f) { put32(f.file, f.at(IMPORTS) + 12, 0x7000); },
        "the name of imported DLL 1 lies outside the file or has no end"},

@@ -12,7 +12,7 @@ endif()
 string(REPLACE "\r" "" listed "${listed}")
 string(REPLACE ";" "," listed "${listed}")  # a list separator to CMake
 set(number "([0-9]+)")
-readme_lines_as("${listed}" "  ([a-z]+\\.[a-z-]+) +([a-z]+) [^\n]*" "\\1 \\2" listed_checks)
+readme_lines_as("${listed}" "  ([a-z]+\\.[a-z0-9-]+) +([a-z]+) [^\n]*" "\\1 \\2" listed_checks)
 readme_lines_as("${listed}" "  ([a-z]+) +${number} +${number} +${number} +${number} +${number}"
                 "\\1 \\2 \\3 \\4 \\5 \\6" listed_levels)
 if(NOT listed_checks OR NOT listed_levels)
@@ -20,7 +20,7 @@ if(NOT listed_checks OR NOT listed_levels)
 endif()
 
 readme_section(${README} "## The checks (`check`)" text)
-readme_lines_as("${text}" "\\| `([a-z]+\\.[a-z-]+)` \\| ([a-z]+) \\|[^\n]*" "\\1 \\2" checks)
+readme_lines_as("${text}" "\\| `([a-z]+\\.[a-z0-9-]+)` \\| ([a-z]+) \\|[^\n]*" "\\1 \\2" checks)
 set(cell " \\| ${number}")
 readme_lines_as("${text}" "\\| `([a-z]+)`${cell}${cell}${cell}${cell}${cell} min \\|[^\n]*"
                 "\\1 \\2 \\3 \\4 \\5 \\6" levels)

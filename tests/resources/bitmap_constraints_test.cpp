@@ -30,6 +30,8 @@ constexpr Colour RED{255, 0, 0};
 constexpr Colour GREEN{0, 255, 0};
 constexpr Colour AMBER{250, 127, 6};
 constexpr Colour CREAM{244, 233, 222};
+constexpr Colour BOTTLE_BEVEL_LIGHT{175, 176, 179};
+constexpr Colour BOTTLE_BEVEL_DARK{68, 69, 72};
 
 // ---- throttle quadrant
 
@@ -149,6 +151,15 @@ void add_fire_handles(std::vector<Constraint>& t) {
         {"mid-grey bottle plate", module, fire_ids::BOTTLE + 1, tone(rows(0, WHOLE), 100, 170, 8)});
     t.push_back({"three centred lines of light capitals", module, fire_ids::BOTTLE + 1,
                  centred_lines(is_lettering, 3)});
+    // Unbroken: no letter runs onto it.
+    for (const auto& [edge, box, colour] :
+         {std::tuple{"top", Box{0, 0, 25, 0}, BOTTLE_BEVEL_LIGHT},
+          std::tuple{"left", Box{0, 1, 0, 24}, BOTTLE_BEVEL_LIGHT},
+          std::tuple{"bottom", Box{0, 25, 25, 25}, BOTTLE_BEVEL_DARK},
+          std::tuple{"right", Box{25, 1, 25, 24}, BOTTLE_BEVEL_DARK}}) {
+      t.push_back({std::string("bottle plate's ") + edge + " bevel", module, fire_ids::BOTTLE + 1,
+                   all_colour(box, colour)});
+    }
   }
 }
 

@@ -79,12 +79,33 @@ TEST(ArtGenerator, DrewTheBuildsArtExactlyAsAFreshRunDoes) {
   }
 }
 
+TEST(ArtGenerator, DrawsTheKitAsTheBuildDidTheSameOnEveryRun) {
+  const ScratchDir scratch;
+  const std::filesystem::path first = scratch.path() / "first";
+  const std::filesystem::path second = scratch.path() / "second";
+  for (const auto& out : {first, second}) {
+    ASSERT_EQ(run_generator("--kit " + quoted(GAUGE_SAMPLE_PANEL) + " " + quoted(out.string()),
+                            scratch.path())
+                  .exit_code,
+              0);
+  }
+  const auto a = tree(first);
+  const auto built = tree(GAUGE_MODULE_DIR);
+  EXPECT_EQ(a, tree(second));
+  ASSERT_FALSE(a.empty());
+  for (const auto& [name, bytes] : a) {
+    ASSERT_TRUE(built.contains(name)) << name << " is missing from " << GAUGE_MODULE_DIR;
+    EXPECT_TRUE(bytes == built.at(name)) << name << " differs from the build's";
+  }
+}
+
 struct BadRun {
   std::string what;
   // Makes the arguments in a scratch directory; "%" in them stands for its path.
   std::string arguments;
-  std::string
-      prepare;  // "file" makes % /blocker a regular file, "dir" makes one bitmap a directory
+  // "file" makes % /blocker a regular file, "dir" makes one bitmap a directory, "panel:TEXT"
+  // writes TEXT into % /p.cfg.
+  std::string prepare;
   int exit_code;
   std::string message;
 };
@@ -102,6 +123,8 @@ TEST_P(ArtGeneratorRefuses, WithOneLineAndANonZeroExit) {
   if (r.prepare == "dir") {
     std::filesystem::create_directories(scratch.path() / "out" / "zep_k_throttle" / "8704.bmp");
   }
+  if (r.prepare.starts_with("panel:"))
+    std::ofstream(scratch.path() / "p.cfg") << r.prepare.substr(6);
   std::string arguments = r.arguments;
   for (auto at = arguments.find('%'); at != std::string::npos; at = arguments.find('%')) {
     arguments.replace(at, 1, scratch.path().string());
@@ -123,7 +146,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"an empty path", "''", "", 2, "'' is not an output directory"},
         BadRun{"a file where the directory goes", "%/blocker", "file", 1,
                "cannot create directory"},
-        BadRun{"a directory where a bitmap goes", "%/out", "dir", 1, "cannot write"}));
+        BadRun{"a directory where a bitmap goes", "%/out", "dir", 1, "cannot write"},
+        BadRun{"the kit with one path", "--kit %/p.cfg", "", 2,
+               "expected two arguments after --kit, got 1"},
+        BadRun{"the kit of a missing panel", "--kit %/none.cfg %/out", "", 1,
+               "none.cfg: cannot read it"},
+        BadRun{"the kit of a panel naming no background", "--kit %/p.cfg %/out",
+               "panel:[Window00]\nsize_mm=10,10\n", 1, "has no file= to name its background"},
+        BadRun{"the kit of a panel with no size", "--kit %/p.cfg %/out",
+               "panel:[Window00]\nfile=b.bmp\n", 1, "has no size_mm="},
+        BadRun{"the kit of a panel placing another gauge", "--kit %/p.cfg %/out",
+               "panel:[Window00]\nsize_mm=10,10\nfile=b.bmp\ngauge00=other!other, 0, 0\n", 1,
+               "p.cfg:4: the kit has no other to paint"},
+        BadRun{"the kit of a background outside the panel's folder", "--kit %/p.cfg %/out",
+               "panel:[Window00]\nsize_mm=10,10\nfile=../b.bmp\n", 1,
+               "climbs out of the panel's folder"}));
 
 }  // namespace
 }  // namespace art_test

@@ -74,6 +74,22 @@ function bitmap(width, height, colour) {
   return bytes;
 }
 
+// The pixels of a 24-bit bottom-up bitmap as bitmap() writes it and the art generator does, opaque.
+function decodeBmp(bytes) {
+  const width = bytes.readInt32LE(18);
+  const height = bytes.readInt32LE(22);
+  const stride = (width * 3 + 3) & ~3;
+  const offset = bytes.readUInt32LE(10);
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const at = offset + (height - 1 - y) * stride + x * 3;
+      rgba.set([bytes[at + 2], bytes[at + 1], bytes[at], 255], (y * width + x) * 4);
+    }
+  }
+  return { width, height, rgba };
+}
+
 // Files written for the test: { 'name': text or bytes, 'name': { sparse: bytes } }.
 function writeFolder(files) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-folder-'));
@@ -178,5 +194,5 @@ function panelHost() {
     }
   }
 }
-module.exports = { PAGE, engineJson, framesBesideDisplay, panelAt, region, bitmap, canvasPicture, downloads, openFile,
-  panelHost, pick, withPage, writeFolder };
+module.exports = { PAGE, engineJson, framesBesideDisplay, panelAt, region, bitmap, decodeBmp, canvasPicture, downloads,
+  openFile, panelHost, pick, withPage, writeFolder };

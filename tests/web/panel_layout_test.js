@@ -2,7 +2,7 @@
 // keys and the boxes, added and removed while the gauges run, undone; and the file saved, which
 // the page and `panel_host panel` then draw to the same pixels.
 //   PANEL_PAGE=panel.html PANEL_HOST=dist/panel_host/panel_host GAUGES=dist RUNS_I386=scripts/runs-i386
-//   node panel_layout_test.js
+//   SAMPLE_BACKGROUND=build/wasm/modules/sample_panel_background.bmp node panel_layout_test.js
 'use strict';
 const assert = require('node:assert/strict');
 const { execFileSync } = require('child_process');
@@ -54,8 +54,11 @@ async function setToken(page, token, value) {
     box.dispatchEvent(new Event('input'));
   }, value);
 }
-const region = (...args) => driver.region(...args).rgba;
-const drawnOn = (rgba) => rgba.some((v, i) => i % 4 === 3 && v !== 0);
+// Whether a gauge is drawn over the sample's background in a rectangle of the panel at zoom 1.
+const backdrop = driver.decodeBmp(fs.readFileSync(process.env.SAMPLE_BACKGROUND));
+const drawnOn = (picture, x, y, width, height) =>
+  firstDifference(driver.region(picture, x, y, width, height),
+    driver.region(backdrop, x, y, width, height)) !== null;
 
 const SAMPLE = fs.readFileSync(path.join(__dirname, '..', '..', 'gauges', 'sample_panel.cfg'), 'utf8');
 const SAMPLE_SECTION = SAMPLE.slice(SAMPLE.indexOf('[Window00]'));
@@ -139,22 +142,22 @@ test('an added placement begins its life on top, a removed one ends its own, and
     await setToken(page, await tokenNamed(page, 'engine 1 warning'), 1);
     await step(page);
     await page.select('#zoom', '1');
-    assert.ok(drawnOn(region(await canvasPicture(page), 10, 500, 13, 13)), 'the lamp added is drawn');
+    assert.ok(drawnOn(await canvasPicture(page), 10, 500, 13, 13), 'the lamp added is drawn');
 
     await page.select('#layout-chosen', '5');  // the throttle
     await page.click('#layout-remove');
     assert.deepEqual((await placements(page)).map((p) => p.module).slice(4),
       ['zepk_gearlights', 'zep_k_engwarn1_center']);
     await step(page);
-    const throttle = (picture) => region(picture, 108, 190, 344, 300);
-    assert.equal(drawnOn(throttle(await canvasPicture(page))), false);
+    const throttle = (picture) => drawnOn(picture, 108, 190, 344, 300);
+    assert.equal(throttle(await canvasPicture(page)), false);
     assert.equal(await page.$eval('fieldset[data-gauge="zep_k_throttle"]', (f) => f.hidden), true);
     assert.doesNotMatch(await section(page), /throttle/);
 
     await page.click('#layout-undo');
     assert.equal((await placements(page))[5].module, 'zep_k_throttle');
     await step(page);
-    assert.ok(drawnOn(throttle(await canvasPicture(page))), 'the throttle is back');
+    assert.ok(throttle(await canvasPicture(page)), 'the throttle is back');
     assert.equal(await page.$eval('fieldset[data-gauge="zep_k_throttle"]', (f) => f.hidden), false);
     assert.match(await section(page), /\ngauge05=zep_k_throttle!zep_k_throttle, 108, 190, 344, 400\n/);
   }));

@@ -506,11 +506,23 @@ test('a press held on the left lever\'s up area raises it frame by frame', () =>
     for (const row of log) assert.deepEqual(row.slice(1), ['65964', 'left lever up', '0', '0']);
   }));
 
+// `picture` over `backdrop`, the same size: where the picture is transparent the backdrop shows.
+function over(picture, backdrop) {
+  const rgba = Buffer.from(backdrop.rgba);
+  for (let i = 0; i < rgba.length; i += 4) {
+    if (picture.rgba[i + 3] !== 0) picture.rgba.copy(rgba, i, i, i + 4);
+  }
+  return { ...backdrop, rgba };
+}
+
 test('the left fire handle pulled, discharged, and pulled with its first event refused', () =>
   withPage(async (page, u) => {
     await u.pause();
     await u.zoom(4);
     const handle = (picture) => region(picture, 20 * 4, 10 * 4, 37 * 4, 78 * 4);
+    // The handle as loaded draws nothing: the panel's background shows its hardware unlit.
+    await u.step();
+    const unlit = handle(await canvasPicture(page));
     const cases = [
       { act: () => u.click(20 + 18, 10 + 15), shows: 'zep_k_engfire1_pulled.png',
         sends: [['66494', 'left bottle', '0', '0'], ['66313', 'left fire handle', '1', '0']] },
@@ -525,8 +537,8 @@ test('the left fire handle pulled, discharged, and pulled with its first event r
       await c.act();
       await u.step();
       const log = await u.log();
-      assert.equal(firstDifference(handle(await canvasPicture(page)), preview(c.shows)), null,
-        c.shows);
+      assert.equal(firstDifference(handle(await canvasPicture(page)), over(preview(c.shows), unlit)),
+        null, c.shows);
       assert.deepEqual(log.slice(logged).map((row) => row.slice(1)), c.sends, c.shows);
       logged = log.length;
     }
@@ -623,7 +635,9 @@ async function assertLive(page, u, what) {
     .catch((e) => { throw new Error(`${what}: a click is not logged (${e.message})`); });
 }
 
-const sample = fs.readFileSync(path.join(__dirname, '..', '..', 'gauges', 'sample_panel.cfg'), 'utf8');
+// The sample's text without its background, which is not opened with it.
+const sample = fs.readFileSync(path.join(__dirname, '..', '..', 'gauges', 'sample_panel.cfg'), 'utf8')
+  .replace(/^file=.*\n/m, '');
 // The sample with one comment line after it, `bytes` long in all.
 const padded = (bytes) => sample + ';' + 'x'.repeat(bytes - sample.length - 2) + '\n';
 

@@ -1,0 +1,376 @@
+#include "host/core/module_thunk.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "host/core/numbers.h"
+
+namespace host {
+namespace {
+
+bool measuring = false;
+
+ConventionLog& log_of_process() {
+  static ConventionLog log;
+  return log;
+}
+
+}  // namespace
+
+ConventionLog& convention_log() {
+  return log_of_process();
+}
+
+void measure_stack(bool on) {
+  measuring = on;
+}
+
+void note_breach(const ConventionBreach& breach, const std::string& callback) {
+  ConventionLog& log = convention_log();
+  for (int rule = 0; rule < CONVENTION_COUNT; ++rule) {
+    if ((breach.rules & (1u << rule)) != 0 && log.first[rule].empty()) {
+      log.first[rule] = callback + " " + breach.what();
+    }
+  }
+}
+
+static std::optional<std::string>& deferred() {
+  static std::optional<std::string> breach;
+  return breach;
+}
+
+void defer_breach(const ConventionBreach& breach, const std::string& callback) {
+  note_breach(breach, callback);
+  if (!deferred()) deferred() = callback + " broke the calling convention (" + breach.what() + ")";
+}
+
+std::optional<std::string> take_deferred_breach() {
+  return std::exchange(deferred(), std::nullopt);
+}
+
+}  // namespace host
+
+#if defined(__i386__)
+
+namespace host {
+namespace {
+
+// One call as the thunk makes it; the offsets are the assembly's.
+struct ThunkCall {
+  const void* function;
+  std::uint32_t arguments[3];
+  std::uint32_t argument_count;
+  std::uint32_t paint_bytes;  // below the call, painted before and measured after; 0: none
+  // As the module returned.
+  std::uint32_t eax, esp, ebx, esi, edi, ebp, eflags;
+  std::uint32_t untouched;  // painted bytes still as painted, from the bottom up
+  // The host's, put back.
+  std::uint32_t host_esp, host_ebx, host_esi, host_edi, host_ebp, host_mxcsr;
+  std::uint16_t host_fcw, unused;
+  ThunkCall* outer;
+  std::uint32_t fpu[7];  // the x87 environment as the module left it (FNSTENV)
+  std::uint32_t st0_taken;
+  std::uint32_t st0[2];  // the value on top of the x87 stack, when there was one
+};
+static_assert(offsetof(ThunkCall, paint_bytes) == 20 && offsetof(ThunkCall, eax) == 24 &&
+              offsetof(ThunkCall, untouched) == 52 && offsetof(ThunkCall, host_esp) == 56 &&
+              offsetof(ThunkCall, host_fcw) == 80 && offsetof(ThunkCall, outer) == 84 &&
+              offsetof(ThunkCall, fpu) == 88 && offsetof(ThunkCall, st0_taken) == 116 &&
+              offsetof(ThunkCall, st0) == 120);
+
+}  // namespace
+}  // namespace host
+
+extern "C" {
+host::ThunkCall* panel_host_thunk_current asm("panel_host_thunk_current") = nullptr;
+void panel_host_module_thunk(host::ThunkCall* call) asm("panel_host_module_thunk");
+}
+
+// The record's address is kept in panel_host_thunk_current, not on the stack, because after the
+// call the stack pointer and ebp are the module's. The painted stack begins 12 bytes below the
+// thunk's own: below the arguments, which the module owns.
+asm(R"(
+  .text
+  .globl panel_host_module_thunk
+panel_host_module_thunk:
+  movl 4(%esp), %eax
+  movl %ebx, 60(%eax)
+  movl %esi, 64(%eax)
+  movl %edi, 68(%eax)
+  movl %ebp, 72(%eax)
+  stmxcsr 76(%eax)
+  fnstcw 80(%eax)
+  movl panel_host_thunk_current, %ecx
+  movl %ecx, 84(%eax)
+  movl %eax, panel_host_thunk_current
+  movl %esp, 56(%eax)
+  movl 20(%eax), %ecx
+  testl %ecx, %ecx
+  jz 1f
+  leal -16(%esp), %edi
+  shrl $2, %ecx
+  movl $0x7a1c5eed, %eax
+  std
+  rep stosl
+  cld
+  movl 4(%esp), %eax
+  movl 68(%eax), %edi
+1:
+  movl 16(%eax), %ecx
+  jecxz 3f
+2:
+  pushl (%eax,%ecx,4)
+  loop 2b
+3:
+  call *(%eax)
+  movl panel_host_thunk_current, %ecx
+  movl %eax, 24(%ecx)
+  movl %esp, 28(%ecx)
+  movl %ebx, 32(%ecx)
+  movl %esi, 36(%ecx)
+  movl %edi, 40(%ecx)
+  movl %ebp, 44(%ecx)
+  movl 56(%ecx), %esp
+  pushfl
+  popl 48(%ecx)
+  cld
+  fnstenv 88(%ecx)
+  fnclex
+  movl $0, 116(%ecx)
+  fxam
+  fnstsw %ax
+  andw $0x4500, %ax
+  cmpw $0x4100, %ax
+  je 4f
+  fstpl 120(%ecx)
+  movl $1, 116(%ecx)
+4:
+  fninit
+  fldcw 80(%ecx)
+  ldmxcsr 76(%ecx)
+  movl 20(%ecx), %edx
+  testl %edx, %edx
+  jz 6f
+  movl 56(%ecx), %edi
+  subl $12, %edi
+  subl %edx, %edi
+  shrl $2, %edx
+  movl %ecx, %ebx
+  movl %edx, %ecx
+  movl $0x7a1c5eed, %eax
+  repe scasl
+  je 5f
+  incl %ecx
+5:
+  subl %ecx, %edx
+  shll $2, %edx
+  movl %ebx, %ecx
+  movl %edx, 52(%ecx)
+6:
+  movl 60(%ecx), %ebx
+  movl 64(%ecx), %esi
+  movl 68(%ecx), %edi
+  movl 72(%ecx), %ebp
+  movl 84(%ecx), %eax
+  movl %eax, panel_host_thunk_current
+  ret
+)");
+
+namespace host {
+namespace {
+
+constexpr std::uint32_t DIRECTION_FLAG = 0x400;
+constexpr std::uint32_t X87_EMPTY = 3;  // a register's tag
+
+unsigned bit(Convention rule) {
+  return 1u << static_cast<int>(rule);
+}
+
+std::string kib(std::uint32_t bytes) {
+  return std::to_string((bytes + 1023) / 1024) + " KiB";
+}
+
+int x87_values(const ThunkCall& call) {
+  int values = 0;
+  for (int r = 0; r < 8; ++r) values += ((call.fpu[2] >> (2 * r)) & 3) != X87_EMPTY ? 1 : 0;
+  return values;
+}
+
+// What the call broke, as one text; throws when it broke anything.
+void judge(const ThunkCall& call, bool returns_value) {
+  ConventionLog& log = convention_log();
+  ++log.calls;
+  unsigned rules = 0;
+  std::vector<std::string> broken;
+  const auto breach = [&](Convention rule, std::string what) {
+    rules |= bit(rule);
+    broken.push_back(std::move(what));
+  };
+  const auto moved = static_cast<std::int32_t>(call.esp - call.host_esp);
+  if (moved != 0) {
+    const std::int64_t passed = 4 * static_cast<std::int64_t>(call.argument_count);
+    if (moved > -65536 && moved < 65536) {
+      breach(Convention::stack_pointer, "popped " + std::to_string(passed + moved) +
+                                            " bytes of arguments where its type passes " +
+                                            std::to_string(passed));
+    } else {
+      breach(Convention::stack_pointer, "returned with the stack pointer at " +
+                                            hex_text(call.esp, 8) + " instead of " +
+                                            hex_text(call.host_esp, 8));
+    }
+  }
+  const struct {
+    const char* name;
+    std::uint32_t after, before;
+  } kept[] = {{"ebx", call.ebx, call.host_ebx},
+              {"esi", call.esi, call.host_esi},
+              {"edi", call.edi, call.host_edi},
+              {"ebp", call.ebp, call.host_ebp}};
+  for (const auto& r : kept) {
+    if (r.after != r.before) {
+      breach(Convention::registers, std::string("changed ") + r.name + " (" +
+                                        hex_text(r.before, 8) + " became " + hex_text(r.after, 8) +
+                                        ")");
+    }
+  }
+  if ((call.eflags & DIRECTION_FLAG) != 0) {
+    breach(Convention::direction_flag, "returned with the direction flag set");
+  }
+  const int values = x87_values(call);
+  if (returns_value && (values != 1 || call.st0_taken == 0)) {
+    breach(Convention::x87_stack, values == 0 ? "returned no value on the x87 stack"
+                                              : "left " + std::to_string(values) +
+                                                    " values on the x87 stack where its type "
+                                                    "returns one");
+  } else if (!returns_value && values != 0) {
+    breach(Convention::x87_stack, "left " + std::to_string(values) +
+                                      (values == 1 ? " value" : " values") +
+                                      " on the x87 stack where its type returns none");
+  }
+  if (call.paint_bytes != 0) {
+    const std::uint32_t used = call.paint_bytes - call.untouched + 12;
+    if (used > log.deepest) log.deepest = used;
+    if (used > STACK_DEPTH_LIMIT) {
+      breach(Convention::stack_depth,
+             "used " + std::string(call.untouched == 0 ? "more than " : "") + kib(used) +
+                 " of stack, more than the " + kib(STACK_DEPTH_LIMIT) + " a call may use");
+    }
+  }
+  if (rules == 0) return;
+  std::string what;
+  for (const std::string& b : broken) what += (what.empty() ? "" : " and ") + b;
+  throw ConventionBreach(rules, what);
+}
+
+template <class F>
+std::uint32_t word(F* f) {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f));
+}
+
+ThunkCall make(const void* function, std::uint32_t count, std::uint32_t a0 = 0,
+               std::uint32_t a1 = 0, std::uint32_t a2 = 0) {
+  ThunkCall call{};
+  call.function = function;
+  call.arguments[0] = a0;
+  call.arguments[1] = a1;
+  call.arguments[2] = a2;
+  call.argument_count = count;
+  // The limit and a page more: a call that uses more than the limit reaches into that page.
+  call.paint_bytes = measuring ? STACK_DEPTH_LIMIT + 4096 : 0;
+  return call;
+}
+
+}  // namespace
+
+void* thunk_mark() {
+  return panel_host_thunk_current;
+}
+
+void thunk_restore(void* mark) {
+  panel_host_thunk_current = static_cast<ThunkCall*>(mark);
+}
+
+double call_value(PELEMENT_VALUE_CALLBACK function, ELEMENT_HEADER* element) {
+  ThunkCall call = make(reinterpret_cast<const void*>(function), 1, word(element));
+  panel_host_module_thunk(&call);
+  judge(call, true);
+  return std::bit_cast<double>(std::uint64_t{call.st0[0]} | std::uint64_t{call.st0[1]} << 32);
+}
+
+std::int32_t call_click(PMOUSE_FUNCTION function, PIXPOINT* point, std::uint32_t flags) {
+  ThunkCall call = make(reinterpret_cast<const void*>(function), 2, word(point), flags);
+  panel_host_module_thunk(&call);
+  judge(call, false);
+  return static_cast<std::int32_t>(call.eax);
+}
+
+void call_service(PGAUGE_CALLBACK function, GAUGEHDR* header, std::int32_t code,
+                  std::uintptr_t extra) {
+  ThunkCall call = make(reinterpret_cast<const void*>(function), 3, word(header),
+                        static_cast<std::uint32_t>(code), static_cast<std::uint32_t>(extra));
+  panel_host_module_thunk(&call);
+  judge(call, false);
+}
+
+void call_init(PMODULE_INIT function) {
+  ThunkCall call = make(reinterpret_cast<const void*>(function), 0);
+  panel_host_module_thunk(&call);
+  judge(call, false);
+}
+
+std::int32_t call_entry_point(const void* entry, void* instance, std::uint32_t reason,
+                              void* reserved) {
+  ThunkCall call = make(entry, 3, word(instance), reason, word(reserved));
+  panel_host_module_thunk(&call);
+  judge(call, false);
+  return static_cast<std::int32_t>(call.eax);
+}
+
+}  // namespace host
+
+#else
+
+namespace host {
+
+// Called directly: a linked gauge is the host's own code, compiled for the host's convention.
+void* thunk_mark() {
+  return nullptr;
+}
+
+void thunk_restore(void*) {}
+
+double call_value(PELEMENT_VALUE_CALLBACK function, ELEMENT_HEADER* element) {
+  ++convention_log().calls;
+  return function(element);
+}
+
+std::int32_t call_click(PMOUSE_FUNCTION function, PIXPOINT* point, std::uint32_t flags) {
+  ++convention_log().calls;
+  return function(point, flags);
+}
+
+void call_service(PGAUGE_CALLBACK function, GAUGEHDR* header, std::int32_t code,
+                  std::uintptr_t extra) {
+  ++convention_log().calls;
+  function(header, code, extra);
+}
+
+void call_init(PMODULE_INIT function) {
+  ++convention_log().calls;
+  function();
+}
+
+std::int32_t call_entry_point(const void* entry, void* instance, std::uint32_t reason,
+                              void* reserved) {
+  ++convention_log().calls;
+  using Entry = std::int32_t (*)(void*, std::uint32_t, void*);
+  return reinterpret_cast<Entry>(const_cast<void*>(entry))(instance, reason, reserved);
+}
+
+}  // namespace host
+
+#endif
