@@ -2,8 +2,6 @@
 
 #include <bit>
 #include <cstddef>
-#include <cstring>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +15,11 @@ bool measuring = false;
 ConventionLog& log_of_process() {
   static ConventionLog log;
   return log;
+}
+
+std::optional<std::string>& deferred() {
+  static std::optional<std::string> breach;
+  return breach;
 }
 
 }  // namespace
@@ -36,11 +39,6 @@ void note_breach(const ConventionBreach& breach, const std::string& callback) {
       log.first[rule] = callback + " " + breach.what();
     }
   }
-}
-
-static std::optional<std::string>& deferred() {
-  static std::optional<std::string> breach;
-  return breach;
 }
 
 void defer_breach(const ConventionBreach& breach, const std::string& callback) {
@@ -64,10 +62,10 @@ struct ThunkCall {
   const void* function;
   std::uint32_t arguments[3];
   std::uint32_t argument_count;
-  std::uint32_t paint_bytes;  // below the call, painted before and measured after; 0: none
+  std::uint32_t measure;  // 1: the stack below the call marked before it and read after it
   // As the module returned.
   std::uint32_t eax, esp, ebx, esi, edi, ebp, eflags;
-  std::uint32_t untouched;  // painted bytes still as painted, from the bottom up
+  std::uint32_t used;  // the stack the call used, to 256 bytes; past the limit: the limit + 4 KiB
   // The host's, put back.
   std::uint32_t host_esp, host_ebx, host_esi, host_edi, host_ebp, host_mxcsr;
   std::uint16_t host_fcw, unused;
@@ -76,8 +74,8 @@ struct ThunkCall {
   std::uint32_t st0_taken;
   std::uint32_t st0[2];  // the value on top of the x87 stack, when there was one
 };
-static_assert(offsetof(ThunkCall, paint_bytes) == 20 && offsetof(ThunkCall, eax) == 24 &&
-              offsetof(ThunkCall, untouched) == 52 && offsetof(ThunkCall, host_esp) == 56 &&
+static_assert(offsetof(ThunkCall, measure) == 20 && offsetof(ThunkCall, eax) == 24 &&
+              offsetof(ThunkCall, used) == 52 && offsetof(ThunkCall, host_esp) == 56 &&
               offsetof(ThunkCall, host_fcw) == 80 && offsetof(ThunkCall, outer) == 84 &&
               offsetof(ThunkCall, fpu) == 88 && offsetof(ThunkCall, st0_taken) == 116 &&
               offsetof(ThunkCall, st0) == 120);
@@ -91,8 +89,12 @@ void panel_host_module_thunk(host::ThunkCall* call) asm("panel_host_module_thunk
 }
 
 // The record's address is kept in panel_host_thunk_current, not on the stack, because after the
-// call the stack pointer and ebp are the module's. The painted stack begins 12 bytes below the
-// thunk's own: below the arguments, which the module owns.
+// call the stack pointer and ebp are the module's. The stack below the call's arguments (12 bytes
+// below the thunk's own, T) is marked with a pattern: a word every 256 bytes down to T - 32 KiB,
+// the limit, and every word of the 4 KiB below that, pages in order from the top, as a guard page
+// needs. After the call the lowest word changed tells how deep the call reached; one changed in
+// the last 4 KiB, that it went past the limit.
+static_assert(host::STACK_DEPTH_LIMIT == 32768, "the assembly's");
 asm(R"(
   .text
   .globl panel_host_module_thunk
@@ -108,12 +110,18 @@ panel_host_module_thunk:
   movl %ecx, 84(%eax)
   movl %eax, panel_host_thunk_current
   movl %esp, 56(%eax)
-  movl 20(%eax), %ecx
-  testl %ecx, %ecx
-  jz 1f
-  leal -16(%esp), %edi
-  shrl $2, %ecx
+  cmpl $0, 20(%eax)
+  je 1f
+  leal -12(%esp), %edi
+  leal -32768(%edi), %edx
   movl $0x7a1c5eed, %eax
+7:
+  subl $256, %edi
+  movl %eax, (%edi)
+  cmpl %edx, %edi
+  ja 7b
+  subl $4, %edi
+  movl $1024, %ecx
   std
   rep stosl
   cld
@@ -152,24 +160,30 @@ panel_host_module_thunk:
   fninit
   fldcw 80(%ecx)
   ldmxcsr 76(%ecx)
-  movl 20(%ecx), %edx
-  testl %edx, %edx
-  jz 6f
-  movl 56(%ecx), %edi
-  subl $12, %edi
-  subl %edx, %edi
-  shrl $2, %edx
+  cmpl $0, 20(%ecx)
+  je 6f
   movl %ecx, %ebx
-  movl %edx, %ecx
+  movl 56(%ebx), %esi
+  subl $12, %esi
+  leal -36864(%esi), %edi
+  movl $1024, %ecx
   movl $0x7a1c5eed, %eax
   repe scasl
-  je 5f
-  incl %ecx
+  movl $36864, %edx
+  jne 5f
+  leal -32768(%esi), %edi
+8:
+  movl %esi, %edx
+  subl %edi, %edx
+  cmpl %eax, (%edi)
+  jne 5f
+  addl $256, %edi
+  cmpl %esi, %edi
+  jb 8b
+  xorl %edx, %edx
 5:
-  subl %ecx, %edx
-  shll $2, %edx
+  movl %edx, 52(%ebx)
   movl %ebx, %ecx
-  movl %edx, 52(%ecx)
 6:
   movl 60(%ecx), %ebx
   movl 64(%ecx), %esi
@@ -191,7 +205,7 @@ unsigned bit(Convention rule) {
 }
 
 std::string kib(std::uint32_t bytes) {
-  return std::to_string((bytes + 1023) / 1024) + " KiB";
+  return std::to_string(bytes / 1024) + " KiB";
 }
 
 int x87_values(const ThunkCall& call) {
@@ -251,13 +265,12 @@ void judge(const ThunkCall& call, bool returns_value) {
                                       (values == 1 ? " value" : " values") +
                                       " on the x87 stack where its type returns none");
   }
-  if (call.paint_bytes != 0) {
-    const std::uint32_t used = call.paint_bytes - call.untouched + 12;
+  if (call.measure != 0) {
+    const std::uint32_t used = call.used + 12;
     if (used > log.deepest) log.deepest = used;
     if (used > STACK_DEPTH_LIMIT) {
       breach(Convention::stack_depth,
-             "used " + std::string(call.untouched == 0 ? "more than " : "") + kib(used) +
-                 " of stack, more than the " + kib(STACK_DEPTH_LIMIT) + " a call may use");
+             "used more than " + kib(STACK_DEPTH_LIMIT) + " of stack, the most a call may use");
     }
   }
   if (rules == 0) return;
@@ -279,8 +292,7 @@ ThunkCall make(const void* function, std::uint32_t count, std::uint32_t a0 = 0,
   call.arguments[1] = a1;
   call.arguments[2] = a2;
   call.argument_count = count;
-  // The limit and a page more: a call that uses more than the limit reaches into that page.
-  call.paint_bytes = measuring ? STACK_DEPTH_LIMIT + 4096 : 0;
+  call.measure = measuring ? 1 : 0;
   return call;
 }
 

@@ -205,7 +205,8 @@ double seconds_now() {
 // In the child, before exec: its own process group, ended with its parent, no output, the
 // current folder and PATH as asked.
 [[noreturn]] void become_child(const std::vector<std::string>& args, const std::string& folder,
-                               const std::string* path_first, int report) {
+                               const std::string* path_first, int report, const sigset_t& signals) {
+  sigprocmask(SIG_SETMASK, &signals, nullptr);
   setpgid(0, 0);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   const int null = open("/dev/null", O_RDWR);
@@ -266,8 +267,12 @@ bool wait_for(pid_t child, const ChildRequest& request, const std::string& answe
         return false;
       }
     }
+    // Woken at once by the child's end (SIGCHLD is held for this), else after a slice.
     const timespec slice{0, 20 * 1000 * 1000};
-    nanosleep(&slice, nullptr);
+    sigset_t child_ended;
+    sigemptyset(&child_ended);
+    sigaddset(&child_ended, SIGCHLD);
+    sigtimedwait(&child_ended, nullptr, &slice);
   }
 }
 
@@ -305,6 +310,15 @@ ChildRun run_child(const ChildRequest& request) {
     failed.error = errno_text("starting a child run");
     return failed;
   }
+  // SIGCHLD held from before the fork, so that the end of the child is waited for, not polled.
+  sigset_t held, signals;
+  sigemptyset(&held);
+  sigaddset(&held, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &held, &signals);
+  struct Unhold {
+    const sigset_t& to;
+    ~Unhold() { sigprocmask(SIG_SETMASK, &to, nullptr); }
+  } unhold{signals};
   const pid_t child = fork();
   if (child < 0) {
     failed.error = errno_text("starting a child run");
@@ -315,7 +329,7 @@ ChildRun run_child(const ChildRequest& request) {
   if (child == 0) {
     close(report[0]);
     become_child(args, current, request.place == TonePlace::current_directory ? &current : nullptr,
-                 report[1]);
+                 report[1], signals);
   }
   close(report[1]);
   setpgid(child, child);
