@@ -342,9 +342,9 @@ void judge(const ThunkCall& call, bool returns_value) {
     }
   }
   if (call.called_with_df != 0) {
-    breach(Convention::direction_flag,
-           std::string("called ") + guard_names[call.called_with_df - 1] +
-               " with the direction flag set");
+    breach(Convention::direction_flag, std::string("called ") +
+                                           guard_names[call.called_with_df - 1] +
+                                           " with the direction flag set");
   }
   if ((call.eflags & DIRECTION_FLAG) != 0) {
     breach(Convention::direction_flag, "returned with the direction flag set");
