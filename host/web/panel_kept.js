@@ -32,7 +32,7 @@ const PanelKept = (function () {
       try {
         const e = JSON.parse(localStorage.getItem(key));
         if (typeof e.name === 'string' && typeof e.text === 'string' && Number.isInteger(e.changes) &&
-            Number.isFinite(e.time)) all.push(e);
+            Number.isFinite(e.time) && (e.window === undefined || typeof e.window === 'string')) all.push(e);
       } catch (error) {
         // Not ours to read: left as it is.
       }

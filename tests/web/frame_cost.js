@@ -107,7 +107,8 @@ const timeFrames = (page) => page.evaluate(() => {
 
     // The sample's gauges over a 1920 x 1200 background, at the least zoom offered ('1/2' or 0.5).
     const sample = fs.readFileSync(path.join(__dirname, '..', '..', 'gauges', 'sample_panel.cfg'), 'utf8');
-    fs.writeFileSync(path.join(folder, 'wide.cfg'), sample.replace('size_mm=560,600', 'file=wide.bmp'));
+    fs.writeFileSync(path.join(folder, 'wide.cfg'),
+      sample.replace('size_mm=560,600\n', '').replace(/^file=.*$/m, 'file=wide.bmp'));
     fs.writeFileSync(path.join(folder, 'wide.bmp'), bitmap(1920, 1200, (x, y) => [x % 256, y % 256, (x + y) % 256]));
     const refused = await pick(page, '#panel-file', ['wide.cfg', 'wide.bmp'].map((n) => path.join(folder, n)));
     if (refused !== '') throw new Error(`the 1920 x 1200 panel is refused: ${refused}`);

@@ -1,6 +1,6 @@
 // `make bench`: what opening costs the panel page in headless Chromium. The first frame's time
 // after navigation, over five navigations; then the memory, at each step of: the sample; a panel
-// file of 10,000 gauge lines, made here (refused past the most placements a window may hold);
+// file of 10,000 gauge lines, made here (drawn up to the most a window may hold, the rest noted);
 // the most a window may hold, each placement a throttle drawn at 600 x 600; and the sample again.
 // Memory is the engine's WebAssembly memory, the page's JavaScript heap after a collection, and
 // the renderer process's resident set; each file with its time from being chosen to being taken,
@@ -84,8 +84,10 @@ const ms = (t) => `${t.toFixed(0)} ms`;
         await page.waitForFunction((n) => Number(document.getElementById('frame').value) !== n,
           { timeout: 120000 }, await page.$eval('#frame', (f) => Number(f.value)));
       }
+      // The page's answer: its error line, else its notes.
       const { took, longest, error } = await page.evaluate(() => ({ took: window.openedAt - window.chosenAt,
-        longest: window.longestTask, error: document.getElementById('error').textContent }));
+        longest: window.longestTask, error: document.getElementById('error').textContent ||
+          document.getElementById('notes-list').textContent }));
       return { took, longest, error, bytes: Buffer.byteLength(text) };
     };
     const task = (t) => (t > 0 ? `longest task ${ms(t)}` : 'no task over 50 ms');
