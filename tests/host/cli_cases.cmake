@@ -169,7 +169,8 @@ set(error_cases
   "render_hangs_in_callback|1|hung in value callback of element 2 \\(icon, resource 200\\) \\(did not return within 1 s|render|${m}/hangs_in_callback/zep_k_engwarn1_center.gau|-o|${out}/x.png|--time-limit|1"
   "run_hangs_in_callback|1|hung in value callback of element 2 \\(icon, resource 200\\) \\(did not return within 1 s|run|${m}/hangs_in_callback/zep_k_engwarn1_center.gau|${scenarios}/click_crash.txt|--time-limit|1"
   "panel_hangs_in_callback|1|zep_k_engwarn1_center.gau: hung in value callback of element 2 \\(icon, resource 200\\) \\(did not return within 1 s|panel|${out}/elsewhere/genuine.cfg|--gauges|${m}/hangs_in_callback|--time-limit|1|-o|${out}/x.png"
-  "panel_value_clobbers_ebp|1|zep_k_engwarn1_center.gau: value callback of element 2 .icon, resource 200. broke the calling convention \\(changed ebp|panel|${out}/elsewhere/genuine.cfg|--gauges|${m}/value_clobbers_ebp|-o|${out}/x.png")
+  "panel_value_clobbers_ebp|1|zep_k_engwarn1_center.gau: value callback of element 2 .icon, resource 200. broke the calling convention \\(changed ebp|panel|${out}/elsewhere/genuine.cfg|--gauges|${m}/value_clobbers_ebp|-o|${out}/x.png"
+  "panel_value_calls_with_df|1|zep_k_engwarn1_center.gau: value callback of element 2 .icon, resource 200. broke the calling convention \\(called lookup_var with the direction flag set\\)|panel|${out}/elsewhere/genuine.cfg|--gauges|${m}/value_calls_with_df|-o|${out}/x.png")
 
 # A DllMain that refuses its attach: the loader's own words, in one line (a host whose loader
 # says it otherwise sets refused_attach).
