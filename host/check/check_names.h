@@ -1,5 +1,5 @@
 // Every check of `check`, written once: its name, the part that answers it and what passing
-// means. The reports, `check --list` and the tables of host/README.md (a test holds them to the
+// means. The reports, `check --list` and the tables of host/GUIDE.md (a test holds them to the
 // list) all follow this order.
 #pragma once
 

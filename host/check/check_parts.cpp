@@ -70,7 +70,9 @@ std::string unanswered(const ChildRun& run, const ChildAnswers& answers, unsigne
            "not be stopped";
   }
   if (answers.unreadable > 0) return "unreadable answer from the run";
-  return "the run ended before this check (exit code " + exit_text(run.exit_code) + ")";
+  const std::string ended =
+      run.ended_by.empty() ? "exit code " + exit_text(run.exit_code) : run.ended_by;
+  return "the run ended before this check (" + ended + ")";
 }
 
 }  // namespace

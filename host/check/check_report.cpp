@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/core/text.h"
+#include "project_version.h"
 
 namespace host {
 namespace {
@@ -90,7 +91,7 @@ void write_text(const CheckReport& report, std::ostream& out) {
 
 void write_json(const CheckReport& report, std::ostream& out) {
   out << "{\"module\": " << json_string(report.module) << ", \"seed\": " << report.seed
-      << ",\n \"checks\": [";
+      << ", \"panel_host\": \"" << PROJECT_VERSION << "\",\n \"checks\": [";
   for (std::size_t i = 0; i < report.results.size(); ++i) {
     const CheckResult& r = report.results[i];
     out << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << json_string(r.name) << ", \"verdict\": \""

@@ -1,6 +1,6 @@
 // How hard `check` tries: the counts of values, clicks and lifecycle rounds, and how long a run
 // of one part may take in all. The option defaults, the help and `check --list` read this table;
-// host/README.md's table of levels is held to that list by a test.
+// host/GUIDE.md's table of levels is held to that list by a test.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include "host/check/check_parts.h"
 #include "host/check/validator.h"
 #include "host/cli/commands.h"
+#include "host/core/module_image.h"
 
 namespace host::cli {
 namespace {
@@ -44,6 +45,8 @@ int check(const Options& options, const Platform& platform, std::ostream& out) {
     write_list(out);
     return 0;
   }
+  // A path that names no file is a mistake in the command, not a module that fails its checks.
+  require_module_file(options.positional[0]);
   const CheckReport report =
       validate(platform, options.positional[0], behaviour(options, platform));
   if (options.json) {

@@ -6,6 +6,7 @@
 #include "host/check/check_parts.h"
 #include "host/cli/commands.h"
 #include "host/core/scenario.h"
+#include "project_version.h"
 
 namespace host::cli {
 namespace {
@@ -170,7 +171,8 @@ void overview(std::ostream& out) {
     if (!c.hidden) out << "  " << c.name << "\t" << c.summary << "\n";
   }
   out << "info reads a module from its file and runs none of its code; render, run, panel and\n"
-         "check load it, so its start-up code and its callbacks run in this process.\n";
+         "check load it, so its start-up code and its callbacks run in this process.\n"
+         "panel_host --version prints the version.\n";
 }
 
 }  // namespace
@@ -184,6 +186,10 @@ int run(const std::vector<std::string>& args, const Platform& platform, std::ost
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     overview(out);
+    return 0;
+  }
+  if (args[0] == "--version") {
+    out << "panel_host " << PROJECT_VERSION << "\n";
     return 0;
   }
   const Command* command = nullptr;

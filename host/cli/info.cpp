@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "host/cli/commands.h"
+#include "host/core/module_call.h"
 #include "host/core/numbers.h"
 #include "host/core/records.h"
 
@@ -92,13 +93,40 @@ void bitmaps(const LoadedGauge& g, std::ostream& out) {
   }
 }
 
+// The module read from its file, not loaded: loading would run its start-up code. A pointer in
+// its records that leads outside the copy faults in the host's own reading, under the shield;
+// nothing of the module ran, so nothing of it crashed. No exception may cross the shield's frame:
+// one is carried over and thrown after it.
+LoadedGauge read_gauge(const Platform& platform, const std::string& path) {
+  struct Reading {
+    ModuleFile file;
+    const std::string& path;
+    RecordsRead records;
+    std::exception_ptr error;
+  } reading{platform.read ? platform.read(path) : platform.open(path), path, {}, nullptr};
+  auto read = [](void* arg) {
+    auto* r = static_cast<Reading*>(arg);
+    try {
+      r->records = read_records(std::move(r->file), r->path);
+    } catch (...) {
+      r->error = std::current_exception();
+    }
+  };
+  std::string fault;
+  if (!platform.shield.run(read, &reading, &fault)) {
+    throw HostError(path + ": its records point outside the module (reading them: " + fault +
+                    "); none of its code ran");
+  }
+  if (reading.error) std::rethrow_exception(reading.error);
+  if (!reading.records.problems.empty())
+    throw HostError(path + ": " + reading.records.problems.front());
+  return std::move(reading.records.gauge);
+}
+
 }  // namespace
 
 int info(const Options& options, const Platform& platform, std::ostream& out) {
-  // Read from the file, not loaded: loading would run the module's start-up code.
-  Platform reading = platform;
-  if (platform.read) reading.open = platform.read;
-  const LoadedGauge g = open_gauge(reading, options.positional[0]);
+  const LoadedGauge g = read_gauge(platform, options.positional[0]);
   const GAUGESLINKAGE& l = *g.file.linkage;
   const GAUGEHDR& h = *g.header;
   out << "module " << g.path << "\n";

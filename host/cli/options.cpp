@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/check/behaviour_checks.h"
+#include "host/core/files.h"
 #include "host/core/text.h"
 
 namespace host::cli {
@@ -15,6 +16,11 @@ int count(const std::string& command, const std::string& option, const std::stri
                      std::to_string(hi));
   }
   return static_cast<int>(*v);
+}
+
+// "x.png" or "X.PNG"; a device (/dev/stdout, NUL) takes the PNG's bytes whatever its name.
+bool names_png(const std::string& path) {
+  return lower(path).ends_with(".png") || names_device(path);
 }
 
 PanelPoint point(const std::string& command, const std::string& text) {
@@ -70,6 +76,10 @@ Options parse_options(const std::string& command, const std::vector<std::string>
       if (!o.output.empty()) {
         throw UsageError(command + ": -o given twice ('" + o.output + "' and '" + v +
                          "'); name one picture");
+      }
+      if (!names_png(v)) {
+        throw UsageError(command + ": -o '" + v +
+                         "' does not end in .png; panel_host writes PNG pictures only");
       }
       o.output = v;
     } else if (a == "--zoom") {

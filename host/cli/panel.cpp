@@ -23,6 +23,9 @@ int panel(const Options& options, const Platform& platform, std::ostream& out) {
     throw UsageError("panel: --every-window draws every window; leave out --window");
   }
   const std::string& path = options.positional[0];
+  for (const std::string& folder : options.gauge_folders) {
+    require_folder(folder, "a folder of modules after --gauges");
+  }
   const PanelFile file = read_panel_file(read_text_file(path, "a panel file"), path);
   std::vector<const PanelWindow*> windows;
   if (options.every_window) {

@@ -18,6 +18,9 @@ int run_scenario(const Options& options, const Platform& platform, std::ostream&
       scenario::run(lines, script, under_test.placement, under_test.session);
   under_test.unload();
   for (const std::string& failure : outcome.failures) out << failure << "\n";
+  for (const scenario::SavedPicture& p : outcome.saved) {
+    out << "wrote " << p.path << " (" << p.width << " x " << p.height << ")\n";
+  }
   out << script << ": " << outcome.expectations - static_cast<int>(outcome.failures.size())
       << " of " << outcome.expectations << " expectations held\n";
   return outcome.failures.empty() ? 0 : 1;

@@ -146,6 +146,17 @@ const WriteSteps& system_write_steps() {
   return steps;
 }
 
+bool names_device(const std::string& path) {
+  return is_device(utf8_path(path));
+}
+
+void require_folder(const std::string& path, const std::string& what) {
+  std::error_code error;
+  const fs::file_status status = fs::status(utf8_path(path), error);
+  if (!fs::exists(status)) throw HostError(path + ": no such folder; name " + what);
+  if (!fs::is_directory(status)) throw HostError(path + ": is a file, not a folder; name " + what);
+}
+
 void write_file(const std::string& path, std::span<const std::uint8_t> bytes,
                 const std::string& what, const WriteSteps& steps) {
   const std::string failed = path + ": cannot write " + what + ": ";

@@ -29,6 +29,13 @@ std::string read_text_file(const std::string& path, const std::string& what);
 // That refusal: "PATH: holds more than N MiB, more than WHAT may".
 std::string too_long(const std::string& path, std::uint64_t most_bytes, const std::string& what);
 
+// Whether the path names an existing device or pipe, which write_file writes in place.
+bool names_device(const std::string& path);
+
+// Throws HostError "PATH: no such folder; ..." or "PATH: is a file, not a folder; ..." unless the
+// path names a folder; `what` says what the folder is for, as in "a folder of modules".
+void require_folder(const std::string& path, const std::string& what);
+
 // The folder part of a path ("" for a bare name) and a path relative to a folder.
 std::string folder_of(const std::string& path);
 std::string relative_to(const std::string& folder, const std::string& path);

@@ -46,6 +46,8 @@ struct ChildRun {
   bool ran = false;
   std::string error;  // why it could not run, when it did not
   int exit_code = 0;
+  // How it ended when no exit code tells it, as "killed by signal 11, a segmentation fault".
+  std::string ended_by;
   bool timed_out = false;       // ended after wait_seconds
   bool load_timed_out = false;  // ended after load_seconds in one loading
   std::string output;           // what it wrote to its answers file

@@ -135,6 +135,7 @@ struct Runner {
     } catch (const HostError& e) {
       stop(e.what());
     }
+    outcome.saved.push_back({c.path, picture.width * c.zoom, picture.height * c.zoom});
   }
 };
 

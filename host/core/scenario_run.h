@@ -10,9 +10,16 @@
 
 namespace host::scenario {
 
+struct SavedPicture {
+  std::string path;  // as the scenario names it
+  int width = 0;
+  int height = 0;
+};
+
 struct Outcome {
   int expectations = 0;               // how many were checked
   std::vector<std::string> failures;  // "NAME:LINE: expect ...: found ..." per failed one
+  std::vector<SavedPicture> saved;    // every `save`, in order
 };
 
 // Begins the placement's life, carries out every line, ends its life. A failed expectation is

@@ -36,6 +36,26 @@ std::string errno_text(const std::string& what) {
 
 constexpr const char* SCRATCH_PREFIX = "panel_host_check_";
 
+// What the signals that end a process usually mean, in words.
+struct SignalMeaning {
+  int signal;
+  const char* words;
+};
+constexpr SignalMeaning SIGNAL_MEANINGS[] = {
+    {SIGSEGV, "a segmentation fault"}, {SIGBUS, "a bus error"}, {SIGILL, "an illegal instruction"},
+    {SIGFPE, "an arithmetic fault"},   {SIGABRT, "an abort"},   {SIGKILL, "an outright kill"},
+    {SIGTERM, "a request to end"},
+};
+
+// "killed by signal 11, a segmentation fault".
+std::string killed_by(int signal) {
+  std::string text = "killed by signal " + std::to_string(signal);
+  for (const SignalMeaning& m : SIGNAL_MEANINGS) {
+    if (m.signal == signal) text.append(", ").append(m.words);
+  }
+  return text;
+}
+
 std::string temporary_folder() {
   const char* temp = std::getenv("TMPDIR");
   return temp != nullptr && *temp != 0 ? temp : "/tmp";
@@ -356,6 +376,7 @@ ChildRun run_child(const ChildRequest& request) {
   kill(-child, SIGKILL);
   run.ran = true;
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (WIFSIGNALED(status)) run.ended_by = killed_by(WTERMSIG(status));
   run.output = read_answers(scratch.answers());
   return run;
 }

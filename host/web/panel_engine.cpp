@@ -27,6 +27,7 @@
 #include "host/web/linked_modules.h"
 #include "host/web/next_click.h"
 #include "host/web/simulator_side.h"
+#include "project_version.h"
 #include "sample_panel.inc"
 
 namespace host::web {
@@ -325,6 +326,11 @@ using namespace host;
 using namespace host::web;
 
 extern "C" {
+
+// The gauges' version, as the release and panel_host name it.
+EMSCRIPTEN_KEEPALIVE const char* panel_version() {
+  return PROJECT_VERSION;
+}
 
 // The most a panel file may hold: the script reads no larger file.
 EMSCRIPTEN_KEEPALIVE double panel_most_bytes() {

@@ -31,6 +31,7 @@
       offerSample: wrap('panel_offer_sample_files', null, []),
       running: wrap('panel_running', 'number', []),
       mostBytes: wrap('panel_most_bytes', 'number', []),
+      version: wrap('panel_version', 'string', []),
       width: wrap('panel_width', 'number', []),
       height: wrap('panel_height', 'number', []),
       setZoom: wrap('panel_set_zoom', null, ['number']),
@@ -890,6 +891,7 @@
   let readmeState = { values: [], clicks: [] };  // from the gauges' facts
   newEngine().then(() => {
     mostBytes = engine.mostBytes();
+    $('version').textContent = engine.version();
     readmeState = JSON.parse(engine.readmeState());
     buildControls();
     const view = addressView();

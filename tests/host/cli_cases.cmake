@@ -5,7 +5,7 @@
 # add_cli_cases(ON ${error_cases}), then add_designer_folder().
 # Each case: name, expected exit (0, 1, 2 or failure), a regular expression the output must
 # match, then panel_host's arguments. Errors must be a single line on stderr.
-file(MAKE_DIRECTORY ${out})
+file(MAKE_DIRECTORY ${out} ${out}/no_modules_here)
 file(WRITE ${out}/old.png "an old picture, replaced by render")
 # Panels away from the modules: one that finds them through --gauges, and some that reach out.
 set(panel_head "[Window00]\nsize_mm=48,32\n")
@@ -37,14 +37,15 @@ file(MAKE_DIRECTORY ${designer})
 set(designer_flags "--every-window|--gauges|${shipped}")
 set(cases
   "help|0|info.*render.*run.*panel.*check|--help"
+  "version|0|^panel_host ${PROJECT_VERSION}[^0-9a-z]*$|--version"
   "run_help|0|expect pixel X Y RRGGBB|run|--help"
   "info|0|linkage  module id 0x13, link version 0x800.*gauge \"host_fixture\".*size 48 x 32.*1  static image +resource 100  at \\(0, 0\\).*2  icon +resource 200  at \\(-1, 2\\)  flags 0x4083  token 11  frames 3.*3  slider.*x token 13 scale 0.25  y token 12 scale -0.01312255859375.*4  icon +resource 400.*token none.*2  child  box \\(2, 20\\) 10 x 8  cursor hand  flags 0x20000000.*3  child.*cursor uparrow  flags 0x20200000 \\(repeats while held\\).*5  end of list.*100  found  48 x 32, 24 bpp.*200  found  8 x 8, 8 bpp.*202  missing  not in the module's resources. draws nothing|info|${m}/host_fixture.gau"
   "render|0|wrote .*render.png \\(48 x 32\\)|render|${m}/host_fixture.gau|--set|11=1|--set|12=1000|-o|${out}/render.png"
   "render_over_old|0|wrote .*old.png \\(48 x 32\\)|render|${m}/host_fixture.gau|-o|${out}/old.png"
   "render_zoomed|0|\\(192 x 128\\)|render|${m}/host_fixture.gau|--zoom|4|-o|${out}/zoomed.png"
-  "run_drawing|0|drawing.txt: 23 of 23 expectations held|run|${m}/host_fixture.gau|${scenarios}/drawing.txt"
+  "run_drawing|0|wrote drawing.png \\(192 x 128\\).*drawing.txt: 23 of 23 expectations held|run|${m}/host_fixture.gau|${scenarios}/drawing.txt"
   "run_clicks|0|clicks.txt: 20 of 20 expectations held|run|${m}/host_fixture.gau|${scenarios}/clicks.txt"
-  "run_render_match|0|0 of 0 expectations held|run|${m}/host_fixture.gau|${scenarios}/render_match.txt"
+  "run_render_match|0|wrote run.png \\(48 x 32\\).*0 of 0 expectations held|run|${m}/host_fixture.gau|${scenarios}/render_match.txt"
   "run_failing|1|failing.txt:3: expect pixel 5 10 ff0000: found 808080.*failing.txt:4: expect events 70001=1: found no events.*1 of 3 expectations held|run|${m}/host_fixture.gau|${scenarios}/failing.txt"
   "panel_one|0|1 gauge on \\[Window00\\], 48 x 32|panel|${m}/one_fixture.cfg|--set|11=1|--set|12=1000|-o|${out}/panel_one.png"
   "panel_gauges_folder|0|1 gauge on \\[Window00\\], 48 x 32|panel|${out}/elsewhere/one.cfg|--gauges|${out}/no_modules_here|--gauges|${m}|-o|${out}/elsewhere.png"
@@ -72,7 +73,7 @@ set(cases
   "wide_panel|0|1 gauge on \\[Window00\\], 48 x 32|panel|${m}/ā/one_fixture.cfg|-o|${out}/ā/panel.png"
   "wide_check|0|checking .*/日本/host_fixture.gau.*summary  39 checks: pass 36, info 3, warn 0, fail 0|check|${m}/日本/host_fixture.gau|--rounds|5"
   "check|0|checking .*host_fixture.gau \\(seed 42. replay with --seed 42\\).*pass  structure.exports.*pass  header.name.*info  bitmaps.icon-frames.*icon, resource 200\\) frame 2 \\(bitmap 202\\).*pass  values.no-fault.*pass  values.repeatable.*judged: .*pass  clicks.no-fault.*2 of 2 areas called.*pass  clicks.return-zero.*pass  lifecycle.rounds.*40 rounds.*info  lifecycle.sound-library.*never loaded.*pass  lifecycle.handles.*pass  lifecycle.memory.*pass  loading.current-directory.*info  loading.application-directory.*not applicable.*summary  39 checks: pass 36, info 3, warn 0, fail 0, skip 0|check|${m}/host_fixture.gau|--seed|42|--rounds|40"
-  "check_json|0|\"module\": \".*host_fixture.gau\", \"seed\": 5,.*\"name\": \"values.no-fault\", \"verdict\": \"pass\".*\"figures\": {.*\"lifecycle.rounds\": 20.*\"summary\": {\"checks\": 39, \"pass\": 36, \"info\": 3, \"warn\": 0, \"fail\": 0, \"skip\": 0, \"failed\": false}}|check|${m}/host_fixture.gau|--json|--seed|5|--rounds|20"
+  "check_json|0|\"module\": \".*host_fixture.gau\", \"seed\": 5, \"panel_host\": \"${PROJECT_VERSION}\",.*\"name\": \"values.no-fault\", \"verdict\": \"pass\".*\"figures\": {.*\"lifecycle.rounds\": 20.*\"summary\": {\"checks\": 39, \"pass\": 36, \"info\": 3, \"warn\": 0, \"fail\": 0, \"skip\": 0, \"failed\": false}}|check|${m}/host_fixture.gau|--json|--seed|5|--rounds|20"
   "check_truncated|1|fail  structure.file +the file is a 32-bit PE image: section .data.s data lies outside the file.*skip  load.module.*not given to the loader: section .data.s data lies outside the file. the module is not loaded.*skip  values.*summary  13 checks|check|${m}/truncated.gau"
   "check_not_pe|1|fail  structure.file +the file is a 32-bit PE image: no MZ header.*skip  load.module.*skip  lifecycle.*the module did not load|check|${m}/not_a_module.gau"
   "check_no_exports|1|fail  structure.exports.*ImportTable @1. export Linkage @1 DATA.*fail  structure.version.*no version resource.*fail  load.module.*exports no Linkage record|check|${m}/no_linkage.gau"
@@ -109,6 +110,7 @@ set(cases
   "check_value_returns_two|1|fail  convention.x87-stack .*value callback of element 2 \\(icon, resource 200\\) left 2 values on the x87 stack where its type returns one|check|${m}/value_returns_two/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_faults_at_detach|1|fail  lifecycle.rounds .*round 1: .*crashed in DllMain at detach \\(access violation writing 0x00000000|check|${m}/faults_at_detach/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_exits|1|fail  values.no-fault .*the run ended before this check.*pass  clicks.no-fault.*pass  lifecycle.rounds|check|${m}/exits/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_killed_by_signal|1|fail  values.no-fault .*the run ended before this check \\(exit code [0-9]+\\).*pass  clicks.no-fault|check|${m}/killed_by_signal/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_exits_group|1|fail  values.no-fault .*the run ended before this check.*pass  clicks.no-fault.*pass  lifecycle.rounds|check|${m}/exits_group/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_value_deep_stack|1|fail  values.no-fault .*broke the calling convention \\(used more than 32 KiB of stack.*fail  convention.stack-depth .*the values part: value callback of element 2 \\(icon, resource 200\\) used more than 32 KiB of stack, the most a call may use|check|${m}/value_deep_stack/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_click_calls_with_df|1|fail  convention.direction-flag .*the clicks part: click function of mouse rectangle 2 called trigger_key_event with the direction flag set|check|${m}/click_calls_with_df/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
@@ -118,6 +120,9 @@ set(cases
 set(error_cases
   "no_such_file|1|panel_host: .*nowhere.gau: no such file. check the path|info|${m}/nowhere.gau"
   "folder|1|: is a folder. name the module's .gau file|info|${m}"
+  "check_no_such_file|1|panel_host: .*nowhere.gau: no such file. check the path|check|${m}/nowhere.gau"
+  "check_folder|1|panel_host: .*modules: is a folder. name the module's .gau file|check|${m}"
+  "info_wild_pointer|1|panel_host: .*wild_header.gau: its records point outside the module \\(reading them: access violation reading 0x00000014 at 0x[0-9a-f]+\\). none of its code ran|info|${m}/wild_header.gau"
   "not_pe|1|not_a_module.gau: is not a 32-bit x86 Windows module \\(no MZ header|render|${m}/not_a_module.gau|-o|${out}/x.png"
   "no_linkage|1|no_linkage.gau: exports no Linkage record. it is a DLL but not a gauge module|info|${m}/no_linkage.gau"
   "wrong_module_id|1|wrong_module_id.gau: Linkage names module id 0x12, not 0x13|render|${m}/wrong_module_id.gau|-o|${out}/x.png"
@@ -140,6 +145,8 @@ set(error_cases
   "level_unknown|2|check: --level 'thorough' is none of quick, standard, deep|check|${m}/host_fixture.gau|--level|thorough"
   "unknown_command|2|unknown command 'draw'|draw|${m}/host_fixture.gau"
   "no_output|2|render: name the picture with -o FILE.png|render|${m}/host_fixture.gau"
+  "output_not_png|2|panel_host render: -o '.*x.bmp' does not end in .png. panel_host writes PNG pictures only|render|${m}/host_fixture.gau|-o|${out}/x.bmp"
+  "panel_output_not_png|2|panel: -o 'panel' does not end in .png|panel|${m}/one_fixture.cfg|-o|panel"
   "unwritable_output|1|x.png: cannot write the PNG: the folder does not exist|render|${m}/host_fixture.gau|-o|${out}/no/such/folder/x.png"
   "disk_full|1|Z:.dev.full: cannot write the PNG: the disk is full|render|${m}/host_fixture.gau|-o|Z:\\dev\\full"
   "panel_too_large|1|a picture of 16000 x 16000 pixels is too large|panel|${m}/huge.cfg|-o|${out}/x.png"
@@ -147,6 +154,8 @@ set(error_cases
   "divide_crash|1|crashed in value callback of element 2 \\(icon, resource 200\\) \\(integer division by zero|run|${m}/crashing_gauge.gau|${scenarios}/divide_crash.txt"
   "click_crash|1|crashing_gauge.gau: crashed in click function of mouse rectangle 2 \\(access violation writing 0x00000000|run|${m}/crashing_gauge.gau|${scenarios}/click_crash.txt"
   "render_crash|1|crashed in value callback|render|${m}/crashing_gauge.gau|--set|11=1|-o|${out}/x.png"
+  "panel_gauges_nowhere|1|panel_host: .*nowhere: no such folder. name a folder of modules after --gauges|panel|${out}/elsewhere/one.cfg|--gauges|${out}/nowhere|-o|${out}/x.png"
+  "panel_gauges_a_file|1|host_fixture.gau: is a file, not a folder. name a folder of modules after --gauges|panel|${out}/elsewhere/one.cfg|--gauges|${m}/host_fixture.gau|-o|${out}/x.png"
   "panel_designer_strict|1|panel.cfg:11: \\[Window00\\]: keys this host does not draw, read past: position \\(line 11\\).* \\(--strict takes every note as an error. 6 notes\\)|panel|${designer}/panel.cfg|--strict|--gauges|${shipped}|-o|${out}/x.png"
   "panel_designer_strict_every_window|1|panel.cfg:11: .*--strict takes every note as an error|panel|${designer}/panel.cfg|--strict|${designer_flags}|-o|${out}/x.png"
   "panel_no_such_window|1|panel.cfg: no \\[Window05\\] section. it has \\[Window00\\], \\[Window01\\]|panel|${designer}/panel.cfg|--window|Window05|-o|${out}/x.png"

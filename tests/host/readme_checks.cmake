@@ -1,6 +1,6 @@
-# host/README.md's tables of checks and of levels must say what `check --list` prints: every check
+# host/GUIDE.md's tables of checks and of levels must say what `check --list` prints: every check
 # by name and part, in the report's order, and each level's counts and time.
-#   cmake -DHOST=emulator|panel_host -DREADME=host/README.md -P readme_checks.cmake
+#   cmake -DHOST=emulator|panel_host -DREADME=host/GUIDE.md -P readme_checks.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../release/readme_rows.cmake)
 string(REPLACE "|" ";" host "${HOST}")

@@ -141,10 +141,10 @@ TEST(Scenario, NamesTheLineAndTheProblemOfWhatDoesNotParse) {
   }
 }
 
-// host/README.md's table of the language names the commands the parser takes, and no others.
+// host/GUIDE.md's table of the language names the commands the parser takes, and no others.
 TEST(Scenario, TheReadmeTableNamesEveryCommand) {
-  std::ifstream in(HOST_README);
-  ASSERT_TRUE(in) << HOST_README;
+  std::ifstream in(HOST_GUIDE);
+  ASSERT_TRUE(in) << HOST_GUIDE;
   std::stringstream text;
   text << in.rdbuf();
   const std::string readme = text.str();

@@ -13,6 +13,7 @@
 #include "host/core/load_gate.h"
 #include "host/core/pe_image.h"
 #include "host/core/start_up_rule.h"
+#include "project_version.h"
 
 namespace {
 
@@ -89,8 +90,9 @@ bool check_module(const std::filesystem::path& path) {
       const std::string product_v =
           version_text(info->product_version_ms, info->product_version_ls);
       const std::string product = info->value_of("ProductName").value_or("(none)");
-      version_ok = version->language == LANGUAGE_EN_US && file_v == "1.0.0.0" &&
-                   product_v == "1.0.0.0" && product == "Flightsimulator gauge";
+      const std::string project_v = std::string(PROJECT_VERSION) + ".0";
+      version_ok = version->language == LANGUAGE_EN_US && file_v == project_v &&
+                   product_v == project_v && product == "Flightsimulator gauge";
       version_detail = "language " + std::to_string(version->language) + ", file " + file_v +
                        ", product " + product_v + ", product name \"" + product + "\"";
     }

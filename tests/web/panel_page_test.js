@@ -117,6 +117,7 @@ test('opens from file:// and runs, with no console error and no network request'
     await page.waitForFunction(() => Number(document.getElementById('frame').value) > 10);
     const text = await page.$eval('header p', (p) => p.textContent);
     assert.match(text, /gauges' own code compiled for the browser.*simulator takes the \.gau files/);
+    assert.ok(text.endsWith(`Version ${process.env.PROJECT_VERSION}.`), text);
     assert.equal(await page.$eval('#error', (e) => e.textContent), '');
     assert.deepEqual(opened.consoleErrors, []);
     assert.deepEqual(opened.networkRequests, []);
