@@ -89,7 +89,8 @@ inline constexpr Check ALL[] = {
     {"convention.registers", Part::calls, "every call keeps ebx, esi, edi and ebp"},
     {"convention.x87-stack", Part::calls,
      "a value callback returns one value on the x87 stack; every other call leaves it empty"},
-    {"convention.direction-flag", Part::calls, "every call returns with the direction flag clear"},
+    {"convention.direction-flag", Part::calls,
+     "every call returns with the direction flag clear, and calls the host with it clear"},
     {"convention.stack-depth", Part::calls,
      "no call uses more than 32 KiB of stack, the services it calls included"},
 };

@@ -1,6 +1,7 @@
 #include "host/core/host_session.h"
 
 #include "host/core/error.h"
+#include "host/core/module_thunk.h"
 
 namespace host {
 namespace {
@@ -43,12 +44,12 @@ void GAUGE_CALL lookup_var(MODULE_VAR* var) noexcept {
   var->value = active->variables.read(var->id);
 }
 
-PANELS host_panels_record = {trigger_key_event, lookup_var};
-
 }  // namespace
 
 PANELS* host_panels() {
-  return &host_panels_record;
+  static PANELS record = {guarded(&trigger_key_event, 2, "trigger_key_event"),
+                          guarded(&lookup_var, 1, "lookup_var")};
+  return &record;
 }
 
 ActiveSession::ActiveSession(HostSession& session) {

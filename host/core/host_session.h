@@ -38,9 +38,9 @@ struct HostSession {
   FlatIndex<MODULE_VAR*> looked_up;    // every variable record lookup_var has written into
 };
 
-// The services table written into every module's ImportTable. Its functions act on the active
-// session; with none active, lookup_var reads 0 and trigger_key_event takes the event and
-// records nothing.
+// The services table written into every module's ImportTable, each behind its guard
+// (module_thunk.h). Its functions act on the active session; with none active, lookup_var reads 0
+// and trigger_key_event takes the event and records nothing.
 PANELS* host_panels();
 
 // Makes `session` the active one for its lifetime. Throws HostError if another is active.

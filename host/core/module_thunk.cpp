@@ -73,12 +73,23 @@ struct ThunkCall {
   std::uint32_t fpu[7];  // the x87 environment as the module left it (FNSTENV)
   std::uint32_t st0_taken;
   std::uint32_t st0[2];  // the value on top of the x87 stack, when there was one
+  // Written by the guard of a host function: 1 + the slot of the first one the module called
+  // with the direction flag set.
+  std::uint32_t called_with_df;
 };
 static_assert(offsetof(ThunkCall, measure) == 20 && offsetof(ThunkCall, eax) == 24 &&
               offsetof(ThunkCall, used) == 52 && offsetof(ThunkCall, host_esp) == 56 &&
               offsetof(ThunkCall, host_fcw) == 80 && offsetof(ThunkCall, outer) == 84 &&
               offsetof(ThunkCall, fpu) == 88 && offsetof(ThunkCall, st0_taken) == 116 &&
-              offsetof(ThunkCall, st0) == 120);
+              offsetof(ThunkCall, st0) == 120 && offsetof(ThunkCall, called_with_df) == 128);
+
+// A host function as its guard calls it.
+struct GuardSlot {
+  const void* function;
+  std::uint32_t argument_count;
+};
+static_assert(sizeof(GuardSlot) == 8);
+constexpr int GUARD_SLOTS = 8;
 
 }  // namespace
 }  // namespace host
@@ -86,6 +97,9 @@ static_assert(offsetof(ThunkCall, measure) == 20 && offsetof(ThunkCall, eax) == 
 extern "C" {
 host::ThunkCall* panel_host_thunk_current asm("panel_host_thunk_current") = nullptr;
 void panel_host_module_thunk(host::ThunkCall* call) asm("panel_host_module_thunk");
+host::GuardSlot panel_host_guard_slots[host::GUARD_SLOTS] asm("panel_host_guard_slots") = {};
+// The guards, one per slot, 8 bytes apart.
+void panel_host_guards() asm("panel_host_guards");
 }
 
 // The record's address is kept in panel_host_thunk_current, not on the stack, because after the
@@ -194,10 +208,86 @@ panel_host_module_thunk:
   ret
 )");
 
+// A guard: the module's flags, x87 unit and MXCSR kept, the direction flag cleared, the x87 unit
+// emptied with the control word and MXCSR of the host's call in progress in place (the caller's
+// own control word when there is none, the host calling itself), the arguments copied onto a stack
+// aligned to 16 bytes as the host's code expects, the function called, and then all of the
+// module's put back. The slot's function pops its arguments or not: the guard pops them as
+// __stdcall does.
+static_assert(host::GUARD_SLOTS == 8, "the assembly's");
+asm(R"(
+  .text
+  .balign 8
+  .globl panel_host_guards
+panel_host_guards:
+  .irp slot,0,1,2,3,4,5,6,7
+  .balign 8
+  pushl $\slot
+  jmp panel_host_guard
+  .endr
+panel_host_guard:
+  pushfl
+  cld
+  pushl %ebp
+  movl %esp, %ebp
+  pushl %ebx
+  pushl %esi
+  pushl %edi
+  movl 8(%ebp), %esi
+  leal panel_host_guard_slots(,%esi,8), %esi
+  subl $112, %esp
+  andl $-16, %esp
+  movl %esp, %ebx
+  fnsave (%ebx)
+  stmxcsr 108(%ebx)
+  movl panel_host_thunk_current, %ecx
+  testl %ecx, %ecx
+  jnz 1f
+  fldcw (%ebx)
+  jmp 2f
+1:
+  fldcw 80(%ecx)
+  ldmxcsr 76(%ecx)
+  testl $0x400, 4(%ebp)
+  jz 2f
+  cmpl $0, 128(%ecx)
+  jne 2f
+  movl 8(%ebp), %eax
+  incl %eax
+  movl %eax, 128(%ecx)
+2:
+  movl 4(%esi), %ecx
+  leal 0(,%ecx,4), %edx
+  subl %edx, %esp
+  andl $-16, %esp
+  jecxz 4f
+3:
+  movl 12(%ebp,%ecx,4), %eax
+  movl %eax, -4(%esp,%ecx,4)
+  loop 3b
+4:
+  call *(%esi)
+  ldmxcsr 108(%ebx)
+  frstor (%ebx)
+  movl 4(%esi), %edx
+  leal -12(%ebp), %esp
+  popl %edi
+  popl %esi
+  popl %ebx
+  popl %ebp
+  popfl
+  popl %ecx
+  popl %ecx
+  leal (%esp,%edx,4), %esp
+  jmp *%ecx
+)");
+
 namespace host {
 namespace {
 
 constexpr std::uint32_t DIRECTION_FLAG = 0x400;
+
+const char* guard_names[GUARD_SLOTS] = {};
 constexpr std::uint32_t X87_EMPTY = 3;  // a register's tag
 
 unsigned bit(Convention rule) {
@@ -250,6 +340,11 @@ void judge(const ThunkCall& call, bool returns_value) {
                                         hex_text(r.before, 8) + " became " + hex_text(r.after, 8) +
                                         ")");
     }
+  }
+  if (call.called_with_df != 0) {
+    breach(Convention::direction_flag, std::string("called ") +
+                                           guard_names[call.called_with_df - 1] +
+                                           " with the direction flag set");
   }
   if ((call.eflags & DIRECTION_FLAG) != 0) {
     breach(Convention::direction_flag, "returned with the direction flag set");
@@ -306,6 +401,20 @@ void thunk_restore(void* mark) {
   panel_host_thunk_current = static_cast<ThunkCall*>(mark);
 }
 
+const void* guard_of(const void* function, std::uint32_t argument_count, const char* name) {
+  for (int slot = 0; slot < GUARD_SLOTS; ++slot) {
+    GuardSlot& s = panel_host_guard_slots[slot];
+    if (s.function == nullptr) {
+      s = {function, argument_count};
+      guard_names[slot] = name;
+    }
+    if (s.function == function) {
+      return reinterpret_cast<const char*>(&panel_host_guards) + 8 * slot;
+    }
+  }
+  throw std::logic_error("internal: more host functions guarded than the guards' slots");
+}
+
 double call_value(PELEMENT_VALUE_CALLBACK function, ELEMENT_HEADER* element) {
   ThunkCall call = make(reinterpret_cast<const void*>(function), 1, word(element));
   panel_host_module_thunk(&call);
@@ -349,6 +458,10 @@ std::int32_t call_entry_point(const void* entry, void* instance, std::uint32_t r
 namespace host {
 
 // Called directly: a linked gauge is the host's own code, compiled for the host's convention.
+const void* guard_of(const void* function, std::uint32_t, const char*) {
+  return function;
+}
+
 void* thunk_mark() {
   return nullptr;
 }

@@ -60,6 +60,19 @@ std::optional<std::string> take_deferred_breach();
 void* thunk_mark();
 void thunk_restore(void* mark);
 
+// A host function a module may call (a PANELS service; our KERNEL32 on Linux), __stdcall with
+// `argument_count` words, as the module is to be given it. On x86 that is a guard: it clears the
+// direction flag and empties the x87 unit, with the host's control word and MXCSR in place, before
+// the function runs, and puts the module's back on return. Called with the direction flag set, it
+// makes the module's call in progress a breach, "called NAME with the direction flag set".
+// Elsewhere: the function itself.
+const void* guard_of(const void* function, std::uint32_t argument_count, const char* name);
+template <class F>
+F guarded(F function, std::uint32_t argument_count, const char* name) {
+  return reinterpret_cast<F>(
+      const_cast<void*>(guard_of(reinterpret_cast<const void*>(function), argument_count, name)));
+}
+
 // The calls, each of its record's type (__stdcall on x86). Throw ConventionBreach.
 double call_value(PELEMENT_VALUE_CALLBACK function, ELEMENT_HEADER* element);
 std::int32_t call_click(PMOUSE_FUNCTION function, PIXPOINT* point, std::uint32_t flags);

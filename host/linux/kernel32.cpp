@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/core/files.h"
+#include "host/core/module_thunk.h"
 #include "host/linux/pe_loader.h"
 
 namespace host::linux_x86 {
@@ -265,21 +266,24 @@ std::uint32_t KERNEL32_API get_system_directory_w(char16_t* buffer, std::uint32_
 
 struct Function {
   const char* name;
-  void* address;
+  const void* address;
+  std::uint32_t argument_count;
 };
 const Function FUNCTIONS[] = {
-    {"LoadLibraryExW", reinterpret_cast<void*>(load_library_ex_w)},
-    {"FreeLibrary", reinterpret_cast<void*>(free_library)},
-    {"GetLastError", reinterpret_cast<void*>(get_last_error)},
-    {"GetModuleFileNameW", reinterpret_cast<void*>(get_module_file_name_w)},
-    {"GetSystemDirectoryW", reinterpret_cast<void*>(get_system_directory_w)},
+    {"LoadLibraryExW", reinterpret_cast<const void*>(load_library_ex_w), 3},
+    {"FreeLibrary", reinterpret_cast<const void*>(free_library), 1},
+    {"GetLastError", reinterpret_cast<const void*>(get_last_error), 0},
+    {"GetModuleFileNameW", reinterpret_cast<const void*>(get_module_file_name_w), 3},
+    {"GetSystemDirectoryW", reinterpret_cast<const void*>(get_system_directory_w), 2},
 };
 
 }  // namespace
 
 void* kernel32_function(const char* name) {
   for (const Function& f : FUNCTIONS) {
-    if (std::strcmp(f.name, name) == 0) return f.address;
+    if (std::strcmp(f.name, name) == 0) {
+      return const_cast<void*>(guard_of(f.address, f.argument_count, f.name));
+    }
   }
   return nullptr;
 }

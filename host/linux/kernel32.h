@@ -29,7 +29,8 @@ namespace host::linux_x86 {
 // host's Windows side, which holds no DLL unless one is installed there.
 inline constexpr const char* SYSTEM_FOLDER = "/usr/lib/panel_host/system32";
 
-// The implementation bound to an import of this name, or null when there is none.
+// The implementation bound to an import of this name, behind its guard (module_thunk.h), or null
+// when there is none.
 void* kernel32_function(const char* name);
 // "LoadLibraryExW, FreeLibrary, ...": what a refused import is told we do provide.
 std::string kernel32_function_names();

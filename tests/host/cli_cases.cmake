@@ -113,6 +113,8 @@ set(cases
   "check_killed_by_signal|1|fail  values.no-fault .*the run ended before this check \\(exit code [0-9]+\\).*pass  clicks.no-fault|check|${m}/killed_by_signal/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_exits_group|1|fail  values.no-fault .*the run ended before this check.*pass  clicks.no-fault.*pass  lifecycle.rounds|check|${m}/exits_group/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_value_deep_stack|1|fail  values.no-fault .*broke the calling convention \\(used more than 32 KiB of stack.*fail  convention.stack-depth .*the values part: value callback of element 2 \\(icon, resource 200\\) used more than 32 KiB of stack, the most a call may use|check|${m}/value_deep_stack/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_click_calls_with_df|1|fail  convention.direction-flag .*the clicks part: click function of mouse rectangle 2 called trigger_key_event with the direction flag set|check|${m}/click_calls_with_df/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
+  "check_value_calls_with_df|1|fail  convention.direction-flag .*the values part: value callback of element 2 \\(icon, resource 200\\) called lookup_var with the direction flag set|check|${m}/value_calls_with_df/zep_k_engwarn1_center.gau|--level|quick|--rounds|5"
   "check_faults_at_attach|1|fail  load.module .*crashed in DllMain at attach \\(access violation writing 0x00000000|check|${m}/faults_at_attach/zep_k_engwarn1_center.gau"
   "check_stuck_at_attach|1|fail  load.module .*hung in DllMain at attach \\(did not return within 1 s|check|${m}/stuck_at_attach/zep_k_engwarn1_center.gau|--time-limit|1")
 set(error_cases
@@ -167,6 +169,8 @@ set(error_cases
   "render_service_clobbers_edi|1|service callback at pre-initialize \\(4\\) broke the calling convention \\(changed edi|render|${m}/service_clobbers_edi/zep_k_engwarn1_center.gau|-o|${out}/x.png"
   "render_value_returns_nothing|1|value callback of element 2 \\(icon, resource 200\\) broke the calling convention \\(returned no value on the x87 stack\\)|render|${m}/value_returns_nothing/zep_k_engwarn1_center.gau|-o|${out}/x.png"
   "render_value_returns_two|1|broke the calling convention \\(left 2 values on the x87 stack where its type returns one\\)|render|${m}/value_returns_two/zep_k_engwarn1_center.gau|-o|${out}/x.png"
+  "run_click_calls_with_df|1|click function of mouse rectangle 2 broke the calling convention \\(called trigger_key_event with the direction flag set\\). the host stopped driving it|run|${m}/click_calls_with_df/zep_k_engwarn1_center.gau|${scenarios}/click_crash.txt"
+  "render_value_calls_with_df|1|value callback of element 2 \\(icon, resource 200\\) broke the calling convention \\(called lookup_var with the direction flag set\\)|render|${m}/value_calls_with_df/zep_k_engwarn1_center.gau|-o|${out}/x.png"
   "render_faults_at_attach|1|zep_k_engwarn1_center.gau: crashed in DllMain at attach \\(access violation writing 0x00000000 at 0x[0-9a-f]+\\). the host stopped driving it|render|${m}/faults_at_attach/zep_k_engwarn1_center.gau|-o|${out}/x.png"
   "render_faults_at_detach|1|zep_k_engwarn1_center.gau: crashed in DllMain at detach \\(access violation writing 0x00000000|render|${m}/faults_at_detach/zep_k_engwarn1_center.gau|-o|${out}/x.png"
   "run_faults_at_detach|1|crashed in DllMain at detach|run|${m}/faults_at_detach/zep_k_engwarn1_center.gau|${scenarios}/click_crash.txt"
@@ -174,7 +178,8 @@ set(error_cases
   "render_hangs_in_callback|1|hung in value callback of element 2 \\(icon, resource 200\\) \\(did not return within 1 s|render|${m}/hangs_in_callback/zep_k_engwarn1_center.gau|-o|${out}/x.png|--time-limit|1"
   "run_hangs_in_callback|1|hung in value callback of element 2 \\(icon, resource 200\\) \\(did not return within 1 s|run|${m}/hangs_in_callback/zep_k_engwarn1_center.gau|${scenarios}/click_crash.txt|--time-limit|1"
   "panel_hangs_in_callback|1|zep_k_engwarn1_center.gau: hung in value callback of element 2 \\(icon, resource 200\\) \\(did not return within 1 s|panel|${out}/elsewhere/genuine.cfg|--gauges|${m}/hangs_in_callback|--time-limit|1|-o|${out}/x.png"
-  "panel_value_clobbers_ebp|1|zep_k_engwarn1_center.gau: value callback of element 2 .icon, resource 200. broke the calling convention \\(changed ebp|panel|${out}/elsewhere/genuine.cfg|--gauges|${m}/value_clobbers_ebp|-o|${out}/x.png")
+  "panel_value_clobbers_ebp|1|zep_k_engwarn1_center.gau: value callback of element 2 .icon, resource 200. broke the calling convention \\(changed ebp|panel|${out}/elsewhere/genuine.cfg|--gauges|${m}/value_clobbers_ebp|-o|${out}/x.png"
+  "panel_value_calls_with_df|1|zep_k_engwarn1_center.gau: value callback of element 2 .icon, resource 200. broke the calling convention \\(called lookup_var with the direction flag set\\)|panel|${out}/elsewhere/genuine.cfg|--gauges|${m}/value_calls_with_df|-o|${out}/x.png")
 
 # A DllMain that refuses its attach: the loader's own words, in one line (a host whose loader
 # says it otherwise sets refused_attach).
