@@ -1,7 +1,7 @@
 // `make bench`: what one whole-panel frame of the page costs at zoom 2 in headless Chromium,
 // beside one putImageData of the same canvas, with the panel standing still and with a lever
 // moving every frame; whether a held lever keeps the display's rate; and the same frames over a
-// 1920 x 1200 background at the least zoom the page offers. A figure is printed only if every
+// 1920 x 1200 background at zoom 1/2. A figure is printed only if every
 // frame it timed ran: the frame counter advanced once per frame and nothing was logged as an
 // error.
 //   node frame_cost.js panel.html
@@ -105,21 +105,19 @@ const timeFrames = (page) => page.evaluate(() => {
       `${held.ticks} display frames (${(held.ticks / held.seconds).toFixed(1)} per second)`);
     console.log(`page size: ${fs.statSync(file).size} bytes (${file})`);
 
-    // The sample's gauges over a 1920 x 1200 background, at the least zoom offered ('1/2' or 0.5).
+    // The sample's gauges over a 1920 x 1200 background, at zoom 1/2.
     const sample = fs.readFileSync(path.join(__dirname, '..', '..', 'gauges', 'sample_panel.cfg'), 'utf8');
     fs.writeFileSync(path.join(folder, 'wide.cfg'),
       sample.replace('size_mm=560,600\n', '').replace(/^file=.*$/m, 'file=wide.bmp'));
     fs.writeFileSync(path.join(folder, 'wide.bmp'), bitmap(1920, 1200, (x, y) => [x % 256, y % 256, (x + y) % 256]));
     const refused = await pick(page, '#panel-file', ['wide.cfg', 'wide.bmp'].map((n) => path.join(folder, n)));
     if (refused !== '') throw new Error(`the 1920 x 1200 panel is refused: ${refused}`);
-    const least = await page.$$eval('#zoom option', (options) => options.map((o) => o.value)
-      .filter((v) => v !== 'fit').map((v) => ({ v, z: v.includes('/') ? Number(v.split('/')[0]) / Number(v.split('/')[1]) : Number(v) }))
-      .sort((a, b) => a.z - b.z)[0].v);
+    const half = '1/2';
     await page.click('#pause');
-    await page.select('#zoom', least);
+    await page.select('#zoom', half);
     const wide = await timeFrames(page);
     if (!timedWell(wide)) return;
-    console.log(`== A 1920 x 1200 background, the sample's gauges on it, at zoom ${least} (${wide.width} x ${wide.height}), ` +
+    console.log(`== A 1920 x 1200 background, the sample's gauges on it, at zoom ${half} (${wide.width} x ${wide.height}), ` +
       'goal: within 2x ==');
     console.log(`a frame standing still ${us(wide.frame)}, in which the left lever moves ${us(wide.lever)}, ` +
       `one putImageData ${us(wide.put)}: ${(wide.frame / wide.put).toFixed(2)}x, ${(wide.lever / wide.put).toFixed(2)}x`);
