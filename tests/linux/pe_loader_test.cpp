@@ -125,13 +125,19 @@ TEST(PeLoader, EveryShippedModuleWorksAtAnotherBase) {
 }
 
 TEST(PeLoader, ProtectsEachSectionAsItsFlagsAskAndNothingWritableRuns) {
+  // Under qemu-i386-static no guest page runs on the CPU, and the maps show none executable, this
+  // test's own code included: there only the read and write columns can be compared.
+  const bool maps_show_execution =
+      protection_at(reinterpret_cast<const void*>(&protection_at)) == "r-x";
   for (const char* name : SHIPPED) {
     LoadFailure failure;
     Library* l = host::linux_x86::load_file(shipped(name), &failure);
     ASSERT_NE(l, nullptr) << name << ": " << failure.why;
     EXPECT_EQ(protection_at(l->base), "r--") << name << ": headers";
     for (const pe::Section& s : l->image.sections) {
-      const std::string expected = s.executable() ? "r-x" : s.writable() ? "rw-" : "r--";
+      const std::string expected = s.executable() ? (maps_show_execution ? "r-x" : "r--")
+                                   : s.writable() ? "rw-"
+                                                  : "r--";
       for (std::uint32_t at = 0; at < s.mapped_size(); at += 4096) {
         EXPECT_EQ(protection_at(l->base + s.virtual_address + at), expected)
             << name << " " << s.name << " +" << at;
