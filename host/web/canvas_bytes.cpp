@@ -80,6 +80,23 @@ void write_shrunk(const Image& panel, int d, const ImageRect& cells, std::uint32
       const int left = x_out * d;
       const int right = std::min(left + d, panel.width);
       std::uint32_t a = 0, r = 0, g = 0, b = 0;
+#if defined(__wasm_simd128__)
+      // The same sums, a pixel's four at once: lanes B, G, R each times alpha, and alpha.
+      const v128_t one = wasm_i32x4_splat(1);
+      v128_t sums = wasm_i32x4_splat(0);
+      for (int y = top; y < bottom; ++y) {
+        for (const Pixel* p = panel.row(y) + left; p < panel.row(y) + right; ++p) {
+          const v128_t lanes =
+              wasm_u32x4_extend_low_u16x8(wasm_u16x8_extend_low_u8x16(wasm_v128_load32_splat(p)));
+          sums = wasm_i32x4_add(sums,
+                                wasm_i32x4_mul(lanes, wasm_i32x4_shuffle(lanes, one, 3, 3, 3, 4)));
+        }
+      }
+      b = static_cast<std::uint32_t>(wasm_i32x4_extract_lane(sums, 0));
+      g = static_cast<std::uint32_t>(wasm_i32x4_extract_lane(sums, 1));
+      r = static_cast<std::uint32_t>(wasm_i32x4_extract_lane(sums, 2));
+      a = static_cast<std::uint32_t>(wasm_i32x4_extract_lane(sums, 3));
+#else
       for (int y = top; y < bottom; ++y) {
         for (const Pixel* p = panel.row(y) + left; p < panel.row(y) + right; ++p) {
           const std::uint32_t alpha = *p >> 24;
@@ -89,6 +106,7 @@ void write_shrunk(const Image& panel, int d, const ImageRect& cells, std::uint32
           b += blue(*p) * alpha;
         }
       }
+#endif
       const auto n = static_cast<std::uint32_t>((bottom - top) * (right - left));
       const auto mean = [a](std::uint32_t sum) { return a == 0 ? 0 : (sum + a / 2) / a; };
       const Pixel p = (a + n / 2) / n << 24 | (rgb(mean(r), mean(g), mean(b)) & 0xFFFFFFu);
