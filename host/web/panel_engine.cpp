@@ -64,7 +64,7 @@ struct Page {
   Zoom zoom;
   std::vector<LoggedEvent> log;
   CanvasBytes bytes;                 // what the canvas shows
-  ImageRect unput;                   // what the draws changed since the page last put the picture
+  ImageRect unshown;                 // what the draws changed since the bytes were last written
   std::string error;                 // why the panel stopped
   std::vector<std::string> windows;  // the sections of the panel file, and the one open
   std::string window;
@@ -262,18 +262,24 @@ void stop(Page& pg, const HostError& e) {
   pg.close();
 }
 
-// The panel drawn again where it changed, that change kept for the page to put.
+// The panel drawn again where it changed, that change kept for the bytes to take.
 const Image& draw(Page& pg) {
   const Image& picture = pg.run->draw();
-  pg.unput = joined(pg.unput, pg.run->changed());
+  pg.unshown = joined(pg.unshown, pg.run->changed());
   return picture;
+}
+
+// The picture drawn last as the canvas's bytes at the zoom: only what changed is written again.
+const std::uint32_t* shown(Page& pg) {
+  return pg.bytes.show(pg.run->picture(), pg.zoom, std::exchange(pg.unshown, {}));
 }
 
 // One frame of every placement, then the panel drawn into RGBA bytes at the zoom.
 const std::uint32_t* run_and_draw(Page& pg) {
   ++pg.frame;
   pg.run->frame();
-  return pg.bytes.show(draw(pg), pg.zoom);
+  draw(pg);
+  return shown(pg);
 }
 
 // A gauge the layout may add: a linked module's, at its own size.
@@ -567,14 +573,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_frame() {
 // The last frame's picture at the zoom, drawn again without a frame (a paused panel zoomed).
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_picture() {
   if (page == nullptr || !page->error.empty()) return nullptr;
-  return page->bytes.show(page->run->picture(), page->zoom);
+  return shown(*page);
 }
-// What the draws changed since the last call, in panel units: x, y, width, height (no width or
-// height: nothing), four ints at the address returned; the page puts only that part of the
-// picture.
+// The canvas pixels the bytes changed in since the last call: x, y, width, height (no width or
+// height: none), four ints at the address returned; the page puts only that part of the picture.
 EMSCRIPTEN_KEEPALIVE const int* panel_changed() {
   static int region[4];
-  const ImageRect r = page != nullptr ? std::exchange(page->unput, {}) : ImageRect{};
+  const ImageRect r = page != nullptr ? page->bytes.take_written() : ImageRect{};
   region[0] = static_cast<int>(r.x);
   region[1] = static_cast<int>(r.y);
   region[2] = static_cast<int>(r.width);

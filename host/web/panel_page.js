@@ -383,7 +383,7 @@
     return picture;
   }
 
-  // Only the part of the picture the engine drew again is put: most of a panel stands still.
+  // Only the canvas pixels the engine wrote again are put: most of a panel stands still.
   let wholePut = true;
   function putChanged(shown) {
     const at = engine.changed();
@@ -392,10 +392,7 @@
       if (wholePut) {
         context.putImageData(shown, 0, 0);
       } else if (width > 0 && height > 0) {
-        const left = Math.floor(x * zoom);
-        const top = Math.floor(y * zoom);
-        context.putImageData(shown, 0, 0, left, top, Math.ceil((x + width) * zoom) - left,
-          Math.ceil((y + height) * zoom) - top);
+        context.putImageData(shown, 0, 0, x, y, width, height);
       }
       wholePut = false;
     } catch (e) {
