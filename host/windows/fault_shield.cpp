@@ -208,7 +208,9 @@ DWORD WINAPI watch(void* started) {
       stopping = stops;
       CONTEXT context{};
       context.ContextFlags = CONTEXT_CONTROL;
-      if (GetThreadContext(shielded_thread, &context)) {
+      // A suspension is only asked for: the thread runs on, maybe out of the call, until its
+      // context can be read.
+      if (GetThreadContext(shielded_thread, &context) && current == g && calls == call) {
         g->code = CALL_TIMED_OUT;
         g->address = reinterpret_cast<void*>(context.Eip);
         context.Eip = reinterpret_cast<DWORD>(&recover);
