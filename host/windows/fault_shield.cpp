@@ -160,18 +160,26 @@ void install_handler() {
   (void)handler;
 }
 
-// When the watchdog began to stop a call (GetTickCount(), 0: it is not stopping one). Under Wine
-// a thread that the module ended by the system call itself is never suspended, and asking for its
-// context never returns: the backstop then ends the process.
-volatile DWORD stopping_since = 0;
+// The stop of a call the watchdog is making, numbered (0: none). Under Wine a thread that the
+// module ended by the system call itself is never suspended, and asking for its context never
+// returns: the backstop then ends the process. It times a stop from its own first sight of it: a
+// time the watchdog took can be ahead of the backstop's reading of the clock, and the difference,
+// wrapped, reads as a stop of 49 days.
+volatile DWORD stopping = 0;
 constexpr DWORD STOPPING_LIMIT = 2000;
 
 DWORD WINAPI backstop(void* started) {
   SetEvent(started);
+  DWORD seen = 0;
+  DWORD seen_at = 0;
   for (;;) {
     Sleep(100);
-    const DWORD since = stopping_since;
-    if (since != 0 && GetTickCount() - since > STOPPING_LIMIT) {
+    const DWORD stop = stopping;
+    const DWORD now = GetTickCount();
+    if (stop == 0 || stop != seen) {
+      seen = stop;
+      seen_at = now;
+    } else if (now - seen_at > STOPPING_LIMIT) {
       TerminateProcess(GetCurrentProcess(), STUCK_CALL_EXIT);
     }
   }
@@ -195,10 +203,14 @@ DWORD WINAPI watch(void* started) {
     if (SuspendThread(shielded_thread) == static_cast<DWORD>(-1)) continue;
     // `g` may have been read as its call ended: only the same call, still on, is stopped.
     if (current == g && calls == call) {
-      stopping_since = GetTickCount() | 1;
+      static DWORD stops = 0;
+      if (++stops == 0) stops = 1;
+      stopping = stops;
       CONTEXT context{};
       context.ContextFlags = CONTEXT_CONTROL;
-      if (GetThreadContext(shielded_thread, &context)) {
+      // A suspension is only asked for: the thread runs on, maybe out of the call, until its
+      // context can be read.
+      if (GetThreadContext(shielded_thread, &context) && current == g && calls == call) {
         g->code = CALL_TIMED_OUT;
         g->address = reinterpret_cast<void*>(context.Eip);
         context.Eip = reinterpret_cast<DWORD>(&recover);
@@ -207,7 +219,7 @@ DWORD WINAPI watch(void* started) {
       }
     }
     ResumeThread(shielded_thread);
-    stopping_since = 0;
+    stopping = 0;
     for (int wait = 0; wait < 100 && current == g && calls == call; ++wait) Sleep(20);
     if (current == g && calls == call) TerminateProcess(GetCurrentProcess(), STUCK_CALL_EXIT);
   }
