@@ -23,8 +23,9 @@ struct MappedImage {
 // `file` holds the bytes that pe::parse read as `image`.
 MappedImage map_image(const std::vector<std::uint8_t>& file, const Image& image);
 
-// Applies the base relocations the reader found so that the mapped copy works at `base`, its address as the
-// records will be read (32-bit images only). Returns what is wrong, or an empty string.
+// Applies the base relocations the reader found so that the mapped copy works at `base`, its
+// address as the records will be read (32-bit images only). Returns what is wrong, or an empty
+// string.
 std::string relocate(MappedImage& mapped, const Image& image, std::uint32_t base);
 
 }  // namespace pe
