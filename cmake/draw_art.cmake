@@ -5,7 +5,9 @@
 # share one art build and may ask at the same time: one at a time builds, the others then find it
 # done. Quiet unless something fails.
 file(MAKE_DIRECTORY ${ART_BUILD})
-file(LOCK ${ART_BUILD} DIRECTORY GUARD PROCESS TIMEOUT 900 RESULT_VARIABLE locked)
+# Waited for without a timeout: CMake tries a lock with one only once a second, and a build that
+# finds the art done would wait most of that second.
+file(LOCK ${ART_BUILD} DIRECTORY GUARD PROCESS RESULT_VARIABLE locked)
 if(locked)
   message(FATAL_ERROR "draw_art: cannot lock ${ART_BUILD}: ${locked}")
 endif()
