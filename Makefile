@@ -18,22 +18,22 @@ PAGE_JOBS ?= $(shell echo $$(( ($(CORES) + 2) / 3 )))
 MODULE_JOBS ?= $(shell echo $$(( $(CORES) - $(PAGE_JOBS) + 1 )))
 
 # Whether this machine runs 32-bit programs decides who draws the previews: the Windows host under
-# Wine, or, where Wine cannot start, the 32-bit Linux host (through qemu-i386-static there). The
-# Linux host's libraries compile beside the Windows build; its program carries the Windows
-# build's PanelTone, so it links after.
+# Wine, or, where Wine cannot start, the 32-bit Linux host (through qemu-i386-static there); only
+# the pictures that ship are drawn. The Linux host's libraries compile beside the Windows build;
+# its program carries the Windows build's PanelTone, so it links after.
 all: prerequisites
 	@mkdir -p build/wasm
 	@{ scripts/configure wasm && cmake --build --preset wasm --target panel_page -j $(PAGE_JOBS); } \
 	  >build/wasm/build.log 2>&1 & page=$$!; \
-	  if why=$$(scripts/runs-i386); then windows=previews; drawn=build/windows-x86/previews; else \
+	  if why=$$(scripts/runs-i386); then windows=previews; linux=panel_host; drawn=build/windows-x86/previews; else \
 	    echo "make: $${why#no: }: Wine cannot start, so the previews are drawn by the 32-bit Linux host under qemu-i386-static" >&2; \
-	    windows=shipped; drawn=build/linux-x86/previews; fi; \
+	    windows=shipped; linux=previews; drawn=build/linux-x86/previews; fi; \
 	  scripts/configure windows-x86 linux-x86 && \
 	  { cmake --build --preset linux-x86 --target host_cli host_linux -j $(PAGE_JOBS) \
-	      >build/linux-x86/libraries.log 2>&1 & linux=$$!; } && \
+	      >build/linux-x86/libraries.log 2>&1 & libraries=$$!; } && \
 	  cmake --build --preset windows-x86 --target $$windows -j $(MODULE_JOBS) && \
-	  { wait $$linux || { cat build/linux-x86/libraries.log; false; }; } && \
-	  cmake --build --preset linux-x86 --target previews -j $(MODULE_JOBS); modules=$$?; \
+	  { wait $$libraries || { cat build/linux-x86/libraries.log; false; }; } && \
+	  cmake --build --preset linux-x86 --target $$linux -j $(MODULE_JOBS); modules=$$?; \
 	  wait $$page; built=$$?; \
 	  [ $$built -eq 0 ] || { cat build/wasm/build.log; echo "make: the panel page did not build" >&2; }; \
 	  [ $$modules -eq 0 ] && [ $$built -eq 0 ] && \
