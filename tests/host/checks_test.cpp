@@ -1,11 +1,10 @@
 // Every named check passes on good records and fails (or warns) on records broken just for it.
-#include "host/check/record_checks.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "host/core/host_session.h"
+#include "host/check/record_checks.h"
+#include "host/module/host_session.h"
 #include "tests/host/fixtures/fixture_art.h"
 #include "tests/host/hand_gauge.h"
 

@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "frame/exports.h"
+#include "host/basics/error.h"
 #include "host/check/check_parts.h"
-#include "host/core/error.h"
-#include "host/core/placeholder.h"
-#include "host/core/scenario.h"
+#include "host/drawing/placeholder.h"
+#include "host/scenarios/scenario.h"
 #include "tests/host/fixtures/fake_image.h"
 #include "tests/host/fixtures/fixture_art.h"
 #include "tests/host/fixtures/host_fixture.h"

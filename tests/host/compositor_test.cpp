@@ -1,12 +1,12 @@
 // Drawing sprites: transparency, order, clipping on every side, negative positions, scaling.
-#include "host/core/compositor.h"
+#include "host/drawing/compositor.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "host/core/error.h"
+#include "host/basics/error.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The DIB decoder on bytes written out by hand, so that it is not only checked against our own
 // encoder, then round trips through the encoder for each stored form.
-#include "host/core/dib.h"
+#include "host/drawing/dib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Which frame an icon shows and where a slider goes, for the values gauges really return.
-#include "host/core/element_rules.h"
+#include "host/module/element_rules.h"
 
 #include <gtest/gtest.h>
 

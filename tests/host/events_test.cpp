@@ -1,8 +1,8 @@
 // The services the modules call, through the PANELS table, against the active session.
 #include <gtest/gtest.h>
 
-#include "host/core/error.h"
-#include "host/core/host_session.h"
+#include "host/basics/error.h"
+#include "host/module/host_session.h"
 
 namespace {
 

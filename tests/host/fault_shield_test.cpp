@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "host/core/module_call.h"
+#include "host/module/module_call.h"
 #include "tests/support/this_platform.h"
 
 namespace {

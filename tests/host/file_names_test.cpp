@@ -1,6 +1,6 @@
 // Names found as Windows finds them: without case, '\' as '/', two files alike but for case
 // refused, a slip of a letter offered as "did you mean".
-#include "host/core/file_names.h"
+#include "host/files/file_names.h"
 
 #include <gtest/gtest.h>
 

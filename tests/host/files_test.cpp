@@ -1,13 +1,13 @@
 // Reading what a person names, no more of it than its kind may hold; writing an output whole or
 // not at all, the old file kept on any failure, the cause named.
-#include "host/core/files.h"
+#include "host/files/files.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "host/core/error.h"
+#include "host/basics/error.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Gauge lines pasted or typed, read one by one: each that parses, and why each other does not.
-#include "host/core/gauge_lines.h"
+#include "host/panel/gauge_lines.h"
 
 #include <gtest/gtest.h>
 
-#include "host/core/error.h"
+#include "host/basics/error.h"
 
 namespace {
 

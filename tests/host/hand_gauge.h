@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/host_interface.h"
-#include "host/core/module.h"
+#include "host/module/module.h"
 #include "tests/host/fixtures/fixture_art.h"
 
 namespace hand {

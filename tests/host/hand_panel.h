@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/core/error.h"
-#include "host/core/host_session.h"
-#include "host/core/panel_file.h"
+#include "host/basics/error.h"
+#include "host/module/host_session.h"
+#include "host/panel/panel_file.h"
 #include "tests/host/hand_gauge.h"
 
 namespace hand {

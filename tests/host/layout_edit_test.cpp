@@ -1,15 +1,15 @@
 // A running window laid out by hand on the hand-built gauge (20 x 10): where each edit leaves a
 // placement, the lives that begin and end, undo, and the file written.
-#include "host/core/layout_edit.h"
+#include "host/panel/layout_edit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
-#include "host/core/error.h"
-#include "host/core/gauge_lines.h"
-#include "host/core/panel_run.h"
+#include "host/basics/error.h"
+#include "host/panel/gauge_lines.h"
+#include "host/panel/panel_run.h"
 #include "tests/host/hand_panel.h"
 
 namespace {

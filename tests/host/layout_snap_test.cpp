@@ -1,6 +1,6 @@
 // A dragged box's rest: onto another's edges and centre within reach, the nearest first, else
 // the grid.
-#include "host/core/layout_snap.h"
+#include "host/panel/layout_snap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Panel files: windows, sizes, gauge lines, and the line number of what does not parse.
-#include "host/core/panel_file.h"
+#include "host/panel/panel_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "host/core/error.h"
-#include "host/core/panel_run.h"
-#include "host/core/text.h"
+#include "host/basics/error.h"
+#include "host/basics/text.h"
+#include "host/panel/panel_run.h"
 
 namespace {
 

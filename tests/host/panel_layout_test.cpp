@@ -1,6 +1,6 @@
 // A panel file written again after a window was laid out: its gauge lines as laid out, the rest
 // of the file as it was.
-#include "host/core/panel_layout.h"
+#include "host/panel/panel_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-#include "host/core/error.h"
+#include "host/basics/error.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // A panel window's run on records built by hand: what it opens it closes, whatever fails, and a
 // gauge whose life has ended is called no more.
-#include "host/core/panel_run.h"
+#include "host/panel/panel_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 
-#include "host/core/compositor.h"
-#include "host/core/error.h"
-#include "host/core/host_session.h"
-#include "host/core/placeholder.h"
+#include "host/basics/error.h"
+#include "host/drawing/compositor.h"
+#include "host/drawing/placeholder.h"
+#include "host/module/host_session.h"
 #include "tests/host/fixtures/fixture_art.h"
 #include "tests/host/hand_panel.h"
 

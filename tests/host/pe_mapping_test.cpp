@@ -1,13 +1,13 @@
 // The reader's gate on a module's structure, and the image laid out and relocated as the loader
 // lays it out, on a small image made here with every directory a gauge module has.
-#include "host/core/pe_mapping.h"
+#include "host/pe/pe_mapping.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-#include "host/core/load_gate.h"
+#include "host/pe/load_gate.h"
 #include "tests/host/fixtures/pe_forge.h"
 
 namespace {

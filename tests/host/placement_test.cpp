@@ -1,9 +1,9 @@
 // A placement's life, values, drawing and mouse, on records built by hand.
-#include "host/core/placement.h"
+#include "host/module/placement.h"
 
 #include <gtest/gtest.h>
 
-#include "host/core/host_session.h"
+#include "host/module/host_session.h"
 #include "tests/host/hand_gauge.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The scenario language: what each line means, and the line number of what does not parse.
-#include "host/core/scenario.h"
+#include "host/scenarios/scenario.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "host/core/error.h"
+#include "host/basics/error.h"
 
 namespace {
 

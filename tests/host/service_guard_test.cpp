@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/core/module_thunk.h"
+#include "host/module/module_thunk.h"
 
 namespace {
 
