@@ -10,7 +10,7 @@
 #include "host/basics/error.h"
 #include "host/panel/gauge_lines.h"
 #include "host/panel/panel_run.h"
-#include "tests/host/hand_panel.h"
+#include "tests/host/fixtures/hand_panel.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "host/drawing/placeholder.h"
 #include "host/module/host_session.h"
 #include "tests/host/fixtures/fixture_art.h"
-#include "tests/host/hand_panel.h"
+#include "tests/host/fixtures/hand_panel.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "host/check/structure_checks.h"
 #include "tests/host/fixtures/fake_image.h"
 #include "tests/host/fixtures/fixture_art.h"
+#include "tests/host/fixtures/hand_gauge.h"
 #include "tests/host/fixtures/pe_forge.h"
 #include "tests/host/fixtures/write_bytes.h"
-#include "tests/host/hand_gauge.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/module/host_session.h"
-#include "tests/host/hand_gauge.h"
+#include "tests/host/fixtures/hand_gauge.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "host/check/record_checks.h"
 #include "host/module/host_session.h"
 #include "tests/host/fixtures/fixture_art.h"
-#include "tests/host/hand_gauge.h"
+#include "tests/host/fixtures/hand_gauge.h"
 
 namespace {
 
