@@ -60,9 +60,9 @@ PanelRun::PanelRun(const Loader& platform, const PanelSource& source, PanelWindo
 PanelRun::PanelRun(const Loader& platform, const std::string& module_path) : platform_(platform) {
   PanelGauge only;
   only.module = module_path;
-  window_.gauges.push_back(std::move(only));
+  window_.gauges.push_back(only);
   try {
-    place(module_path, window_.gauges.front());
+    place(module_path, only);
     const LoadedGauge& gauge = *placements_.front().gauge;
     canvas_ = Image(gauge.width, gauge.height);
   } catch (...) {
@@ -127,7 +127,7 @@ void PanelRun::open(const PanelSource& source) {
   for (const PanelGauge& line : window_.gauges) place_or_hold(line);
   // A placement wholly off the window is never seen nor clicked.
   for (std::size_t i = 0; i < placements_.size(); ++i) {
-    const PanelGauge& g = window_.gauges[i];
+    const PanelGauge& g = placements_[i].line;
     const Size size = placed(i);
     if (g.x < width && g.y < height && g.x + size.width > 0 && g.y + size.height > 0) continue;
     notes_.push_back({g.line, quoted_name(g.module + "!" + g.gauge) + " at (" +
@@ -163,8 +163,9 @@ void PanelRun::place_or_hold(const PanelGauge& line) {
                                 : " " + std::to_string(size.width) + " x " +
                                       std::to_string(size.height) + " (the line gives no size)";
   notes_.push_back({line.line, name + ": " + why + "; drawn as a placeholder" + sized});
-  Placement held;
+  PanelPlacement held;
   held.shield = platform_.shield;
+  held.line = line;
   placements_.push_back(std::move(held));
   baked_now_ = false;
 }
@@ -178,7 +179,7 @@ void PanelRun::place(const std::string& path, const PanelGauge& line) {
     connect(*gauge, platform_.shield);
     loaded = std::move(gauge);
   }
-  placements_.push_back(make_placement(*loaded, platform_.shield));
+  placements_.push_back({make_placement(*loaded, platform_.shield), line});
 }
 
 void PanelRun::begin() {
@@ -213,7 +214,7 @@ void PanelRun::bake() {
         baked_background_ = true;
       }
     }
-    const PanelGauge& g = window_.gauges[i];
+    const PanelGauge& g = placements_[i].line;
     const Size size = placed(i);
     Image& picture = drawn[{{size.width, size.height}, g.module + "!" + g.gauge}];
     if (picture.width == 0)
@@ -239,7 +240,7 @@ const Image& PanelRun::draw() {
   for (std::size_t i = 0; i < n; ++i) {
     key_of(placements_[i], keys_[i]);
     const Size size = placed(i);
-    places[i] = {window_.gauges[i].x, window_.gauges[i].y, size.width, size.height};
+    places[i] = {placements_[i].line.x, placements_[i].line.y, size.width, size.height};
     if (!all_changed_ && (keys_[i] != shown_[i] || places[i] != shown_at_[i])) {
       changed_ = joined(changed_, joined(places[i], shown_at_[i]));
     }
@@ -332,11 +333,12 @@ void PanelRun::close_quietly() noexcept {
 
 void PanelRun::set_place(std::size_t i, int x, int y, std::optional<int> width,
                          std::optional<int> height) {
-  PanelGauge& g = window_.gauges.at(i);
+  PanelGauge& g = placements_.at(i).line;
   g.x = x;
   g.y = y;
   g.width = width;
   g.height = height;
+  lay_out();
   baked_now_ = false;
 }
 
@@ -350,7 +352,6 @@ void PanelRun::insert(std::size_t i, const PanelGauge& line) {
   place(found.path, line);
   std::rotate(placements_.begin() + static_cast<std::ptrdiff_t>(i), placements_.end() - 1,
               placements_.end());
-  window_.gauges.insert(window_.gauges.begin() + static_cast<std::ptrdiff_t>(i), line);
   placements_came_or_went();
   if (begun_) begin_life(placements_[i]);
 }
@@ -362,15 +363,20 @@ void PanelRun::remove(std::size_t i) {
   // Off the panel whatever its pre-kill does.
   Placement gone = std::move(placements_[i]);
   placements_.erase(placements_.begin() + at);
-  window_.gauges.erase(window_.gauges.begin() + at);
   placements_came_or_went();
   if (gone.gauge != nullptr) end_life(gone);
 }
 
 void PanelRun::placements_came_or_went() {
+  lay_out();
   baked_now_ = false;
   all_changed_ = true;
   held_.clear();
+}
+
+void PanelRun::lay_out() {
+  window_.gauges.clear();
+  for (const PanelPlacement& p : placements_) window_.gauges.push_back(p.line);
 }
 
 Size PanelRun::own_size(std::size_t i) const {
@@ -381,12 +387,12 @@ Size PanelRun::own_size(std::size_t i) const {
 
 Size PanelRun::placed(std::size_t i) const {
   const Size own = own_size(i);
-  return placed_size(window_.gauges[i], own.width, own.height);
+  return placed_size(placements_[i].line, own.width, own.height);
 }
 
 std::optional<std::pair<std::size_t, PIXPOINT>> PanelRun::at(PanelPoint point) const {
   for (std::size_t i = placements_.size(); i-- > 0;) {
-    const PanelGauge& g = window_.gauges[i];
+    const PanelGauge& g = placements_[i].line;
     const Size size = placed(i);
     const long long dx = point.x - g.x;
     const long long dy = point.y - g.y;

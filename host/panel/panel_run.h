@@ -50,6 +50,12 @@ struct PanelSource {
   FileFinder find_background = find_file;
 };
 
+// A gauge line placed: its placement (a placeholder's `gauge` is null) and the line itself, which
+// says where and how large it is drawn.
+struct PanelPlacement : Placement {
+  PanelGauge line;
+};
+
 class PanelRun {
  public:
   // Opens `window` of the panel file: its background decoded (its size the window's where
@@ -107,10 +113,11 @@ class PanelRun {
   void insert(std::size_t i, const PanelGauge& line);
   void remove(std::size_t i);
 
+  // The window as laid out now: its gauges are the placements' lines, in drawing order.
   const PanelWindow& window() const { return window_; }
-  // One per gauge line, in drawing order; a placeholder's `gauge` is null.
-  const std::vector<Placement>& placements() const { return placements_; }
-  std::vector<Placement>& placements() { return placements_; }
+  // One per gauge line, in drawing order.
+  const std::vector<PanelPlacement>& placements() const { return placements_; }
+  std::vector<PanelPlacement>& placements() { return placements_; }
   bool is_placeholder(std::size_t i) const { return placements_[i].gauge == nullptr; }
   // What opening went on past, in line order: the window's own notes (the file's reading of
   // it), then those of its gauges and background, each once.
@@ -135,6 +142,8 @@ class PanelRun {
   void bake();
   // Placements were inserted or removed: no picture kept is known to be whose.
   void placements_came_or_went();
+  // The window's gauge lines made again from the placements, after one moved, came or went.
+  void lay_out();
 
   const Loader& platform_;
   std::string folder_;  // the panel file's, and the gauge folders: where modules are found
@@ -144,7 +153,7 @@ class PanelRun {
   PanelWindow window_;
   Image background_;
   std::map<std::string, std::unique_ptr<LoadedGauge>> modules_;  // by path!gauge
-  std::vector<Placement> placements_;
+  std::vector<PanelPlacement> placements_;
   std::optional<std::size_t> pressed_;
   Image canvas_;
   std::vector<Image> pictures_;      // each placement's last frame, drawn into again
