@@ -18,6 +18,15 @@ function(run what)
 endfunction()
 
 set(drawn ${ART_DIR}/drawn.stamp)
+# An art build configured from another source folder (the generator moved) starts again.
+set(cache ${ART_BUILD}/CMakeCache.txt)
+if(EXISTS ${cache})
+  file(STRINGS ${cache} source REGEX "^CMAKE_HOME_DIRECTORY:INTERNAL=")
+  if(NOT source STREQUAL "CMAKE_HOME_DIRECTORY:INTERNAL=${GENERATOR}")
+    file(REMOVE ${cache} ${ART_BUILD}/build.ninja)
+    file(REMOVE_RECURSE ${ART_BUILD}/CMakeFiles)
+  endif()
+endif()
 if(NOT EXISTS ${ART_BUILD}/build.ninja)
   run("configuring the art generator"
       ${CMAKE_COMMAND} -S ${GENERATOR} -B ${ART_BUILD} -G Ninja -DCMAKE_CXX_COMPILER=g++

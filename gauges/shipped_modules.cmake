@@ -1,9 +1,15 @@
 # The six shipped modules, once for every preset (the top CMakeLists.txt includes this): each as
 # MODULE:GAUGE:SCENARIO, GAUGE its folder beside this file (its facts.h and resource_ids.h) and
 # SCENARIO its preview there, written with the names of its facts in braces ({FLAP_LEVER}).
-# resources/, the previews, the Linux host's tests and the fuzz targets read what this file sets:
+# A gauge's folder holds all of it: its code, facts.h, resource_ids.h, previews, art/ (drawn by
+# the art generator), tests/ (tests.cmake: its unit tests; *_hosted_test.cpp: the shipped module
+# hosted), fuzz/ (its fuzz target) and examples/ (scenarios the release ships).
+# The art generator, the previews, the tests and the fuzz targets read what this file sets:
 #   GAUGE_SHIPPED_MODULES  the module names, in this order
 #   GAUGE_FOLDER_<module>  its gauge's folder, relative to this one
+#   GAUGE_FOLDERS          the gauges' folders, in this order, each once
+#   GAUGE_SOURCE_DIR       this folder
+#   GAUGE_HOSTED_TESTS     every gauge's tests of its shipped modules in our panel host
 #   GAUGE_PREVIEWS         MODULE:SCENARIO, the scenario with the facts' values in the build
 #                          folder, for every build that draws the previews (under Wine, with the
 #                          32-bit Linux host, in the page)
@@ -14,7 +20,9 @@ set(GAUGE_SHIPPED
   zepk_gearlights:gear_lights:preview.txt.in
   zep_k_engwarn1_center:engine_warning:preview_engwarn1.txt.in
   zep_k_engwarn2_center:engine_warning:preview_engwarn2.txt.in)
+set(GAUGE_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(GAUGE_SHIPPED_MODULES)
+set(GAUGE_FOLDERS)
 set(GAUGE_PREVIEWS)
 set(scenarios)
 set(named_facts)
@@ -25,6 +33,7 @@ foreach(entry IN LISTS GAUGE_SHIPPED)
   list(GET parts 2 scenario)
   list(APPEND GAUGE_SHIPPED_MODULES ${module})
   set(GAUGE_FOLDER_${module} ${gauge})
+  list(APPEND GAUGE_FOLDERS ${gauge})
   string(REGEX REPLACE "\\.in$" "" expanded ${CMAKE_BINARY_DIR}/scenarios/${gauge}/${scenario})
   list(APPEND GAUGE_PREVIEWS ${module}:${expanded})
   list(APPEND scenarios ${gauge}:${CMAKE_CURRENT_LIST_DIR}/${gauge}/${scenario}:${expanded})
@@ -34,6 +43,12 @@ foreach(entry IN LISTS GAUGE_SHIPPED)
     string(REGEX REPLACE "^{(.*)}$" "F(${gauge},\\1)" fact "${name}")
     list(APPEND named_facts "${fact}")
   endforeach()
+endforeach()
+list(REMOVE_DUPLICATES GAUGE_FOLDERS)
+set(GAUGE_HOSTED_TESTS)
+foreach(gauge IN LISTS GAUGE_FOLDERS)
+  file(GLOB hosted CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${gauge}/tests/*_hosted_test.cpp)
+  list(APPEND GAUGE_HOSTED_TESTS ${hosted})
 endforeach()
 list(REMOVE_DUPLICATES named_facts)
 string(REPLACE ";" " " named_facts "${named_facts}")
@@ -92,4 +107,3 @@ endforeach()
 file(GLOB facts_sources ${CMAKE_CURRENT_LIST_DIR}/*.h ${CMAKE_CURRENT_LIST_DIR}/*/*.h
      ${CMAKE_CURRENT_LIST_DIR}/*/*.txt.in ${CMAKE_CURRENT_LIST_DIR}/build_facts.cpp)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${facts_sources})
-set(GAUGE_PREVIEW_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "fire_handle_art.h"
+#include "gauges/engine_fire/art/fire_handle_art.h"
+#include "gauges/engine_warning/art/warning_lamp_art.h"
+#include "gauges/gear_lights/art/gear_lamp_art.h"
 #include "gauges/gear_lights/facts.h"
+#include "gauges/throttle/art/throttle_art.h"
 #include "gauges/throttle/facts.h"
-#include "gear_lamp_art.h"
 #include "shading.h"
-#include "throttle_art.h"
-#include "warning_lamp_art.h"
 
 namespace art {
 namespace {

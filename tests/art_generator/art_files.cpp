@@ -1,4 +1,4 @@
-#include "tests/resources/art_files.h"
+#include "tests/art_generator/art_files.h"
 
 #include <map>
 #include <utility>

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/resources/bmp_reader.h"
+#include "tests/art_generator/bmp_reader.h"
 
 namespace art_test {
 

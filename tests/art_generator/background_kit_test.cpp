@@ -9,9 +9,9 @@
 #include <iterator>
 
 #include "host/core/panel_file.h"
-#include "tests/resources/art_files.h"
-#include "tests/resources/pixel_checks.h"
-#include "tests/resources/shipped_modules.h"
+#include "tests/art_generator/art_files.h"
+#include "tests/art_generator/pixel_checks.h"
+#include "tests/art_generator/shipped_modules.h"
 
 namespace art_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/resources/bitmap_catalogue.h"
+#include "tests/art_generator/bitmap_catalogue.h"
 
 #include "gauges/engine_fire/resource_ids.h"
 #include "gauges/engine_warning/resource_ids.h"

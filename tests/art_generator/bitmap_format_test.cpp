@@ -10,8 +10,8 @@
 #include "gauges/engine_warning/resource_ids.h"
 #include "gauges/gear_lights/resource_ids.h"
 #include "gauges/throttle/resource_ids.h"
-#include "tests/resources/art_files.h"
-#include "tests/resources/bitmap_catalogue.h"
+#include "tests/art_generator/art_files.h"
+#include "tests/art_generator/bitmap_catalogue.h"
 
 namespace art_test {
 namespace {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <map>
 
-#include "tests/resources/art_files.h"
-#include "tests/resources/scratch_dir.h"
+#include "tests/art_generator/art_files.h"
+#include "tests/art_generator/scratch_dir.h"
 
 namespace art_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/resources/pixel_checks.h"
+#include "tests/art_generator/pixel_checks.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/resources/bmp_reader.h"
+#include "tests/art_generator/bmp_reader.h"
 
 namespace art_test {
 

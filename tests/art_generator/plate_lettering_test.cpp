@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "gauges/engine_fire/resource_ids.h"
-#include "tests/resources/art_files.h"
-#include "tests/resources/pixel_checks.h"
+#include "tests/art_generator/art_files.h"
+#include "tests/art_generator/pixel_checks.h"
 
 namespace art_test {
 namespace {

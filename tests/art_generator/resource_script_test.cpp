@@ -7,9 +7,9 @@
 #include <regex>
 #include <set>
 
-#include "tests/resources/art_files.h"
-#include "tests/resources/bitmap_catalogue.h"
-#include "tests/resources/scratch_dir.h"
+#include "tests/art_generator/art_files.h"
+#include "tests/art_generator/bitmap_catalogue.h"
+#include "tests/art_generator/scratch_dir.h"
 
 namespace art_test {
 namespace {

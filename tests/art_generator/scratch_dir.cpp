@@ -1,4 +1,4 @@
-#include "tests/resources/scratch_dir.h"
+#include "tests/art_generator/scratch_dir.h"
 
 #include <stdlib.h>
 
