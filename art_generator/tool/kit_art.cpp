@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "gauges/engine_fire/art/fire_handle_art.h"
-#include "gauges/engine_warning/art/warning_lamp_art.h"
-#include "gauges/gear_lights/art/gear_lamp_art.h"
-#include "gauges/gear_lights/facts.h"
-#include "gauges/throttle/art/throttle_art.h"
-#include "gauges/throttle/facts.h"
 #include "shading.h"
 
 namespace art {
@@ -50,13 +44,8 @@ const KitPiece& piece_for(const std::vector<KitPiece>& pieces, const host::Panel
 
 std::vector<KitPiece> kit_pieces() {
   std::vector<KitPiece> pieces;
-  pieces.push_back({facts::throttle::MODULE, throttle_surround()});
-  for (const FireEngine& engine : FIRE_ENGINES) {
-    pieces.push_back({engine.module, fire_handle_unlit(engine)});
-  }
-  pieces.push_back({facts::gear_lights::MODULE, gear_lights_unlit()});
-  for (const WarningEngine& engine : WARNING_ENGINES) {
-    pieces.push_back({engine.module, warning_lamp_unlit()});
+  for (const GaugeArt& g : gauge_art()) {
+    for (KitPiece& piece : g.kit()) pieces.push_back(std::move(piece));
   }
   return pieces;
 }

@@ -9,16 +9,11 @@
 
 #include "canvas.h"
 #include "host/core/panel_file.h"
+#include "module_art.h"
 
 namespace art {
 
-// At the gauge's own size; black where there is nothing to paint, either because the gauge's own
-// bitmaps cover it or because the panel shows there.
-struct KitPiece {
-  std::string_view module;
-  Canvas unlit;
-};
-
+// Every gauge's pieces, in the order of the registry of shipped modules.
 std::vector<KitPiece> kit_pieces();
 
 // The window's size_mm, painted as a panel, with each placement's piece stretched to the size

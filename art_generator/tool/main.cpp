@@ -1,6 +1,9 @@
-// art_generator OUTPUT_DIR: draws every bitmap of the six gauge modules into
+// art_generator OUTPUT_DIR: draws every bitmap of the shipped modules into
 // OUTPUT_DIR/<module>/<id>.bmp, each module's OUTPUT_DIR/<module>/bitmaps.rc, and
 // OUTPUT_DIR/contact_sheet.png.
+// art_generator --gauge GAUGE OUTPUT_DIR: the same for the modules of one gauge, by its folder
+// under gauges/, and art_generator --contact-sheet OUTPUT_DIR the sheet alone: the build runs them
+// side by side, the same bytes as the whole run.
 // art_generator --kit PANEL_FILE OUTPUT_DIR: draws the background kit, each module's hardware
 // unlit into OUTPUT_DIR/kit/<module>.bmp and .png, and the background of PANEL_FILE's first
 // window into OUTPUT_DIR, under the name its file= gives.
@@ -26,11 +29,33 @@ namespace {
 
 constexpr std::string_view USAGE =
     "usage: art_generator OUTPUT_DIR (writes the gauge bitmaps, their resource scripts and "
-    "contact_sheet.png there), or art_generator --kit PANEL_FILE OUTPUT_DIR (writes the "
-    "background kit and the panel's background there)";
+    "contact_sheet.png there), art_generator --gauge GAUGE OUTPUT_DIR (one gauge's bitmaps and "
+    "scripts), art_generator --contact-sheet OUTPUT_DIR (the sheet alone), or art_generator --kit "
+    "PANEL_FILE OUTPUT_DIR (writes the background kit and the panel's background there)";
 
-void generate(const std::filesystem::path& out) {
-  const std::vector<art::ModuleArt> modules = art::all_module_art();
+// What each way of running takes after its option (none for the whole run).
+struct Mode {
+  std::string_view option;
+  int arguments;
+  std::string_view expected;
+};
+constexpr Mode WHOLE_RUN{"", 1, "one argument"};
+constexpr Mode MODES[] = {
+    {"--gauge", 2, "two arguments after --gauge"},
+    {"--contact-sheet", 1, "one argument after --contact-sheet"},
+    {"--kit", 2, "two arguments after --kit"},
+};
+
+const Mode& mode_of(int argc, char** argv) {
+  if (argc > 1) {
+    for (const Mode& m : MODES) {
+      if (argv[1] == m.option) return m;
+    }
+  }
+  return WHOLE_RUN;
+}
+
+void write_modules(const std::filesystem::path& out, const std::vector<art::ModuleArt>& modules) {
   for (const art::ModuleArt& m : modules) {
     const std::filesystem::path dir = out / m.name;
     art::make_directory(dir);
@@ -39,6 +64,11 @@ void generate(const std::filesystem::path& out) {
     }
     art::write_file(dir / "bitmaps.rc", art::resource_script(m, dir));
   }
+}
+
+void write_contact_sheet(const std::filesystem::path& out,
+                         const std::vector<art::ModuleArt>& modules) {
+  art::make_directory(out);
   art::write_file(out / "contact_sheet.png", art::encode_png(art::contact_sheet(modules)));
 }
 
@@ -77,11 +107,11 @@ bool usable_path(std::string_view arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool kit = argc > 1 && std::string_view(argv[1]) == "--kit";
-  const int expected = kit ? 4 : 2;
-  if (argc != expected) {
-    std::cerr << "art_generator: expected " << (kit ? "two arguments after --kit" : "one argument")
-              << ", got " << argc - (kit ? 2 : 1) << "; " << USAGE << '\n';
+  const Mode& mode = mode_of(argc, argv);
+  const int before = mode.option.empty() ? 1 : 2;
+  if (argc != before + mode.arguments) {
+    std::cerr << "art_generator: expected " << mode.expected << ", got " << argc - before << "; "
+              << USAGE << '\n';
     return 2;
   }
   const std::string_view arg = argv[argc - 1];
@@ -91,10 +121,16 @@ int main(int argc, char** argv) {
   }
   try {
     const std::filesystem::path out = std::filesystem::absolute(arg).lexically_normal();
-    if (kit) {
+    if (mode.option == "--kit") {
       generate_kit(argv[2], out);
+    } else if (mode.option == "--gauge") {
+      write_modules(out, art::gauge_art(argv[2]).modules());
+    } else if (mode.option == "--contact-sheet") {
+      write_contact_sheet(out, art::all_module_art());
     } else {
-      generate(out);
+      const std::vector<art::ModuleArt> modules = art::all_module_art();
+      write_modules(out, modules);
+      write_contact_sheet(out, modules);
     }
   } catch (const std::exception& e) {
     std::cerr << "art_generator: " << e.what() << '\n';

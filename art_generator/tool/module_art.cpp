@@ -1,21 +1,36 @@
 #include "module_art.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
-#include "gauges/engine_fire/art/fire_handle_art.h"
-#include "gauges/engine_warning/art/warning_lamp_art.h"
-#include "gauges/gear_lights/art/gear_lamp_art.h"
-#include "gauges/throttle/art/throttle_art.h"
-
 namespace art {
+namespace {
+
+#define X(gauge) GaugeArt{#gauge, &gauge##_modules, &gauge##_kit},
+constexpr std::array GAUGES{GAUGE_ART_FOLDERS};
+#undef X
+
+}  // namespace
+
+std::span<const GaugeArt> gauge_art() {
+  return GAUGES;
+}
+
+const GaugeArt& gauge_art(std::string_view gauge) {
+  std::string known;
+  for (const GaugeArt& g : GAUGES) {
+    if (g.gauge == gauge) return g;
+    known += (known.empty() ? "" : ", ") + std::string(g.gauge);
+  }
+  throw std::runtime_error("no gauge '" + std::string(gauge) + "' draws art; the gauges: " + known);
+}
 
 std::vector<ModuleArt> all_module_art() {
   std::vector<ModuleArt> modules;
-  modules.push_back(throttle_art());
-  for (const FireEngine& engine : FIRE_ENGINES) modules.push_back(fire_handle_art(engine));
-  modules.push_back(gear_lamp_art());
-  for (const WarningEngine& engine : WARNING_ENGINES) modules.push_back(warning_lamp_art(engine));
+  for (const GaugeArt& g : GAUGES) {
+    for (ModuleArt& m : g.modules()) modules.push_back(std::move(m));
+  }
   return modules;
 }
 

@@ -87,4 +87,18 @@ ModuleArt fire_handle_art(const FireEngine& engine) {
   return m;
 }
 
+std::vector<ModuleArt> engine_fire_modules() {
+  std::vector<ModuleArt> modules;
+  for (const FireEngine& engine : FIRE_ENGINES) modules.push_back(fire_handle_art(engine));
+  return modules;
+}
+
+std::vector<KitPiece> engine_fire_kit() {
+  std::vector<KitPiece> pieces;
+  for (const FireEngine& engine : FIRE_ENGINES) {
+    pieces.push_back({engine.module, fire_handle_unlit(engine)});
+  }
+  return pieces;
+}
+
 }  // namespace art

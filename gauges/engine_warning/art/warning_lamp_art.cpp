@@ -81,4 +81,18 @@ ModuleArt warning_lamp_art(const WarningEngine& engine) {
   return m;
 }
 
+std::vector<ModuleArt> engine_warning_modules() {
+  std::vector<ModuleArt> modules;
+  for (const WarningEngine& engine : WARNING_ENGINES) modules.push_back(warning_lamp_art(engine));
+  return modules;
+}
+
+std::vector<KitPiece> engine_warning_kit() {
+  std::vector<KitPiece> pieces;
+  for (const WarningEngine& engine : WARNING_ENGINES) {
+    pieces.push_back({engine.module, warning_lamp_unlit()});
+  }
+  return pieces;
+}
+
 }  // namespace art

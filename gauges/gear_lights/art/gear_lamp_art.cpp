@@ -121,4 +121,16 @@ ModuleArt gear_lamp_art() {
   return m;
 }
 
+std::vector<ModuleArt> gear_lights_modules() {
+  std::vector<ModuleArt> modules;
+  modules.push_back(gear_lamp_art());
+  return modules;
+}
+
+std::vector<KitPiece> gear_lights_kit() {
+  std::vector<KitPiece> pieces;
+  pieces.push_back({facts::gear_lights::MODULE, gear_lights_unlit()});
+  return pieces;
+}
+
 }  // namespace art

@@ -31,4 +31,16 @@ ModuleArt throttle_art() {
   return m;
 }
 
+std::vector<ModuleArt> throttle_modules() {
+  std::vector<ModuleArt> modules;
+  modules.push_back(throttle_art());
+  return modules;
+}
+
+std::vector<KitPiece> throttle_kit() {
+  std::vector<KitPiece> pieces;
+  pieces.push_back({facts::throttle::MODULE, throttle_surround()});
+  return pieces;
+}
+
 }  // namespace art
