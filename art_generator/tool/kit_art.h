@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "canvas.h"
+#include "gauge_art.h"
 #include "host/core/panel_file.h"
-#include "module_art.h"
 
 namespace art {
 

@@ -17,6 +17,7 @@
 
 #include "bmp_writer.h"
 #include "contact_sheet.h"
+#include "gauge_art.h"
 #include "host/core/files.h"
 #include "host/core/panel_file.h"
 #include "kit_art.h"

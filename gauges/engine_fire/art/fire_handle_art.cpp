@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "gauge_art.h"
 #include "pixel_font.h"
 #include "shading.h"
 

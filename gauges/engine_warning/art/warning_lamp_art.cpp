@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gauge_art.h"
 #include "geometry.h"
 #include "shading.h"
 

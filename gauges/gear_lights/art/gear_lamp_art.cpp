@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "gauge_art.h"
 #include "gauges/gear_lights/facts.h"
 #include "gauges/gear_lights/resource_ids.h"
 #include "geometry.h"

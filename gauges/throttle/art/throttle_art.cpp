@@ -1,5 +1,6 @@
 #include "throttle_art.h"
 
+#include "gauge_art.h"
 #include "gauges/throttle/facts.h"
 #include "gauges/throttle/resource_ids.h"
 #include "throttle_geometry.h"
