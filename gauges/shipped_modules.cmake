@@ -4,7 +4,7 @@
 # facts in braces ({FLAP_LEVER}).
 # A gauge's folder holds all of it: its code, facts.h, resource_ids.h, previews, art/ (drawn by
 # the art generator), tests/ (tests.cmake: its unit tests; *_hosted_test.cpp: the shipped module
-# hosted), fuzz/ (its fuzz target) and examples/ (scenarios the release ships).
+# hosted), fuzz/ (fuzz.cmake: its fuzz targets) and examples/ (scenarios the release ships).
 # The art generator, the previews, the tests and the fuzz targets read what this file sets:
 #   GAUGE_SHIPPED_MODULES  the module names, in this order
 #   GAUGE_FOLDER_<module>  its gauge's folder, relative to this one
