@@ -1,4 +1,4 @@
-// What the build takes from the gauges' headers, for shipped_modules.cmake. Compiled at configure
+// What the build takes from the gauges' headers, for build_facts.cmake. Compiled at configure
 // time with each gauge's facts.h and resource_ids.h forced in (-include) and two lists from the
 // list of modules: TABLES, X(module, folder) for every shipped module, and FACTS, F(folder, name)
 // for every {name} its preview scenarios write.
