@@ -7,7 +7,7 @@
 # the global properties HOST_LIBRARY_OPTIONS and HOST_LIBRARY_HEADERS (headers to precompile)
 # first. The native build adds `<name>_optimised`, the same compiled optimised and without the
 # sanitizers over the `_optimised` libraries under it, for bench/.
-set(HOST_OPTIMISED_OPTIONS -O2 -DNDEBUG -fno-sanitize=all)
+set(HOST_OPTIMISED_OPTIONS -O3 -DNDEBUG -fno-sanitize=all)
 
 # The options a build gives the host's libraries and the objects they carry.
 function(host_library_options target)
