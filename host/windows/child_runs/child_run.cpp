@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/core/edge.h"
-#include "host/core/platform.h"
+#include "host/edge/edge.h"
+#include "host/module/platform.h"
 #include "host/windows/child_runs/child_job.h"
 #include "host/windows/child_runs/scratch_folder.h"
 #include "host/windows/text_and_paths.h"
@@ -223,7 +223,7 @@ ResourceUse resource_use() {
 }
 
 ChildRun run_child(const ChildRequest& request) {
-  // Once a process: what checks ended from outside left behind.
+  // Once per process, first clear what checks that were ended from outside left behind.
   static const bool cleared = (clear_abandoned_scratch_folders(), true);
   (void)cleared;
   ChildRun failed;
