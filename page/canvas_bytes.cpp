@@ -1,4 +1,4 @@
-#include "host/web/canvas_bytes.h"
+#include "page/canvas_bytes.h"
 
 #if defined(__wasm_simd128__)
 #include <wasm_simd128.h>

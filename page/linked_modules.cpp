@@ -1,9 +1,9 @@
-#include "host/web/linked_modules.h"
+#include "page/linked_modules.h"
 
 #include "host/core/error.h"
 #include "host/core/files.h"
 #include "host/core/text.h"
-#include "host/web/embedded_art.h"
+#include "page/embedded_art.h"
 
 // Each gauge's exported records, renamed after the gauge when it was compiled.
 #define LINKED_GAUGE(name)                 \
