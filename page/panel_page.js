@@ -4,60 +4,18 @@
 // (PanelEngine() makes one) and gives it what the user had set.
 (function () {
   'use strict';
-  // The engine's functions, each marking the engine broken when it traps.
+  // The engine's functions (engine_calls.js), each marking the engine broken when it traps.
   function bind(instance) {
-    const wrap = (name, result, args) => {
-      const call = instance.cwrap(name, result, args);
-      return (...values) => {
-        try {
-          return call(...values);
-        } catch (e) {
-          broken = true;
-          throw new EngineTrap(e);
-        }
-      };
+    const guard = (call) => (...values) => {
+      try {
+        return call(...values);
+      } catch (e) {
+        broken = true;
+        throw new EngineTrap(e);
+      }
     };
-    return {
-      text: wrap('panel_text', 'number', ['number']),
-      wanted: wrap('panel_wanted', 'string', ['string', 'number', 'string']),
-      mostFileBytes: wrap('panel_most_file_bytes', 'number', []),
-      file: wrap('panel_file', 'number', ['string', 'number']),
-      open: wrap('panel_open', 'string', ['string', 'number', 'string']),
-      windows: wrap('panel_windows', 'string', []),
-      offer: wrap('panel_offer', null, ['string']),
-      notes: wrap('panel_notes', 'string', []),
-      modules: wrap('panel_modules', 'string', []),
-      openSample: wrap('panel_open_sample', 'string', ['string']),
-      offerSample: wrap('panel_offer_sample_files', null, []),
-      running: wrap('panel_running', 'number', []),
-      mostBytes: wrap('panel_most_bytes', 'number', []),
-      version: wrap('panel_version', 'string', []),
-      width: wrap('panel_width', 'number', []),
-      height: wrap('panel_height', 'number', []),
-      setZoom: wrap('panel_set_zoom', null, ['number', 'number']),
-      pictureWidth: wrap('panel_picture_width', 'number', []),
-      pictureHeight: wrap('panel_picture_height', 'number', []),
-      frame: wrap('panel_frame', 'number', []),
-      picture: wrap('panel_picture', 'number', []),
-      changed: wrap('panel_changed', 'number', []),
-      error: wrap('panel_error', 'string', []),
-      frameNumber: wrap('panel_frame_number', 'number', []),
-      set: wrap('panel_set', null, ['number', 'number']),
-      get: wrap('panel_get', 'number', ['number']),
-      responses: wrap('panel_responses', null, ['number']),
-      queueResult: wrap('panel_queue_result', null, ['number', 'number']),
-      clearResults: wrap('panel_clear_results', null, []),
-      press: wrap('panel_press', 'number', ['number', 'number']),
-      release: wrap('panel_release', null, []),
-      cursor: wrap('panel_cursor', 'string', ['number', 'number']),
-      areas: wrap('panel_areas', 'string', []),
-      pressArea: wrap('panel_press_area', 'number', ['number']),
-      controls: wrap('panel_controls', 'string', []),
-      readmeState: wrap('panel_readme_state', 'string', []),
-      eventsWaiting: wrap('panel_events_waiting', 'number', []),
-      takeEvents: wrap('panel_take_events', 'string', []),
-      layout: PanelLayout.bind(wrap, instance),
-    };
+    const calls = panelEngineCalls(instance, guard);
+    return { ...calls, layout: PanelLayout.bind(calls, instance) };
   }
   class EngineTrap extends Error {
     constructor(cause) {
@@ -134,9 +92,9 @@
 
   // What the user set, given to each new panel.
   function restore() {
-    engine.responses($('responses').checked ? 1 : 0);
+    engine.panel_responses($('responses').checked ? 1 : 0);
     for (const s of sliders) s.send();
-    for (const q of queued) engine.queueResult(q.event, q.result);
+    for (const q of queued) engine.panel_queue_result(q.event, q.result);
   }
 
   // Opens through `load` (=> the error text, or a promise of it) on a working engine; one at a
@@ -156,9 +114,9 @@
         lastRead = null;
         const problem = await load();
         showError(problem);
-        setStopped(engine.running() === 0);
-        const windows = JSON.parse(engine.windows());
-        showNotes(JSON.parse(engine.notes()));
+        setStopped(engine.panel_running() === 0);
+        const windows = JSON.parse(engine.panel_windows());
+        showNotes(JSON.parse(engine.panel_notes()));
         if (problem !== '' && !stopped) {  // refused: the panel before goes on
           windowPicker.show(current.windows, current.window);
           return;
@@ -172,7 +130,7 @@
         restore();  // a new panel has a session of its own
         clickAreas.take(stopped ? null : engine);
         $('panel-name').value = current.name;
-        showControlsOf(JSON.parse(engine.modules()));
+        showControlsOf(JSON.parse(engine.panel_modules()));
         resize();
         writeAddress();
         layout.opened();
@@ -189,7 +147,7 @@
   }
   const SAMPLE = { name: 'sample_panel.cfg', sample: true };
   const openSample = (then, fresh, window = addressWindow(null)) =>
-    open(() => engine.openSample(window), SAMPLE, then, fresh);
+    open(() => engine.panel_open_sample(window), SAMPLE, then, fresh);
   // Another window of the panel shown, from its file as laid out: each window keeps its layout.
   function openWindow(section) {
     if (current.sample) return openSample(undefined, false, section);
@@ -204,9 +162,9 @@
     fitStage();
     wholePut = true;  // a canvas sized anew is blank
     if (fitting) zoom = fitZoom();
-    engine.setZoom(...zoomParts(zoom));
-    canvas.width = overlay.width = engine.pictureWidth();
-    canvas.height = overlay.height = engine.pictureHeight();
+    engine.panel_set_zoom(...zoomParts(zoom));
+    canvas.width = overlay.width = engine.panel_picture_width();
+    canvas.height = overlay.height = engine.panel_picture_height();
     clickAreas.draw();
     showPaused();
     showLaidOut();
@@ -220,17 +178,17 @@
   // Paused, the last picture again (at a new zoom, or laid out anew): no frame runs.
   function showPaused() {
     if (running || stopped) return;
-    const pixels = engine.picture();
+    const pixels = engine.panel_picture();
     if (pixels !== 0) context.putImageData(pictureAt(pixels), 0, 0);
-    frameNumber.value = engine.frameNumber();
+    frameNumber.value = engine.panel_frame_number();
   }
 
   // After a press, by the mouse or the keyboard: what it sent, and whether it stopped the panel.
   function pressed() {
     addEvents();
-    if (engine.running() === 0) {
+    if (engine.panel_running() === 0) {
       setStopped(true);
-      showError(engine.error());
+      showError(engine.panel_error());
     }
     clickAreas.update();
   }
@@ -304,8 +262,8 @@
     showLogged();
   }
   function addEvents() {
-    if (engine.eventsWaiting() === 0) return;
-    const events = JSON.parse(engine.takeEvents());
+    if (engine.panel_events_waiting() === 0) return;
+    const events = JSON.parse(engine.panel_take_events());
     for (const e of events) {
       logged.push(e);
       // A queued result is used up when its event is sent.
@@ -386,7 +344,7 @@
   // Only the canvas pixels the engine wrote again are put: most of a panel stands still.
   let wholePut = true;
   function putChanged(shown) {
-    const at = engine.changed();
+    const at = engine.panel_changed();
     const [x, y, width, height] = new Int32Array(instance.HEAPU8.buffer, at, 4);
     try {
       if (wholePut) {
@@ -404,14 +362,14 @@
   const frameNumber = $('frame');
   function frame() {
     if (stopped || engine === null || broken) return;
-    const pixels = engine.frame();
+    const pixels = engine.panel_frame();
     if (pixels === 0) {
       setStopped(true);
-      showError(engine.error());
+      showError(engine.panel_error());
       return;
     }
     putChanged(pictureAt(pixels));
-    frameNumber.value = engine.frameNumber();
+    frameNumber.value = engine.panel_frame_number();
     addEvents();
     for (const s of sliders) s.show();
     clickAreas.update();
@@ -550,8 +508,8 @@
     return openSample(() => {
       frame();
       for (const [x, y] of readmeState.clicks) {
-        engine.press(x, y);
-        engine.release();
+        engine.panel_press(x, y);
+        engine.panel_release();
       }
       addEvents();
       frame();
@@ -570,7 +528,7 @@
   // The simulator's controls, grouped by the gauge that reads them.
   function buildControls() {
     const groups = new Map();
-    for (const c of JSON.parse(engine.controls())) {
+    for (const c of JSON.parse(engine.panel_controls())) {
       if (!groups.has(c.gauge)) {
         const set = document.createElement('fieldset');
         set.innerHTML = '<legend></legend>';
@@ -623,17 +581,17 @@
         // Exactly this value, from the slider, the box, the address or a button.
         set(v) {
           shown = v;
-          if (live()) engine.set(c.token, v);
+          if (live()) engine.panel_set(c.token, v);
           place(v);
           if (document.activeElement !== box) box.value = String(v);
           writeAddress();
         },
         send() {
-          if (live()) engine.set(c.token, shown);
+          if (live()) engine.panel_set(c.token, shown);
         },
         show() {
           if (!live()) return;
-          const v = engine.get(c.token);
+          const v = engine.panel_get(c.token);
           if (v === shown || document.activeElement === input || document.activeElement === box) return;
           shown = v;
           place(v);
@@ -683,12 +641,12 @@
     const q = { event: Number($('script-event').value), result: Number($('script-result').value) };
     queued.push(q);
     showQueued();
-    if (live()) engine.queueResult(q.event, q.result);
+    if (live()) engine.panel_queue_result(q.event, q.result);
   }));
   $('script-clear').addEventListener('click', handled(() => {
     queued.length = 0;
     showQueued();
-    if (live()) engine.clearResults();
+    if (live()) engine.panel_clear_results();
   }));
 
   // The panel point under the pointer, at any zoom: from the pointer's own position, fractions
@@ -701,16 +659,16 @@
   canvas.addEventListener('pointerdown', handled((e) => {
     if (e.button !== 0 || stopped || !live()) return;
     canvas.setPointerCapture(e.pointerId);
-    engine.press(...point(e));
+    engine.panel_press(...point(e));
     pressed();
   }));
   const release = handled(() => {
-    if (live()) engine.release();
+    if (live()) engine.panel_release();
   });
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);
   canvas.addEventListener('pointermove', handled((e) => {
-    canvas.style.cursor = live() && !stopped ? engine.cursor(...point(e)) : 'default';
+    canvas.style.cursor = live() && !stopped ? engine.panel_cursor(...point(e)) : 'default';
   }));
 
   $('zoom').addEventListener('change', handled(() => {
@@ -738,7 +696,7 @@
       (beside ? px(getComputedStyle(columns.querySelector('.side')).minWidth) + px(getComputedStyle(columns).columnGap) : 0);
     const height = px(stage.maxHeight) - px(stage.borderTopWidth) - px(stage.borderBottomWidth);
     const zooms = [...ZOOMS.values()].reverse();
-    return zooms.find((z) => Math.ceil(engine.width() * z) <= width && Math.ceil(engine.height() * z) <= height) ?? zooms.at(-1);
+    return zooms.find((z) => Math.ceil(engine.panel_width() * z) <= width && Math.ceil(engine.panel_height() * z) <= height) ?? zooms.at(-1);
   }
   const refit = handled(() => {
     fitStage();
@@ -754,7 +712,7 @@
     clickAreas.draw();
   }));
   $('responses').addEventListener('change', handled(() => {
-    if (live()) engine.responses($('responses').checked ? 1 : 0);
+    if (live()) engine.panel_responses($('responses').checked ? 1 : 0);
   }));
   $('pause').addEventListener('click', handled(() => {
     running = !running;
@@ -815,19 +773,19 @@
   // sample's built into the page; on a working engine, as open() calls it.
   function panelLoad(name, size, read, files, window = '', sample = false) {
     return async () => {
-      const at = engine.text(size);  // which forgets the files of the opening before
+      const at = engine.panel_text(size);  // which forgets the files of the opening before
       if (at !== 0) await copyIn(name, async () => (lastRead = await read()), at);
       else if (size <= mostBytes) return name + ': out of memory; is the panel very large?';
-      if (sample) engine.offerSample();
-      for (const path of files.keys()) engine.offer(path);
-      for (const path of JSON.parse(engine.wanted(name, size, window))) {
+      if (sample) engine.panel_offer_sample_files();
+      for (const path of files.keys()) engine.panel_offer(path);
+      for (const path of JSON.parse(engine.panel_wanted(name, size, window))) {
         const file = files.get(path);
         if (file === undefined) continue;  // the engine says it is missing
-        const to = engine.file(path, file.size);
+        const to = engine.panel_file(path, file.size);
         if (to !== 0) await copyIn(path, async () => new Uint8Array(await file.arrayBuffer()), to);
-        else if (file.size <= engine.mostFileBytes()) return path + ': out of memory; is the bitmap very large?';
+        else if (file.size <= engine.panel_most_file_bytes()) return path + ': out of memory; is the bitmap very large?';
       }
-      return engine.open(name, size, window);
+      return engine.panel_open(name, size, window);
     };
   }
   // Choosing the same file again opens it again: the inputs forget their choice.
@@ -861,7 +819,7 @@
     fileName: () => fileName(current.name),
     changed() {
       clickAreas.take(live() && !stopped ? engine : null);
-      showControlsOf(JSON.parse(engine.modules()));
+      showControlsOf(JSON.parse(engine.panel_modules()));
       showPaused();
       kept.changed();
     },
@@ -909,9 +867,9 @@
 
   let readmeState = { values: [], clicks: [] };  // from the gauges' facts
   newEngine().then(() => {
-    mostBytes = engine.mostBytes();
-    $('version').textContent = engine.version();
-    readmeState = JSON.parse(engine.readmeState());
+    mostBytes = engine.panel_most_bytes();
+    $('version').textContent = engine.panel_version();
+    readmeState = JSON.parse(engine.panel_readme_state());
     buildControls();
     const view = addressView();
     if (view !== null) useView(view);
