@@ -94,7 +94,7 @@
   function restore() {
     engine.panel_responses($('responses').checked ? 1 : 0);
     for (const s of sliders) s.send();
-    for (const q of queued) engine.panel_queue_result(q.event, q.result);
+    results.restore(engine);
   }
 
   // Opens through `load` (=> the error text, or a promise of it) on a working engine; one at a
@@ -196,116 +196,13 @@
     showAll: $('show-areas'), zoom: () => zoom, point: (e) => point(e), engine: () => (live() && !stopped ? engine : null),
     pressed, handled });
 
-  // The events sent, oldest first, in the order the gauges sent them. The latest MOST_LOGGED are
-  // kept (a held area sends one a frame, for hours if left) and the dropped ones counted.
-  const MOST_LOGGED = 100000;
-  // The table shows the latest rows only: a table of all of them takes seconds to lay out again
-  // at every event. The export holds every event kept.
-  const MOST_SHOWN = 2000;
-  const log = $('log');
-  const logBox = $('log-box');
-  const logged = [];
-  let dropped = 0;
-  let shownUpTo = 0;  // logged[0 .. shownUpTo) are in the table
-  let logPaused = false;
-  let lastRow = null;  // the row a repeat of its event is counted on, collapsing
-  const sameEvent = (a, b) => a.id === b.id && a.value === b.value && a.result === b.result;
-  function showLogState() {
-    let text = 'Oldest first: ' + (dropped + logged.length) + ' events sent';
-    if (dropped > 0) {
-      text += '; the first ' + dropped + ' were dropped, the log keeps the latest ' + MOST_LOGGED;
-    }
-    if (log.childElementCount >= MOST_SHOWN) {
-      text += '; the table shows the latest ' + MOST_SHOWN + ' rows, the export every event kept';
-    }
-    if (logPaused) text += '; paused, ' + (logged.length - shownUpTo) + ' not shown until it goes on';
-    $('log-state').textContent = text + '.';
-  }
-  function showLogged() {
-    const atEnd = logBox.scrollTop + logBox.clientHeight >= logBox.scrollHeight - 4;
-    const collapse = $('log-collapse').checked;
-    // Rows made apart and added at once: the table's own insertRow walks its rows each time.
-    const rows = document.createDocumentFragment();
-    for (; shownUpTo < logged.length; ++shownUpTo) {
-      const e = logged[shownUpTo];
-      if (collapse && lastRow !== null && sameEvent(lastRow.event, e)) {
-        lastRow.lastChild.textContent = String(++lastRow.times);
-        continue;
-      }
-      const row = document.createElement('tr');
-      for (const text of [e.frame, e.id, e.name, e.value, e.result, 1]) {
-        row.appendChild(document.createElement('td')).textContent = text;
-      }
-      if (e.result !== 0) row.children[4].className = 'refused';
-      row.event = e;
-      row.times = 1;
-      lastRow = row;
-      rows.appendChild(row);
-    }
-    log.appendChild(rows);
-    while (log.childElementCount > MOST_SHOWN) log.firstChild.remove();
-    if (atEnd) logBox.scrollTop = logBox.scrollHeight;
-    showLogState();
-  }
-  // From the first event of the last MOST_SHOWN rows.
-  function showLogAgain() {
-    log.textContent = '';
-    lastRow = null;
-    const collapse = $('log-collapse').checked;
-    let rows = 0;
-    shownUpTo = logged.length;
-    while (shownUpTo > 0 && rows < MOST_SHOWN) {
-      --shownUpTo;
-      ++rows;
-      while (collapse && shownUpTo > 0 && sameEvent(logged[shownUpTo - 1], logged[shownUpTo])) --shownUpTo;
-    }
-    showLogged();
-  }
+  // The events sent (panel_log.js).
+  const eventLog = PanelLog.start({ handled });
   function addEvents() {
     if (engine.panel_events_waiting() === 0) return;
     const events = JSON.parse(engine.panel_take_events());
-    for (const e of events) {
-      logged.push(e);
-      // A queued result is used up when its event is sent.
-      const i = queued.findIndex((q) => q.event === e.id);
-      if (i >= 0) queued.splice(i, 1);
-    }
-    // Dropped a thousand at a time, so that a held area does not redraw the table every frame.
-    if (logged.length > MOST_LOGGED + 1000) {
-      const excess = logged.length - MOST_LOGGED;
-      logged.splice(0, excess);
-      dropped += excess;
-      if (logPaused) {
-        shownUpTo = Math.max(0, shownUpTo - excess);
-      } else {
-        showLogAgain();
-      }
-    }
-    if (logPaused) showLogState();
-    else showLogged();
-    showQueued();
-  }
-  $('log-pause').addEventListener('click', handled(() => {
-    logPaused = !logPaused;
-    $('log-pause').setAttribute('aria-pressed', String(logPaused));
-    $('log-pause').textContent = logPaused ? 'Go on with the log' : 'Pause the log';
-    if (logPaused) showLogState();
-    else showLogged();
-  }));
-  $('log-clear').addEventListener('click', handled(() => {
-    logged.length = 0;
-    dropped = 0;
-    showLogAgain();
-  }));
-  $('log-collapse').addEventListener('change', handled(showLogAgain));
-  // As text, one event a line in panel_host's form of an event, EVENT=VALUE (a scenario's
-  // `expect events`), after its frame, and then the simulator's result and the event's name.
-  function logText() {
-    const lines = ['# ' + current.name + ': the events the gauges sent, oldest first' +
-      (dropped > 0 ? ', after the first ' + dropped + ', dropped' : ''),
-    '# frame\tEVENT=VALUE\tresult\tname'];
-    for (const e of logged) lines.push(e.frame + '\t' + e.id + '=' + e.value + '\t' + e.result + '\t' + e.name);
-    return lines.join('\n') + '\n';
+    eventLog.add(events);
+    results.sent(events);
   }
   function download(name, blob) {
     const a = document.createElement('a');
@@ -320,7 +217,7 @@
   // A file name from the panel's: its letters, digits, '_' and '-' kept.
   const baseName = () => fileName(current.name).replace(/\.[^.]*$/, '').replace(/[^A-Za-z0-9_-]+/g, '_') || 'panel';
   $('log-export').addEventListener('click', handled(() => {
-    download(baseName() + '_events.txt', new Blob([logText()], { type: 'text/plain' }));
+    download(baseName() + '_events.txt', new Blob([eventLog.asText(current.name)], { type: 'text/plain' }));
   }));
   $('save-png').addEventListener('click', handled(() => {
     const name = baseName() + '_frame' + $('frame').value + '.png';
@@ -624,30 +521,10 @@
     }
   }
 
-  const queued = [];
-  function showQueued() {
-    const list = $('script-list');
-    list.textContent = '';
-    for (const q of queued) {
-      const item = document.createElement('li');
-      item.textContent = 'queued: ' + q.event + ' returns ' + q.result;
-      list.append(item);
-    }
-  }
   // Set while an engine is being made: what the user does then reaches the next one by restore().
   const live = () => engine !== null && !broken;
-  $('script-form').addEventListener('submit', handled((e) => {
-    e.preventDefault();
-    const q = { event: Number($('script-event').value), result: Number($('script-result').value) };
-    queued.push(q);
-    showQueued();
-    if (live()) engine.panel_queue_result(q.event, q.result);
-  }));
-  $('script-clear').addEventListener('click', handled(() => {
-    queued.length = 0;
-    showQueued();
-    if (live()) engine.panel_clear_results();
-  }));
+  // The simulator's results queued (panel_results.js).
+  const results = PanelResults.start({ engine: () => (live() ? engine : null), handled });
 
   // The panel point under the pointer, at any zoom: from the pointer's own position, fractions
   // of a screen pixel and all (below 1x a screen pixel covers several panel points).
