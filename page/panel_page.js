@@ -1,38 +1,16 @@
 // The page's shell around the engine (panel_engine.cpp): it hands the engine the user's input and
 // shows what the engine returns. Every rule of drawing, clicking and sending lives in the engine.
 // A trap inside the engine may leave its memory in any state, so the page then starts a new one
-// (PanelEngine() makes one) and gives it what the user had set.
+// (panel_instance.js) and gives it what the user had set.
 (function () {
   'use strict';
-  // The engine's functions (engine_calls.js), each marking the engine broken when it traps.
-  function bind(instance) {
-    const guard = (call) => (...values) => {
-      try {
-        return call(...values);
-      } catch (e) {
-        broken = true;
-        throw new EngineTrap(e);
-      }
-    };
-    const calls = panelEngineCalls(instance, guard);
-    return { ...calls, layout: PanelLayout.bind(calls, instance) };
-  }
-  class EngineTrap extends Error {
-    constructor(cause) {
-      super(cause && cause.message ? cause.message : String(cause));
-    }
-  }
-  let instance = null;
-  let engine = null;
-  let broken = false;
-  // Past this much memory the next panel gets a new engine: a WebAssembly memory never shrinks.
-  const MOST_KEPT_BYTES = 128 << 20;
+  // The engine (panel_instance.js): engine() its calls, or null while one is being made.
+  const { EngineTrap } = PanelInstance;
+  const instance = PanelInstance.make();
+  const engine = instance.calls;
+  const live = instance.live;
   async function newEngine() {
-    engine = null;
-    instance = await PanelEngine();
-    window.Module = instance;
-    engine = bind(instance);
-    broken = false;
+    await instance.renew();
     picture = null;
   }
 
@@ -74,7 +52,7 @@
   // What went wrong, on the page: a trap stops the panel until another is opened (on a new
   // engine); an error of the page's own script is shown and the page goes on.
   function fault(e) {
-    if (e instanceof EngineTrap || broken) {
+    if (e instanceof EngineTrap || instance.broken()) {
       setStopped(true);
       showError('the panel stopped: ' + e.message + '; open a panel file or the sample to start again');
     } else {
@@ -92,9 +70,9 @@
 
   // What the user set, given to each new panel.
   function restore() {
-    engine.panel_responses($('responses').checked ? 1 : 0);
+    engine().panel_responses($('responses').checked ? 1 : 0);
     for (const s of sliders) s.send();
-    results.restore(engine);
+    results.restore(engine());
   }
 
   // Opens through `load` (=> the error text, or a promise of it) on a working engine; one at a
@@ -110,13 +88,13 @@
   function open(load, shown, then = () => {}, fresh = false) {
     opening = opening.then(async () => {
       try {
-        if (fresh || engine === null || broken || instance.HEAPU8.length > MOST_KEPT_BYTES) await newEngine();
+        if (instance.due(fresh)) await newEngine();
         lastRead = null;
         const problem = await load();
         showError(problem);
-        setStopped(engine.panel_running() === 0);
-        const windows = JSON.parse(engine.panel_windows());
-        showNotes(JSON.parse(engine.panel_notes()));
+        setStopped(engine().panel_running() === 0);
+        const windows = JSON.parse(engine().panel_windows());
+        showNotes(JSON.parse(engine().panel_notes()));
         if (problem !== '' && !stopped) {  // refused: the panel before goes on
           windowPicker.show(current.windows, current.window);
           return;
@@ -128,9 +106,9 @@
             windows.missing + '; ' + windows.open + ' is shown.';
         }
         restore();  // a new panel has a session of its own
-        clickAreas.take(stopped ? null : engine);
+        clickAreas.take(stopped ? null : engine());
         $('panel-name').value = current.name;
-        showControlsOf(JSON.parse(engine.panel_modules()));
+        showControlsOf(JSON.parse(engine().panel_modules()));
         resize();
         writeAddress();
         layout.opened();
@@ -147,11 +125,11 @@
   }
   const SAMPLE = { name: 'sample_panel.cfg', sample: true };
   const openSample = (then, fresh, window = addressWindow(null)) =>
-    open(() => engine.panel_open_sample(window), SAMPLE, then, fresh);
+    open(() => engine().panel_open_sample(window), SAMPLE, then, fresh);
   // Another window of the panel shown, from its file as laid out: each window keeps its layout.
   function openWindow(section) {
     if (current.sample) return openSample(undefined, false, section);
-    const laid = live() && !stopped ? engine.layout.text() : { error: 'stopped' };
+    const laid = live() && !stopped ? engine().layout.text() : { error: 'stopped' };
     const text = laid.error === undefined ? laid.file : current.text;
     return open(panelLoad(current.name, text.length, async () => text, current.files, section),
       { ...current, again: true });
@@ -162,9 +140,9 @@
     fitStage();
     wholePut = true;  // a canvas sized anew is blank
     if (fitting) zoom = fitZoom();
-    engine.panel_set_zoom(...zoomParts(zoom));
-    canvas.width = overlay.width = engine.panel_picture_width();
-    canvas.height = overlay.height = engine.panel_picture_height();
+    engine().panel_set_zoom(...zoomParts(zoom));
+    canvas.width = overlay.width = engine().panel_picture_width();
+    canvas.height = overlay.height = engine().panel_picture_height();
     clickAreas.draw();
     showPaused();
     showLaidOut();
@@ -178,29 +156,29 @@
   // Paused, the last picture again (at a new zoom, or laid out anew): no frame runs.
   function showPaused() {
     if (running || stopped) return;
-    const pixels = engine.panel_picture();
+    const pixels = engine().panel_picture();
     if (pixels !== 0) context.putImageData(pictureAt(pixels), 0, 0);
-    frameNumber.value = engine.panel_frame_number();
+    frameNumber.value = engine().panel_frame_number();
   }
 
   // After a press, by the mouse or the keyboard: what it sent, and whether it stopped the panel.
   function pressed() {
     addEvents();
-    if (engine.panel_running() === 0) {
+    if (engine().panel_running() === 0) {
       setStopped(true);
-      showError(engine.panel_error());
+      showError(engine().panel_error());
     }
     clickAreas.update();
   }
   const clickAreas = panelAreas({ canvas, overlay, label: $('area-label'), stage: $('stage'),
-    showAll: $('show-areas'), zoom: () => zoom, point: (e) => point(e), engine: () => (live() && !stopped ? engine : null),
+    showAll: $('show-areas'), zoom: () => zoom, point: (e) => point(e), engine: () => (live() && !stopped ? engine() : null),
     pressed, handled });
 
   // The events sent (panel_log.js).
   const eventLog = PanelLog.start({ handled });
   function addEvents() {
-    if (engine.panel_events_waiting() === 0) return;
-    const events = JSON.parse(engine.panel_take_events());
+    if (engine().panel_events_waiting() === 0) return;
+    const events = JSON.parse(engine().panel_take_events());
     eventLog.add(events);
     results.sent(events);
   }
@@ -230,7 +208,7 @@
   function pictureAt(pixels) {
     const width = canvas.width;
     const height = canvas.height;
-    const buffer = instance.HEAPU8.buffer;
+    const buffer = instance.bytes().buffer;
     if (picture === null || picture.data.buffer !== buffer || picture.data.byteOffset !== pixels ||
         picture.width !== width || picture.height !== height) {
       picture = new ImageData(new Uint8ClampedArray(buffer, pixels, width * height * 4), width, height);
@@ -241,8 +219,8 @@
   // Only the canvas pixels the engine wrote again are put: most of a panel stands still.
   let wholePut = true;
   function putChanged(shown) {
-    const at = engine.panel_changed();
-    const [x, y, width, height] = new Int32Array(instance.HEAPU8.buffer, at, 4);
+    const at = engine().panel_changed();
+    const [x, y, width, height] = new Int32Array(instance.bytes().buffer, at, 4);
     try {
       if (wholePut) {
         context.putImageData(shown, 0, 0);
@@ -258,15 +236,15 @@
 
   const frameNumber = $('frame');
   function frame() {
-    if (stopped || engine === null || broken) return;
-    const pixels = engine.panel_frame();
+    if (stopped || !live()) return;
+    const pixels = engine().panel_frame();
     if (pixels === 0) {
       setStopped(true);
-      showError(engine.panel_error());
+      showError(engine().panel_error());
       return;
     }
     putChanged(pictureAt(pixels));
-    frameNumber.value = engine.panel_frame_number();
+    frameNumber.value = engine().panel_frame_number();
     addEvents();
     for (const s of sliders) s.show();
     clickAreas.update();
@@ -405,8 +383,8 @@
     return openSample(() => {
       frame();
       for (const [x, y] of readmeState.clicks) {
-        engine.panel_press(x, y);
-        engine.panel_release();
+        engine().panel_press(x, y);
+        engine().panel_release();
       }
       addEvents();
       frame();
@@ -425,7 +403,7 @@
   // The simulator's controls, grouped by the gauge that reads them.
   function buildControls() {
     const groups = new Map();
-    for (const c of JSON.parse(engine.panel_controls())) {
+    for (const c of JSON.parse(engine().panel_controls())) {
       if (!groups.has(c.gauge)) {
         const set = document.createElement('fieldset');
         set.innerHTML = '<legend></legend>';
@@ -478,17 +456,17 @@
         // Exactly this value, from the slider, the box, the address or a button.
         set(v) {
           shown = v;
-          if (live()) engine.panel_set(c.token, v);
+          if (live()) engine().panel_set(c.token, v);
           place(v);
           if (document.activeElement !== box) box.value = String(v);
           writeAddress();
         },
         send() {
-          if (live()) engine.panel_set(c.token, shown);
+          if (live()) engine().panel_set(c.token, shown);
         },
         show() {
           if (!live()) return;
-          const v = engine.panel_get(c.token);
+          const v = engine().panel_get(c.token);
           if (v === shown || document.activeElement === input || document.activeElement === box) return;
           shown = v;
           place(v);
@@ -521,10 +499,8 @@
     }
   }
 
-  // Set while an engine is being made: what the user does then reaches the next one by restore().
-  const live = () => engine !== null && !broken;
   // The simulator's results queued (panel_results.js).
-  const results = PanelResults.start({ engine: () => (live() ? engine : null), handled });
+  const results = PanelResults.start({ engine: () => (live() ? engine() : null), handled });
 
   // The panel point under the pointer, at any zoom: from the pointer's own position, fractions
   // of a screen pixel and all (below 1x a screen pixel covers several panel points).
@@ -536,16 +512,16 @@
   canvas.addEventListener('pointerdown', handled((e) => {
     if (e.button !== 0 || stopped || !live()) return;
     canvas.setPointerCapture(e.pointerId);
-    engine.panel_press(...point(e));
+    engine().panel_press(...point(e));
     pressed();
   }));
   const release = handled(() => {
-    if (live()) engine.panel_release();
+    if (live()) engine().panel_release();
   });
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);
   canvas.addEventListener('pointermove', handled((e) => {
-    canvas.style.cursor = live() && !stopped ? engine.panel_cursor(...point(e)) : 'default';
+    canvas.style.cursor = live() && !stopped ? engine().panel_cursor(...point(e)) : 'default';
   }));
 
   $('zoom').addEventListener('change', handled(() => {
@@ -573,7 +549,7 @@
       (beside ? px(getComputedStyle(columns.querySelector('.side')).minWidth) + px(getComputedStyle(columns).columnGap) : 0);
     const height = px(stage.maxHeight) - px(stage.borderTopWidth) - px(stage.borderBottomWidth);
     const zooms = [...ZOOMS.values()].reverse();
-    return zooms.find((z) => Math.ceil(engine.panel_width() * z) <= width && Math.ceil(engine.panel_height() * z) <= height) ?? zooms.at(-1);
+    return zooms.find((z) => Math.ceil(engine().panel_width() * z) <= width && Math.ceil(engine().panel_height() * z) <= height) ?? zooms.at(-1);
   }
   const refit = handled(() => {
     fitStage();
@@ -589,7 +565,7 @@
     clickAreas.draw();
   }));
   $('responses').addEventListener('change', handled(() => {
-    if (live()) engine.panel_responses($('responses').checked ? 1 : 0);
+    if (live()) engine().panel_responses($('responses').checked ? 1 : 0);
   }));
   $('pause').addEventListener('click', handled(() => {
     running = !running;
@@ -606,8 +582,8 @@
   async function copyIn(name, read, at) {
     const bytes = await read();
     // The engine may have gone while the file was read: a frame trapped.
-    if (broken) throw new EngineTrap(new Error('the engine stopped while ' + name + ' was read'));
-    instance.HEAPU8.set(bytes, at);
+    if (instance.broken()) throw new EngineTrap(new Error('the engine stopped while ' + name + ' was read'));
+    instance.bytes().set(bytes, at);
   }
   const { pathOf } = PanelPicks;
   // The panel file among the files opened: the only .cfg, else panel.cfg (the simulator's name),
@@ -650,19 +626,19 @@
   // sample's built into the page; on a working engine, as open() calls it.
   function panelLoad(name, size, read, files, window = '', sample = false) {
     return async () => {
-      const at = engine.panel_text(size);  // which forgets the files of the opening before
+      const at = engine().panel_text(size);  // which forgets the files of the opening before
       if (at !== 0) await copyIn(name, async () => (lastRead = await read()), at);
       else if (size <= mostBytes) return name + ': out of memory; is the panel very large?';
-      if (sample) engine.panel_offer_sample_files();
-      for (const path of files.keys()) engine.panel_offer(path);
-      for (const path of JSON.parse(engine.panel_wanted(name, size, window))) {
+      if (sample) engine().panel_offer_sample_files();
+      for (const path of files.keys()) engine().panel_offer(path);
+      for (const path of JSON.parse(engine().panel_wanted(name, size, window))) {
         const file = files.get(path);
         if (file === undefined) continue;  // the engine says it is missing
-        const to = engine.panel_file(path, file.size);
+        const to = engine().panel_file(path, file.size);
         if (to !== 0) await copyIn(path, async () => new Uint8Array(await file.arrayBuffer()), to);
-        else if (file.size <= engine.panel_most_file_bytes()) return path + ': out of memory; is the bitmap very large?';
+        else if (file.size <= engine().panel_most_file_bytes()) return path + ': out of memory; is the bitmap very large?';
       }
-      return engine.panel_open(name, size, window);
+      return engine().panel_open(name, size, window);
     };
   }
   // Choosing the same file again opens it again: the inputs forget their choice.
@@ -690,13 +666,13 @@
   }));
   // The layout mode (panel_layout.js), on the panel shown.
   const layout = PanelLayout.start({
-    engine: () => (live() && !stopped ? engine : null),
+    engine: () => (live() && !stopped ? engine() : null),
     zoom: () => zoom,
     point: (e) => point(e),
     fileName: () => fileName(current.name),
     changed() {
-      clickAreas.take(live() && !stopped ? engine : null);
-      showControlsOf(JSON.parse(engine.panel_modules()));
+      clickAreas.take(live() && !stopped ? engine() : null);
+      showControlsOf(JSON.parse(engine().panel_modules()));
       showPaused();
       kept.changed();
     },
@@ -710,7 +686,7 @@
   // The layouts kept in the browser's storage (panel_kept.js).
   const kept = PanelKept.start({
     written: () => layout.written(),
-    changes: () => (live() && !stopped ? engine.layout.undos() : 0),
+    changes: () => (live() && !stopped ? engine().layout.undos() : 0),
     // Over the panel file of the same name, as opened with its bitmaps and handles, in the window
     // it was laid out in.
     restore(entry, bytes) {
@@ -744,9 +720,9 @@
 
   let readmeState = { values: [], clicks: [] };  // from the gauges' facts
   newEngine().then(() => {
-    mostBytes = engine.panel_most_bytes();
-    $('version').textContent = engine.panel_version();
-    readmeState = JSON.parse(engine.panel_readme_state());
+    mostBytes = engine().panel_most_bytes();
+    $('version').textContent = engine().panel_version();
+    readmeState = JSON.parse(engine().panel_readme_state());
     buildControls();
     const view = addressView();
     if (view !== null) useView(view);
