@@ -18,11 +18,8 @@
   const canvas = $('panel');
   const context = canvas.getContext('2d');
   const overlay = $('overlay');
-  // The zooms the page offers, by their names in the zoom list and the address: 1/4 to 4.
-  const ZOOMS = new Map([['1/4', 1 / 4], ['1/3', 1 / 3], ['1/2', 1 / 2], ['1', 1], ['2', 2], ['3', 3], ['4', 4]]);
-  const zoomName = (z) => [...ZOOMS].find(([, v]) => v === z)[0];
-  // [up, down]: the picture is the panel times up / down, one of them 1.
-  const zoomParts = (z) => [Math.max(1, z), Math.round(1 / Math.min(1, z))];
+  const { ZOOMS, nameOf: zoomName, partsOf: zoomParts } = PanelZoom;
+  const { fileName } = PanelAddress;
   let zoom = ZOOMS.get($('zoom').value);
   let fitting = false;  // the zoom is the largest at which the panel fits the window
   let running = true;
@@ -258,85 +255,18 @@
     if (addressMoved && ++ticks % 30 === 0) handled(writeAddress)();
   }
 
-  // The view in the address after '#': panel=sample or the file's name, zoom=1..4 or fit, tNNN=value
-  // for each token not 0. What comes from an address is read strictly, each part bounded, and a
-  // malformed one is ignored whole, with why on the page.
-  const MOST_ADDRESS = 2048;
-  const NUMBER = /^-?\d{1,17}(\.\d{1,17})?(e[-+]?\d{1,3})?$/i;
-  const FILE_NAME = /^[A-Za-z0-9 _.()-]{1,100}$/;
-  const WINDOW_NAME = /^[A-Za-z0-9 _.()-]{1,64}$/;
-  // A panel opened with its folder is named in the address by its file's name only.
-  const fileName = (name) => name.slice(name.lastIndexOf('/') + 1);
+  // The view in the address after '#' (panel_address.js).
   let addressMoved = false;
   let addressRead = false;  // not written over before the address the page opened with is read
   function writeAddress() {
     addressMoved = false;
     if (!addressRead) return;
-    const parts = ['panel=' + (current.sample ? 'sample' : encodeURIComponent(fileName(current.name)))];
-    if (current.windows.length > 1) parts.push('window=' + encodeURIComponent(current.window));
-    parts.push('zoom=' + (fitting ? 'fit' : zoomName(zoom)));
-    for (const s of sliders) if (s.value() !== 0) parts.push('t' + s.token + '=' + String(s.value()));
-    const text = '#' + parts.join('&');
+    const text = PanelAddress.written({ panel: current.sample ? null : fileName(current.name),
+      window: current.windows.length > 1 ? current.window : null, zoom: fitting ? 'fit' : zoomName(zoom),
+      values: sliders.filter((s) => s.value() !== 0).map((s) => [s.token, s.value()]) });
     if (location.hash !== text) history.replaceState(null, '', text);
   }
-  class BadAddress extends Error {}
-  const clipped = (text) => (text.length > 40 ? text.slice(0, 40) + '...' : text);
-  // { panel: null for the sample or a file's name, window, zoom, values: Map token => value }
-  function readAddress(hash) {
-    if (hash.length > MOST_ADDRESS) throw new BadAddress('it is longer than ' + MOST_ADDRESS + ' characters');
-    const view = { panel: undefined, window: undefined, zoom: undefined, values: new Map() };
-    const decoded = (text, what) => {
-      try {
-        return decodeURIComponent(text);
-      } catch (e) {
-        throw new BadAddress(`${what} '${clipped(text)}' is not well encoded`);
-      }
-    };
-    for (const part of hash.slice(1).split('&')) {
-      const m = /^([a-z][a-z0-9]{0,15})=([^=]{0,300})$/.exec(part);
-      if (m === null) throw new BadAddress(`'${clipped(part)}' is no name=value`);
-      const [, key, text] = m;
-      const token = /^t\d{1,6}$/.test(key) ? Number(key.slice(1)) : null;
-      if (key === 'panel' && view.panel === undefined) {
-        const name = decoded(text, 'the panel\'s name');
-        if (name !== 'sample' && !FILE_NAME.test(name)) {
-          throw new BadAddress(`'${clipped(name)}' is not a panel file's name`);
-        }
-        view.panel = name === 'sample' ? null : name;
-      } else if (key === 'window' && view.window === undefined) {
-        const name = decoded(text, 'the window\'s name');
-        if (!WINDOW_NAME.test(name)) throw new BadAddress(`'${clipped(name)}' is not a window's name`);
-        view.window = name;
-      } else if (key === 'zoom' && view.zoom === undefined) {
-        if (text !== 'fit' && !ZOOMS.has(text)) {
-          throw new BadAddress(`zoom '${clipped(text)}' is not ${[...ZOOMS.keys()].join(', ')} or fit`);
-        }
-        view.zoom = text === 'fit' ? text : ZOOMS.get(text);
-      } else if (token !== null && sliders.some((s) => s.token === token) && !view.values.has(token)) {
-        const v = Number(text);
-        if (!NUMBER.test(text) || !Number.isFinite(v)) {
-          throw new BadAddress(`token ${token}'s '${clipped(text)}' is not a number`);
-        }
-        view.values.set(token, v);
-      } else {
-        throw new BadAddress(`'${clipped(key)}' is not a token of this page, nor panel, window or zoom, or is given twice`);
-      }
-    }
-    return view;
-  }
-  // The view of the address, or null (and why on the page) for none or a malformed one.
-  function addressView() {
-    const note = $('address-note');
-    note.textContent = '';
-    if (location.hash === '' || location.hash === '#') return null;
-    try {
-      return readAddress(location.hash);
-    } catch (e) {
-      if (!(e instanceof BadAddress)) throw e;
-      note.textContent = 'The address after # is ignored: ' + e.message + '.';
-      return null;
-    }
-  }
+  const addressView = () => PanelAddress.view($('address-note'), (token) => sliders.some((s) => s.token === token));
   // The window the address names for the panel file `panel` (null: the sample), or '' for none.
   let fromAddress = { panel: null, window: '' };
   const addressWindow = (panel) => (fromAddress.panel === panel ? fromAddress.window : '');
