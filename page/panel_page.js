@@ -11,12 +11,11 @@
   const live = instance.live;
   async function newEngine() {
     await instance.renew();
-    picture = null;
+    drawing.forget();
   }
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('panel');
-  const context = canvas.getContext('2d');
   const overlay = $('overlay');
   const { ZOOMS, nameOf: zoomName, partsOf: zoomParts } = PanelZoom;
   const { fileName } = PanelAddress;
@@ -134,7 +133,7 @@
 
   function resize() {
     fitStage();
-    wholePut = true;  // a canvas sized anew is blank
+    drawing.sized();
     if (fitting) zoom = fitZoom();
     engine().panel_set_zoom(...zoomParts(zoom));
     canvas.width = overlay.width = engine().panel_picture_width();
@@ -153,7 +152,7 @@
   function showPaused() {
     if (running || stopped) return;
     const pixels = engine().panel_picture();
-    if (pixels !== 0) context.putImageData(pictureAt(pixels), 0, 0);
+    if (pixels !== 0) drawing.putWhole(pixels);
     frameNumber.value = engine().panel_frame_number();
   }
 
@@ -198,37 +197,8 @@
     canvas.toBlob(handled((blob) => download(name, blob)), 'image/png');
   }));
 
-  // The engine's bytes as the canvas's picture, without a copy: a view on the engine's memory,
-  // made again only when the bytes move (a new zoom, the memory grown, a new engine).
-  let picture = null;
-  function pictureAt(pixels) {
-    const width = canvas.width;
-    const height = canvas.height;
-    const buffer = instance.bytes().buffer;
-    if (picture === null || picture.data.buffer !== buffer || picture.data.byteOffset !== pixels ||
-        picture.width !== width || picture.height !== height) {
-      picture = new ImageData(new Uint8ClampedArray(buffer, pixels, width * height * 4), width, height);
-    }
-    return picture;
-  }
-
-  // Only the canvas pixels the engine wrote again are put: most of a panel stands still.
-  let wholePut = true;
-  function putChanged(shown) {
-    const at = engine().panel_changed();
-    const [x, y, width, height] = new Int32Array(instance.bytes().buffer, at, 4);
-    try {
-      if (wholePut) {
-        context.putImageData(shown, 0, 0);
-      } else if (width > 0 && height > 0) {
-        context.putImageData(shown, 0, 0, x, y, width, height);
-      }
-      wholePut = false;
-    } catch (e) {
-      wholePut = true;  // what was not put is put with the rest at the next frame
-      throw e;
-    }
-  }
+  // The picture on the canvas (panel_picture.js).
+  const drawing = PanelPicture.start({ canvas, bytes: () => instance.bytes() });
 
   const frameNumber = $('frame');
   function frame() {
@@ -239,7 +209,7 @@
       showError(engine().panel_error());
       return;
     }
-    putChanged(pictureAt(pixels));
+    drawing.put(pixels, engine().panel_changed());
     frameNumber.value = engine().panel_frame_number();
     addEvents();
     for (const s of sliders) s.show();
