@@ -126,7 +126,7 @@
     if (current.sample) return openSample(undefined, false, section);
     const laid = live() && !stopped ? engine().layout.text() : { error: 'stopped' };
     const text = laid.error === undefined ? laid.file : current.text;
-    return open(panelLoad(current.name, text.length, async () => text, current.files, section),
+    return open(loading.load(current.name, text.length, async () => text, current.files, section),
       { ...current, again: true });
   }
   const windowPicker = panelWindows($('window'), handled((section) => openWindow(section)));
@@ -271,7 +271,7 @@
     for (const s of sliders) s.set(0);
     const laid = layout.laidOut();
     const shown = laid === null ? { ...current, again: true }
-      : { ...current, again: true, load: panelLoad(current.name, laid.length, async () => laid, current.files || new Map(), current.window, current.sample) };
+      : { ...current, again: true, load: loading.load(current.name, laid.length, async () => laid, current.files || new Map(), current.window, current.sample) };
     return open(shown.load, shown, undefined, true);
   };
   // The README's picture (gauges/previews.cmake's GAUGE_COCKPIT_LIT): the sample, the values the
@@ -383,32 +383,23 @@
     if (kept.mayLeave('Open the sample panel')) openSample();
   }));
 
-  // A file's bytes as they are (read() gives them), written into the engine's memory at `at`.
-  async function copyIn(name, read, at) {
-    const bytes = await read();
-    // The engine may have gone while the file was read: a frame trapped.
-    if (instance.broken()) throw new EngineTrap(new Error('the engine stopped while ' + name + ' was read'));
-    instance.bytes().set(bytes, at);
-  }
+  // The panel files read into the engine (panel_load.js).
+  let mostBytes = 0;
+  const loading = PanelLoad.start({
+    instance,
+    mostBytes: () => mostBytes,
+    read: (bytes) => (lastRead = bytes),
+  });
   const { pathOf } = PanelPicks;
-  // The panel file among the files opened: the only .cfg, else panel.cfg (the simulator's name),
-  // else the first by name; a lone file whatever its name.
-  function panelFileOf(files) {
-    if (files.length === 1) return files[0];
-    const panels = files.filter((f) => /\.(cfg|txt)$/i.test(f.name));
-    panels.sort((a, b) => (pathOf(a) < pathOf(b) ? -1 : 1));
-    return panels.find((f) => f.name.toLowerCase() === 'panel.cfg') || panels[0] || null;
-  }
   // Opens the panel file among `list` with the bitmaps it names; a panel file too long is refused
   // by its size, never read, and so is a bitmap too large for a background. A pick refused
   // (PanelPicks says why) opens nothing: the panel before runs on. `handles`, where the browser
   // gives them, are the files' own (panel_handle.js); `again` opens the files shown read anew, in
   // the window shown, without asking first about a layout not saved. => once opened.
-  let mostBytes = 0;
   async function openFiles(list, from, handles = [], again = false) {
     const files = Array.from(list || []);
     if (files.length === 0 && from === 'file') return opening;  // nothing chosen
-    const why = await PanelPicks.refusal(files, from, panelFileOf);
+    const why = await PanelPicks.refusal(files, from, loading.fileOf);
     if (why !== '') {
       opening = opening.then(() => {
         showError(why);
@@ -416,35 +407,15 @@
       });
       return opening;
     }
-    const panel = panelFileOf(files);
+    const panel = loading.fileOf(files);
     const name = pathOf(panel);
     if (!again && !kept.mayLeave('Open ' + name)) return opening;
     const byPath = new Map(files.map((f) => [pathOf(f), f]));
     const read = async () => new Uint8Array(await panel.arrayBuffer());
     // The panel file's handle first.
     const own = handles.filter((h, i) => files[i] === panel).concat(handles.filter((h, i) => files[i] !== panel));
-    return open(panelLoad(name, panel.size, read, byPath, again ? current.window : addressWindow(fileName(name))),
+    return open(loading.load(name, panel.size, read, byPath, again ? current.window : addressWindow(fileName(name))),
       { name, sample: false, files: byPath, handles: own });
-  }
-  // What opens a panel file of `size` bytes, read by `read`, with the bitmaps it names among
-  // `files` (by their paths; the engine finds a name among them as Windows finds it), or the
-  // sample's built into the page; on a working engine, as open() calls it.
-  function panelLoad(name, size, read, files, window = '', sample = false) {
-    return async () => {
-      const at = engine().panel_text(size);  // which forgets the files of the opening before
-      if (at !== 0) await copyIn(name, async () => (lastRead = await read()), at);
-      else if (size <= mostBytes) return name + ': out of memory; is the panel very large?';
-      if (sample) engine().panel_offer_sample_files();
-      for (const path of files.keys()) engine().panel_offer(path);
-      for (const path of JSON.parse(engine().panel_wanted(name, size, window))) {
-        const file = files.get(path);
-        if (file === undefined) continue;  // the engine says it is missing
-        const to = engine().panel_file(path, file.size);
-        if (to !== 0) await copyIn(path, async () => new Uint8Array(await file.arrayBuffer()), to);
-        else if (file.size <= engine().panel_most_file_bytes()) return path + ': out of memory; is the bitmap very large?';
-      }
-      return engine().panel_open(name, size, window);
-    };
   }
   // Choosing the same file again opens it again: the inputs forget their choice.
   for (const [id, from] of [['panel-file', 'file'], ['panel-folder', 'folder']]) {
@@ -498,7 +469,7 @@
       const same = fileName(current.name) === entry.name && !current.sample;
       const name = same ? current.name : entry.name;
       const files = same ? current.files : new Map();
-      return open(panelLoad(name, bytes.length, async () => bytes, files, entry.window || ''),
+      return open(loading.load(name, bytes.length, async () => bytes, files, entry.window || ''),
         { name, sample: false, files, handles: same ? current.handles : [], restored: entry });
     },
     window: () => current.window,
