@@ -336,35 +336,16 @@
     writeAddress();
   }));
 
-  // The stage as tall as the window below its top, so that the panel (scrolled inside it) and
-  // the controls beside it are seen together; as the window or what is above the stage changes.
-  const columns = $('stage').parentElement;
-  function fitStage() {
-    const stage = $('stage');
-    const top = stage.getBoundingClientRect().top + window.scrollY;
-    stage.style.maxHeight = Math.max(240, document.documentElement.clientHeight - top - 16) + 'px';
-  }
-  // The largest zoom at which the whole panel fits in the stage, beside the controls' least
-  // width; 1/4 where none does.
-  function fitZoom() {
-    const stage = getComputedStyle($('stage'));
-    const px = (v) => parseFloat(v) || 0;
-    const beside = getComputedStyle(columns).flexWrap === 'nowrap';
-    const width = columns.clientWidth - px(stage.borderLeftWidth) - px(stage.borderRightWidth) -
-      (beside ? px(getComputedStyle(columns.querySelector('.side')).minWidth) + px(getComputedStyle(columns).columnGap) : 0);
-    const height = px(stage.maxHeight) - px(stage.borderTopWidth) - px(stage.borderBottomWidth);
-    const zooms = [...ZOOMS.values()].reverse();
-    return zooms.find((z) => Math.ceil(engine().panel_width() * z) <= width && Math.ceil(engine().panel_height() * z) <= height) ?? zooms.at(-1);
-  }
+  // The stage's height and the zoom that fits it (panel_stage.js).
+  const stageBox = PanelStage.start($('stage'));
+  const fitStage = stageBox.fit;
+  const fitZoom = () => stageBox.zoomFor(engine().panel_width(), engine().panel_height());
   const refit = handled(() => {
     fitStage();
     if (fitting && live() && fitZoom() !== zoom) resize();
     showLaidOut();
   });
-  window.addEventListener('resize', refit);
-  const above = new ResizeObserver(refit);
-  for (let e = columns.previousElementSibling; e !== null; e = e.previousElementSibling) above.observe(e);
-  above.observe(document.querySelector('header'));
+  stageBox.watch(refit);
   $('show-areas').addEventListener('change', handled(() => {
     $('areas-key').hidden = !$('show-areas').checked;
     clickAreas.draw();
