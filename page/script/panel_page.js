@@ -1,7 +1,9 @@
-// The page's shell around the engine (panel_engine.cpp): it hands the engine the user's input and
-// shows what the engine returns. Every rule of drawing, clicking and sending lives in the engine.
-// A trap inside the engine may leave its memory in any state, so the page then starts a new one
-// (panel_instance.js) and gives it what the user had set.
+// The page, the last of its scripts: it starts the others, ties them together and holds what they
+// share: the panel shown and its opening, the zoom, and whether the panel runs. It hands the
+// engine (panel_engine.cpp) the user's input and shows what the engine returns; every rule of
+// drawing, clicking and sending lives in the engine. A trap inside the engine may leave its memory
+// in any state, so the page then starts a new one (panel_instance.js) and gives it what the user
+// had set.
 (function () {
   'use strict';
   // The engine (panel_instance.js): engine() its calls, or null while one is being made.
