@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/core/compositor.h"
-#include "host/core/files.h"
-#include "host/core/panel_file.h"
-#include "host/core/panel_run.h"
+#include "host/drawing/compositor.h"
+#include "host/files/files.h"
+#include "host/panel/panel_file.h"
+#include "host/panel/panel_run.h"
 
 namespace {
 

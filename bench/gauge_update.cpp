@@ -18,7 +18,7 @@
 
 #include "bench/module_records.h"
 #include "frame/host_interface.h"
-#include "tests/support/record_walk.h"
+#include "frame/record_walk/record_walk.h"
 
 namespace bench {
 

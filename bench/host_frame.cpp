@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "frame/exports.h"
-#include "host/core/host_session.h"
-#include "host/core/module.h"
-#include "host/core/placement.h"
+#include "host/module/host_session.h"
+#include "host/module/module.h"
+#include "host/module/placement.h"
 
 namespace {
 

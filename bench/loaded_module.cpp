@@ -9,10 +9,10 @@
 #include <string>
 
 #include "bench/module_records.h"
-#include "host/core/error.h"
-#include "host/core/module_image.h"
+#include "host/basics/error.h"
 #include "host/linux/kernel32.h"
 #include "host/linux/pe_loader.h"
+#include "host/module/module_image.h"
 
 namespace bench {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "host/core/pe_image.h"
+#include "host/pe/pe_image.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

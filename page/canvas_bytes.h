@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/core/image.h"
+#include "host/drawing/image.h"
 
 namespace host::web {
 

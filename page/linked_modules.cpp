@@ -1,8 +1,8 @@
 #include "page/linked_modules.h"
 
-#include "host/core/error.h"
-#include "host/core/files.h"
-#include "host/core/text.h"
+#include "host/basics/error.h"
+#include "host/basics/text.h"
+#include "host/files/files.h"
 #include "page/embedded_art.h"
 
 // Each gauge's exported records, renamed after the gauge when it was compiled.

@@ -1,7 +1,7 @@
 #include "page/next_click.h"
 
 #include "gauges/engine_fire/facts.h"
-#include "host/core/records.h"
+#include "host/module/records.h"
 
 namespace host::web {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gauges/gauge_facts.h"
-#include "host/core/placement.h"
+#include "host/module/placement.h"
 
 namespace host::web {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "host/core/host_session.h"
+#include "host/module/host_session.h"
 
 namespace host::web {
 

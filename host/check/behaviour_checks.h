@@ -9,8 +9,8 @@
 #include "host/check/check_answers.h"
 #include "host/check/check_report.h"
 #include "host/check/levels.h"
-#include "host/core/module.h"
-#include "host/core/platform.h"
+#include "host/module/module.h"
+#include "host/module/platform.h"
 
 namespace host {
 

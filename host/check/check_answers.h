@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/check/check_report.h"
-#include "host/core/platform.h"
+#include "host/module/platform.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
 #include "host/check/check_parts.h"
 
+#include "host/basics/error.h"
 #include "host/check/record_checks.h"
-#include "host/core/error.h"
-#include "host/core/module_call.h"
+#include "host/module/module_call.h"
 
 namespace host {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "host/check/behaviour_checks.h"
 #include "host/check/check_report.h"
-#include "host/core/module.h"
+#include "host/module/module.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include <iomanip>
 #include <nlohmann/json.hpp>
 
-#include "host/core/text.h"
+#include "host/basics/text.h"
 #include "project_version.h"
 
 namespace host {

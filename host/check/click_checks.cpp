@@ -1,12 +1,12 @@
 // clicks.no-fault and clicks.return-zero.
 #include <random>
 
+#include "host/basics/error.h"
 #include "host/check/behaviour_checks.h"
 #include "host/check/opened_for_checks.h"
-#include "host/core/error.h"
-#include "host/core/gauge_under_test.h"
-#include "host/core/host_session.h"
-#include "host/core/placement.h"
+#include "host/module/gauge_under_test.h"
+#include "host/module/host_session.h"
+#include "host/module/placement.h"
 
 namespace host {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "host/check/behaviour_checks.h"
-#include "host/core/module_thunk.h"
+#include "host/module/module_thunk.h"
 
 namespace host {
 namespace {

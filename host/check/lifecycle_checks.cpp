@@ -1,9 +1,9 @@
 // lifecycle.* in this process: rounds of load, placements, frames, kill and unload.
+#include "host/basics/error.h"
 #include "host/check/behaviour_checks.h"
-#include "host/core/error.h"
-#include "host/core/gauge_under_test.h"
-#include "host/core/host_session.h"
-#include "host/core/placement.h"
+#include "host/module/gauge_under_test.h"
+#include "host/module/host_session.h"
+#include "host/module/placement.h"
 
 namespace host {
 namespace {

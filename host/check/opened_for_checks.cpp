@@ -1,6 +1,6 @@
 #include "host/check/opened_for_checks.h"
 
-#include "host/core/error.h"
+#include "host/basics/error.h"
 
 namespace host {
 

@@ -7,8 +7,8 @@
 
 #include "host/check/check_names.h"
 #include "host/check/check_report.h"
-#include "host/core/gauge_under_test.h"
-#include "host/core/platform.h"
+#include "host/module/gauge_under_test.h"
+#include "host/module/platform.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <set>
 
-#include "host/core/numbers.h"
+#include "host/basics/numbers.h"
 
 namespace host {
 namespace {

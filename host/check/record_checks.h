@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/check/check_report.h"
-#include "host/core/module.h"
+#include "host/module/module.h"
 
 namespace host {
 

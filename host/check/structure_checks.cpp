@@ -4,10 +4,10 @@
 #include <cctype>
 #include <set>
 
-#include "host/core/load_gate.h"
-#include "host/core/numbers.h"
-#include "host/core/start_up_rule.h"
-#include "host/core/text.h"
+#include "host/basics/numbers.h"
+#include "host/basics/text.h"
+#include "host/pe/load_gate.h"
+#include "host/pe/start_up_rule.h"
 
 namespace host {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/check/check_report.h"
-#include "host/core/load_gate.h"
-#include "host/core/pe_image.h"
+#include "host/pe/load_gate.h"
+#include "host/pe/pe_image.h"
 
 namespace host {
 

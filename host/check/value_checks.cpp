@@ -7,15 +7,15 @@
 #include <random>
 #include <set>
 
+#include "host/basics/error.h"
+#include "host/basics/numbers.h"
+#include "host/basics/text.h"
 #include "host/check/behaviour_checks.h"
 #include "host/check/opened_for_checks.h"
-#include "host/core/error.h"
-#include "host/core/gauge_under_test.h"
-#include "host/core/host_session.h"
-#include "host/core/numbers.h"
-#include "host/core/placement.h"
-#include "host/core/records.h"
-#include "host/core/text.h"
+#include "host/module/gauge_under_test.h"
+#include "host/module/host_session.h"
+#include "host/module/placement.h"
+#include "host/module/records.h"
 
 namespace host {
 namespace {

@@ -6,7 +6,7 @@
 #include "host/check/check_parts.h"
 #include "host/check/validator.h"
 #include "host/cli/commands.h"
-#include "host/core/module_image.h"
+#include "host/module/module_image.h"
 
 namespace host::cli {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "host/check/check_parts.h"
 #include "host/cli/commands.h"
-#include "host/core/scenario.h"
+#include "host/scenarios/scenario.h"
 #include "project_version.h"
 
 namespace host::cli {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/platform.h"
+#include "host/module/platform.h"
 
 namespace host::cli {
 

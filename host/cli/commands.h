@@ -4,10 +4,10 @@
 #include <ostream>
 #include <string>
 
-#include "host/core/platform.h"
 #include "host/cli/options.h"
-#include "host/core/image.h"
-#include "host/core/module.h"
+#include "host/drawing/image.h"
+#include "host/module/module.h"
+#include "host/module/platform.h"
 
 namespace host::cli {
 

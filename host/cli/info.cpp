@@ -1,10 +1,10 @@
 #include <iomanip>
 #include <sstream>
 
+#include "host/basics/numbers.h"
 #include "host/cli/commands.h"
-#include "host/core/module_call.h"
-#include "host/core/numbers.h"
-#include "host/core/records.h"
+#include "host/module/module_call.h"
+#include "host/module/records.h"
 
 namespace host::cli {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "host/basics/text.h"
 #include "host/check/behaviour_checks.h"
-#include "host/core/files.h"
-#include "host/core/text.h"
+#include "host/files/files.h"
 
 namespace host::cli {
 namespace {

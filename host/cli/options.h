@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "host/basics/error.h"
+#include "host/basics/numbers.h"
 #include "host/check/levels.h"
-#include "host/core/error.h"
-#include "host/core/host_session.h"
-#include "host/core/numbers.h"
-#include "host/core/panel_run.h"
+#include "host/module/host_session.h"
+#include "host/panel/panel_run.h"
 
 namespace host::cli {
 

@@ -1,7 +1,7 @@
+#include "host/basics/text.h"
 #include "host/cli/commands.h"
-#include "host/core/files.h"
-#include "host/core/panel_render.h"
-#include "host/core/text.h"
+#include "host/files/files.h"
+#include "host/panel/panel_render.h"
 
 namespace host::cli {
 namespace {

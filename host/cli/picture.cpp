@@ -1,5 +1,5 @@
 #include "host/cli/commands.h"
-#include "host/core/png.h"
+#include "host/drawing/png.h"
 
 namespace host::cli {
 

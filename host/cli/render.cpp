@@ -1,5 +1,5 @@
 #include "host/cli/commands.h"
-#include "host/core/panel_run.h"
+#include "host/panel/panel_run.h"
 
 namespace host::cli {
 

@@ -1,7 +1,7 @@
 #include "host/cli/commands.h"
-#include "host/core/files.h"
-#include "host/core/gauge_under_test.h"
-#include "host/core/scenario_run.h"
+#include "host/files/files.h"
+#include "host/module/gauge_under_test.h"
+#include "host/scenarios/scenario_run.h"
 
 namespace host::cli {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/core/edge.h"
+#include "host/edge/edge.h"
 #include "host/linux/kernel32.h"
 #include "host/linux/panel_tone_bytes.h"
 

@@ -10,9 +10,9 @@
 #include <csetjmp>
 #include <cstdlib>
 
-#include "host/core/edge.h"
-#include "host/core/module_call.h"
-#include "host/core/numbers.h"
+#include "host/basics/numbers.h"
+#include "host/edge/edge.h"
+#include "host/module/module_call.h"
 
 namespace host::linux_x86 {
 namespace {

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/core/files.h"
-#include "host/core/module_thunk.h"
+#include "host/files/files.h"
 #include "host/linux/pe_loader.h"
+#include "host/module/module_thunk.h"
 
 namespace host::linux_x86 {
 namespace {

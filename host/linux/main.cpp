@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/cli/cli.h"
-#include "host/core/edge.h"
+#include "host/edge/edge.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

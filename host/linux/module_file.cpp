@@ -1,10 +1,10 @@
 #include <memory>
 
-#include "host/core/edge.h"
-#include "host/core/error.h"
-#include "host/core/module_image.h"
+#include "host/basics/error.h"
+#include "host/edge/edge.h"
 #include "host/linux/kernel32.h"
 #include "host/linux/pe_loader.h"
+#include "host/module/module_image.h"
 
 namespace host::edge {
 

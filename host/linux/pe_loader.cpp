@@ -11,10 +11,10 @@
 #include <optional>
 #include <utility>
 
-#include "host/core/load_gate.h"
-#include "host/core/module_thunk.h"
-#include "host/core/pe_mapping.h"
 #include "host/linux/kernel32.h"
+#include "host/module/module_thunk.h"
+#include "host/pe/load_gate.h"
+#include "host/pe/pe_mapping.h"
 
 namespace host::linux_x86 {
 namespace {

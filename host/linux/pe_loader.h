@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/core/module.h"
-#include "host/core/pe_image.h"
+#include "host/module/module.h"
+#include "host/pe/pe_image.h"
 
 namespace host::linux_x86 {
 

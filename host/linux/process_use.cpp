@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/core/edge.h"
+#include "host/edge/edge.h"
 #include "host/linux/pe_loader.h"
 
 namespace host::edge {

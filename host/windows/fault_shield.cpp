@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "host/core/edge.h"
+#include "host/edge/edge.h"
 
 namespace host::windows {
 namespace {

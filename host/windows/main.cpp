@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "host/cli/cli.h"
-#include "host/core/edge.h"
+#include "host/edge/edge.h"
 #include "host/windows/text_and_paths.h"
 
 // Wide, so that a name outside the ANSI code page arrives whole instead of best-fit mapped.

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "host/core/edge.h"
-#include "host/core/error.h"
-#include "host/core/module_image.h"
+#include "host/basics/error.h"
+#include "host/edge/edge.h"
+#include "host/module/module_image.h"
 #include "host/windows/text_and_paths.h"
 
 namespace host::windows {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "canvas.h"
-#include "host/core/panel_file.h"
+#include "host/panel/panel_file.h"
 
 namespace art {
 

@@ -14,8 +14,8 @@
 
 #include "bmp_writer.h"
 #include "contact_sheet.h"
-#include "host/core/files.h"
-#include "host/core/panel_file.h"
+#include "host/files/files.h"
+#include "host/panel/panel_file.h"
 #include "kit_art.h"
 #include "module_art.h"
 #include "output_file.h"

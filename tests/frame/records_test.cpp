@@ -6,8 +6,8 @@
 
 #include "frame/exports.h"
 #include "frame/gauge.h"
+#include "frame/record_walk/record_walk.h"
 #include "tests/fixtures/fixture_gauge.h"
-#include "tests/support/record_walk.h"
 
 namespace {
 

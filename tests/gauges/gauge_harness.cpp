@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "tests/support/record_walk.h"
+#include "frame/record_walk/record_walk.h"
 
 namespace harness {
 

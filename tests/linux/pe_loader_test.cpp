@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/pe_image.h"
+#include "host/pe/pe_image.h"
 #include "tests/host/fixtures/pe_forge.h"
 #include "tests/host/fixtures/write_bytes.h"
 

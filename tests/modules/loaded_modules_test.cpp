@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/host_interface.h"
-#include "tests/support/record_walk.h"
+#include "frame/record_walk/record_walk.h"
 #include "tests/support/this_platform.h"
 
 namespace {

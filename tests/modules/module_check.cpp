@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "host/core/load_gate.h"
-#include "host/core/pe_image.h"
-#include "host/core/start_up_rule.h"
+#include "host/pe/load_gate.h"
+#include "host/pe/pe_image.h"
+#include "host/pe/start_up_rule.h"
 #include "project_version.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <iterator>
 
-#include "host/core/panel_file.h"
+#include "host/panel/panel_file.h"
 #include "tests/resources/art_files.h"
 #include "tests/resources/pixel_checks.h"
 #include "tests/resources/shipped_modules.h"

@@ -1,7 +1,7 @@
 #include "tests/support/fake_host.h"
 
+#include "frame/record_walk/record_walk.h"
 #include "frame/sound_library.h"
-#include "tests/support/record_walk.h"
 
 namespace fake_host {
 namespace {

@@ -2,6 +2,6 @@
 // cases drive the shipped modules through the real Windows loader and through ours.
 #pragma once
 
-#include "host/core/edge.h"
+#include "host/edge/edge.h"
 
 namespace this_platform = host::edge;

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/core/edge.h"
-#include "host/core/platform.h"
+#include "host/edge/edge.h"
+#include "host/module/platform.h"
 #include "host/windows/child_runs/child_job.h"
 #include "host/windows/child_runs/scratch_folder.h"
 #include "host/windows/text_and_paths.h"

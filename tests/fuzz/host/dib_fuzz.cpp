@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <span>
 
-#include "host/core/compositor.h"
-#include "host/core/dib.h"
-#include "host/core/sprite.h"
+#include "host/drawing/compositor.h"
+#include "host/drawing/dib.h"
+#include "host/drawing/sprite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/core/error.h"
-#include "host/core/panel_file.h"
-#include "host/core/panel_layout.h"
+#include "host/basics/error.h"
+#include "host/panel/panel_file.h"
+#include "host/panel/panel_layout.h"
 #include "tests/fuzz/host/refusal.h"
 
 namespace {

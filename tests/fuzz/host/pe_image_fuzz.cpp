@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/core/pe_image.h"
-#include "host/core/pe_mapping.h"
+#include "host/pe/pe_image.h"
+#include "host/pe/pe_mapping.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const pe::ReadResult read = pe::parse(std::vector<std::uint8_t>(data, data + size));

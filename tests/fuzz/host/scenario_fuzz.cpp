@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/core/error.h"
-#include "host/core/scenario.h"
+#include "host/basics/error.h"
+#include "host/scenarios/scenario.h"
 #include "tests/fuzz/host/refusal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

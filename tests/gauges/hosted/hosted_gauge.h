@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "host/core/platform.h"
-#include "host/core/host_session.h"
-#include "host/core/image.h"
-#include "host/core/module.h"
-#include "host/core/placement.h"
+#include "host/drawing/image.h"
+#include "host/module/host_session.h"
+#include "host/module/module.h"
+#include "host/module/placement.h"
+#include "host/module/platform.h"
 
 namespace host {
 // How a failed expectation shows an event: as the scenario language writes it.

@@ -1,3 +1,0 @@
-// stb_image_write's implementation, compiled alone and without the project's warnings.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "host/core/stb_png.h"
