@@ -10,7 +10,7 @@
 # Browser (emscripten): `<gauge name>_web`, an object library of the gauge with its own copy of the
 # frame, for the one program that links all six: the frame's names and the two exported records
 # are renamed after the gauge, so that every gauge keeps its own records and state.
-# WITH_ART links the module's bitmaps drawn by the art generator (resources/).
+# WITH_ART links the module's bitmaps drawn by the art generator (art_generator/).
 # FILE_NAME builds the module as <name>.gau, its export directory named so, under the target
 # <gauge name>: fixtures that carry a shipped gauge's name, each in a folder of its own.
 # Modules built into the default folder are the ones `make` ships in dist/.

@@ -3,16 +3,27 @@
 # One of the host's libraries, a static library of its folder's sources that links the libraries
 # under it. The cross builds compile the host twice (Windows and 32-bit Linux), in units of
 # UNITY_BATCH files (8 unless named), which halves the time the standard headers take, and so
-# `make`'s; the page's build the same. The native build adds `<name>_optimised`, the same compiled optimised and without the
-# sanitizers over the `_optimised` libraries under it, for bench/. Every library's name is kept
-# in the global property HOST_LIBRARIES, for the builds that give them options of their own.
-set(HOST_OPTIMISED_OPTIONS -O2 -DNDEBUG -fno-sanitize=all)
+# `make`'s; the page's build the same. A build that compiles them its own way (the page's) sets
+# the global properties HOST_LIBRARY_OPTIONS and HOST_LIBRARY_HEADERS (headers to precompile)
+# first. The native build adds `<name>_optimised`, the same compiled optimised and without the
+# sanitizers over the `_optimised` libraries under it, for bench/.
+set(HOST_OPTIMISED_OPTIONS -O3 -DNDEBUG -fno-sanitize=all)
+
+# The options a build gives the host's libraries and the objects they carry.
+function(host_library_options target)
+  get_property(options GLOBAL PROPERTY HOST_LIBRARY_OPTIONS)
+  target_compile_options(${target} PRIVATE ${options})
+endfunction()
 
 function(add_host_library name)
   cmake_parse_arguments(ARG "" "UNITY_BATCH" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} project_warnings)
-  set_property(GLOBAL APPEND PROPERTY HOST_LIBRARIES ${name})
+  host_library_options(${name})
+  get_property(headers GLOBAL PROPERTY HOST_LIBRARY_HEADERS)
+  if(headers)
+    target_precompile_headers(${name} PRIVATE ${headers})
+  endif()
   if(NOT ARG_UNITY_BATCH)
     set(ARG_UNITY_BATCH 8)
   endif()

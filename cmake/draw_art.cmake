@@ -17,16 +17,25 @@ function(run what)
   endif()
 endfunction()
 
-set(drawn ${ART_DIR}/drawn.stamp)
+set(drawn ${ART_DIR}/drawn)  # what the art build marks drawn
+# An art build configured from another source folder (the generator moved) starts again.
+set(cache ${ART_BUILD}/CMakeCache.txt)
+if(EXISTS ${cache})
+  file(STRINGS ${cache} source REGEX "^CMAKE_HOME_DIRECTORY:INTERNAL=")
+  if(NOT source STREQUAL "CMAKE_HOME_DIRECTORY:INTERNAL=${GENERATOR}")
+    file(REMOVE ${cache} ${ART_BUILD}/build.ninja)
+    file(REMOVE_RECURSE ${ART_BUILD}/CMakeFiles)
+  endif()
+endif()
 if(NOT EXISTS ${ART_BUILD}/build.ninja)
   run("configuring the art generator"
       ${CMAKE_COMMAND} -S ${GENERATOR} -B ${ART_BUILD} -G Ninja -DCMAKE_CXX_COMPILER=g++
-      -DCMAKE_BUILD_TYPE=Release -DGAUGE_ART_DIR=${ART_DIR} -DGAUGE_ART_DRAWN=${drawn})
+      -DCMAKE_BUILD_TYPE=Release -DGAUGE_ART_DIR=${ART_DIR})
 endif()
 string(REPLACE "|" ";" files "${ART_FILES}")
 foreach(file IN LISTS files)
   if(NOT EXISTS ${file})
-    file(REMOVE ${drawn})
+    file(REMOVE_RECURSE ${drawn})
     break()
   endif()
 endforeach()

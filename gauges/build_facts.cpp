@@ -1,7 +1,7 @@
-// What the build takes from the gauges' headers, for previews.cmake. Compiled at configure time
-// with each gauge's facts.h and resource_ids.h forced in (-include) and two lists from the list of
-// modules: TABLES, X(module, folder) for every shipped module, and FACTS, F(folder, name) for
-// every {name} its preview scenarios write.
+// What the build takes from the gauges' headers, for build_facts.cmake. Compiled at configure
+// time with each gauge's facts.h and resource_ids.h forced in (-include) and two lists from the
+// list of modules: TABLES, X(module, folder) for every shipped module, and FACTS, F(folder, name)
+// for every {name} its preview scenarios write.
 //   build_facts                      prints CMake: each module's bitmap ids from its
 //                                    resource_ids.h table, and the cockpit preview's values
 //   build_facts FOLDER IN OUT        writes the scenario IN with each {name} replaced by what

@@ -1,5 +1,5 @@
 // PNG output of a host picture: RGBA, so that what nothing was drawn on stays see-through. The art
-// generator encodes its contact sheet apart (resources/generator/png_writer.h): it builds before
+// generator encodes its contact sheet apart (art_generator/tool/png_writer.h): it builds before
 // the host, with the build machine's compiler, and links nothing of it.
 #pragma once
 

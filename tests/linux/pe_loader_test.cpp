@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/pe/pe_image.h"
+#include "shipped_module_names.h"
 #include "tests/host/fixtures/pe_forge.h"
 #include "tests/host/fixtures/write_bytes.h"
 
@@ -26,9 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using host::linux_x86::Library;
 using host::linux_x86::LoadFailure;
-
-const char* const SHIPPED[] = {"zep_k_engfire1",        "zep_k_engfire2", "zep_k_engwarn1_center",
-                               "zep_k_engwarn2_center", "zep_k_throttle", "zepk_gearlights"};
 
 std::string shipped(const char* name) {
   return std::string(MODULE_DIRECTORY) + "/" + name + ".gau";
@@ -88,7 +86,7 @@ std::uint32_t u32(const std::vector<std::uint8_t>& m, std::uint32_t at) {
 // Each module at its own base, then with that base taken, elsewhere: every address its
 // relocations name moved by the distance, and every other byte the same.
 TEST(PeLoader, EveryShippedModuleWorksAtAnotherBase) {
-  for (const char* name : SHIPPED) {
+  for (const char* name : SHIPPED_MODULES) {
     const std::string path = shipped(name);
     const std::uint32_t base = linked_base(path);
     LoadFailure failure;
@@ -129,7 +127,7 @@ TEST(PeLoader, ProtectsEachSectionAsItsFlagsAskAndNothingWritableRuns) {
   // test's own code included: there only the read and write columns can be compared.
   const bool maps_show_execution =
       protection_at(reinterpret_cast<const void*>(&protection_at)) == "r-x";
-  for (const char* name : SHIPPED) {
+  for (const char* name : SHIPPED_MODULES) {
     LoadFailure failure;
     Library* l = host::linux_x86::load_file(shipped(name), &failure);
     ASSERT_NE(l, nullptr) << name << ": " << failure.why;

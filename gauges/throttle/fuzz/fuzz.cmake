@@ -1,0 +1,1 @@
+add_gauge_fuzz(zep_k_throttle ${CMAKE_CURRENT_LIST_DIR}/throttle_fuzz.cpp)
