@@ -1,7 +1,7 @@
-// Compositing against memcpy of the same bytes in the same run: a 344 x 400 gauge of five layers,
-// given a panel file, its first window drawn as the cockpit preview is, at twice its size; and a
-// panel window of 256 placeholders beside the same window with its background alone. Prints
-// figures; it asserts nothing about them.
+// Compositing timed against a memcpy of the same bytes, in the same run: a 344 x 400 gauge of
+// five layers; when a panel file is given, its first window drawn as the cockpit preview draws
+// it, at twice its size; and a window of 256 placeholders timed against the same window with only
+// its background. Prints figures; it asserts nothing about them.
 //   compositor_bench [--frames N] [--panel FILE]
 #include <algorithm>
 #include <chrono>

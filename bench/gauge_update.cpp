@@ -43,8 +43,9 @@ namespace {
 using bench::Update;
 using bench::ValueCall;
 
-// The host's side. Counted whenever the gauge calls it, so the one for `updates` does the least a
-// host can: read the value, take the event. The one for `surface` also writes down what it saw.
+// The host's services. Their instructions are counted too whenever the gauge calls them, so the
+// pair that `updates` uses does the least a host can: read the value, accept the event. The pair
+// that `surface` uses also records what the gauge asked for.
 constexpr std::uint32_t TOKENS = 1024;  // tokens at or past this read 0
 constexpr std::size_t LOG = 256;
 

@@ -11,8 +11,9 @@
 # frame, for the one program that links all six: the frame's names and the two exported records
 # are renamed after the gauge, so that every gauge keeps its own records and state.
 # WITH_ART links the module's bitmaps drawn by the art generator (art_generator/).
-# FILE_NAME builds the module as <name>.gau, its export directory named so, under the target
-# <gauge name>: fixtures that carry a shipped gauge's name, each in a folder of its own.
+# FILE_NAME <name>: the target is still <gauge name>, but the file, and the DLL name in its export
+# directory, are <name>.gau. For test fixtures that take a shipped gauge's name; each is built into
+# a folder of its own.
 # Modules built into the default folder are the ones `make` ships in dist/.
 # Release settings of a module: fast and still small (-O2 without alignment padding: -Os costs the
 # callbacks more than it saves in file blocks), stripped, unused sections dropped, no C++ runtime
@@ -125,7 +126,8 @@ function(add_gauge_module name)
     RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
     LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
   if(ARG_FILE_NAME)
-    # Beside its kin of the same name, its import library in a folder of its own.
+    # Several modules share this file name: each gets its import library in a folder of its own,
+    # so that they do not overwrite each other's.
     set_target_properties(${name} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}/lib)
   endif()
   target_compile_definitions(${name} PRIVATE ${ARG_COMPILE_DEFINITIONS})

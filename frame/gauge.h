@@ -12,9 +12,9 @@
 #include "frame/mouse_list.h"
 #include "frame/service_plan.h"
 
-// A module's own function that takes the host's arguments second, after one of its own: on x86 that
-// one travels in a register and the host's stay where the host put them, so that a callback can
-// hand them on with a jump.
+// For a module's own helper that takes one argument of its own before the host's arguments. On
+// x86 that first argument travels in a register (regparm(1)), so the host's arguments stay on the
+// stack where the host put them, and a callback can pass them on to the helper with a jump.
 #if defined(__i386__)
 #define FORWARDING_CALL __attribute__((stdcall, regparm(1)))
 #else

@@ -5,8 +5,9 @@ namespace {
 
 constinit ServiceState service_state = {};
 
-// Reached by a jump from the callback, with constants for the two words it does not read: the
-// callback then makes no call of its own and needs no stack frame.
+// The callback reaches this by a jump (a tail call), passing constants for the gauge pointer and
+// the last argument, which this function does not read: the callback itself then makes no call
+// and needs no stack frame.
 [[gnu::noinline]] void GAUGE_CALL carry_out(GAUGEHDR*, std::int32_t service_id, std::uintptr_t) {
   serve(service_plan, service_state, system_sound_loader, service_id);
 }
@@ -14,8 +15,9 @@ constinit ServiceState service_state = {};
 }  // namespace
 
 // A gauge with free-standing variables looks them up at every pre-update, so its callback makes
-// calls at every frame and is served in place. Any other gauge's frame asks nothing once the first
-// draw is done: its codes cost a few compares and the return, and the rare duties a jump.
+// calls every frame anyway and does all its work here, directly. For any other gauge, once the
+// first draw is done a frame needs no work: each code costs a few compares and the return, and the
+// rare code that has work jumps to carry_out.
 void GAUGE_CALL service_callback(GAUGEHDR*, std::int32_t service_id, std::uintptr_t) {
   if (!service_plan.free_variables.empty()) {
     serve(service_plan, service_state, system_sound_loader, service_id);

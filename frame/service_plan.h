@@ -35,9 +35,9 @@ static_assert(PANEL_SERVICE_PRE_KILL - PANEL_SERVICE_PRE_INITIALIZE == LIFE_STAG
 
 enum class Duty { none, refresh, first_draw, bind, release };
 
-// What `plan` asks of one service code now. Inline, so that a constant plan keeps only the tests
-// it needs, the two codes of every frame first; the code before the plan, for a plan that is not
-// constant.
+// What `plan` asks of one service code now. Inline, so that with a constant plan the compiler
+// keeps only the tests that plan needs, the two codes of every frame first. For a plan that is
+// not constant, each test looks at the service code before it looks at the plan.
 constexpr Duty duty(const ServicePlan& plan, const ServiceState& state, std::int32_t service_id) {
   if (service_id == PANEL_SERVICE_PRE_UPDATE && !plan.free_variables.empty()) return Duty::refresh;
   if (service_id == PANEL_SERVICE_PRE_DRAW && plan.first_draw != nullptr) {

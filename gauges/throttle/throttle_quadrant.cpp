@@ -58,8 +58,8 @@ FLOAT64 GAUGE_CALL thrust_lever_y_value(ELEMENT_HEADER* element) {
 // Click functions --------------------------------------------------------------------------------
 // [host: on a left press in the area, and again per repeat tick for repeating areas]
 
-// The areas differ only in their event: each one's function hands its own arguments on, beside
-// its event, to the one that sends, with a jump.
+// The areas differ only in the event they send: each area's click function adds its own event
+// and passes its arguments on to send_with_zero with a jump, so the sending code exists once.
 [[gnu::noinline]] std::int32_t FORWARDING_CALL send_with_zero(std::uint32_t event, PIXPOINT*,
                                                               std::uint32_t) {
   frame::trigger_key_event(event, 0);

@@ -109,7 +109,8 @@ consteval int count_of(Part part) {
   return n;
 }
 
-// The checks that the code which runs them and the part that owes them both name.
+// Checks named in two places: in the code that runs each one, and in the list of checks its part
+// owes. Named once here, so that both refer to the same entry and a typo stops the build.
 inline constexpr const Check& load_module = named("load.module");
 inline constexpr const Check& records_walk = named("records.walk");
 inline constexpr const Check& values_no_fault = named("values.no-fault");

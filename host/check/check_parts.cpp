@@ -153,8 +153,9 @@ PartFindings run_part(const Platform& platform, Part part, TonePlace place, cons
                       const BehaviourOptions& options, CheckReport& report) {
   if (!platform.run_child) return run_part_here(platform, part, path, options, report);
   const unsigned wait = options.level->part_seconds;
-  // Loading runs the module's DllMain, one call under the child's own limit; the parent ends a
-  // run stuck in it only where the child could not stop it itself.
+  // Loading runs the module's DllMain, which the child holds to its own per-call time limit. The
+  // parent allows a few seconds more, so that it ends the child only when the child's own limit
+  // failed to stop a DllMain that hangs.
   const unsigned load_limit = options.call_seconds + LOAD_MARGIN_SECONDS;
   const ChildRun run = platform.run_child(
       {place, part_run(part).name, path, child_arguments(options), wait, load_limit});

@@ -16,16 +16,17 @@ namespace host {
 // What a part found beside its checks.
 struct PartFindings {
   std::string gauge_name;         // records: the gauge header's name, when it could be read
-  std::uint64_t tone_rounds = 0;  // lifecycle: rounds with a PanelTone loaded, and which
-  std::string tone_path;
-  bool answered = true;  // in a child run: the part ran to its end
-  std::string why;       // when it did not: the reason
+  std::uint64_t tone_rounds = 0;  // lifecycle: how many rounds had a PanelTone loaded
+  std::string tone_path;          // lifecycle: the path of that PanelTone
+  bool answered = true;           // in a child run: the part ran to its end
+  std::string why;                // when it did not: the reason
 };
 
-// A part of the checks: the checks it answers whatever happens (a child run that ends early fails
-// those it did not answer) and what runs it in this process; null for the structure, which the
-// parent reads itself. A part with a function is also a hidden command of that name, which runs
-// it in a child run.
+// One part of the checks. `owes` lists the checks the part answers whatever happens: when a child
+// run ends early, each one it did not answer fails. `run` runs the part in this process; it is
+// null for the parts the parent judges itself (the structure, which it reads, and the calling
+// convention, judged from every part's answers). Every part with a `run` is also a hidden command
+// of the same name, which is how a child run is told to run it.
 struct PartRun {
   Part part;
   const char* name;

@@ -93,10 +93,10 @@ void bitmaps(const LoadedGauge& g, std::ostream& out) {
   }
 }
 
-// The module read from its file, not loaded: loading would run its start-up code. A pointer in
-// its records that leads outside the copy faults in the host's own reading, under the shield;
-// nothing of the module ran, so nothing of it crashed. No exception may cross the shield's frame:
-// one is carried over and thrown after it.
+// Reads the module from its file without loading it, since loading would run its start-up code.
+// A pointer in its records that leads outside the copy makes the host's own reading fault; the
+// reading runs under the shield, and the error then says that none of the module's code ran. An
+// exception must not cross the shield's frame, so one is caught inside and rethrown after it.
 LoadedGauge read_gauge(const Platform& platform, const std::string& path) {
   struct Reading {
     ModuleFile file;

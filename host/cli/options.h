@@ -37,7 +37,7 @@ struct Options {
   int time_limit = DEFAULT_CALL_SECONDS;    // --time-limit SECONDS, per call into the module
   std::string answers;                      // --answers FILE, where a child run of check answers
   bool json = false;                        // --json, a flag without a value
-  bool list = false;                        // --list, the other one; it takes no file
+  bool list = false;                        // --list, a flag without a value; takes no file
   bool strict = false;                      // --strict: every note of a panel is an error
   bool every_window = false;                // --every-window: each window to a picture
   bool help = false;

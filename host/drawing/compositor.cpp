@@ -13,7 +13,7 @@ namespace {
 // turns into vector selects, costs less than a copy per span.
 constexpr std::ptrdiff_t MANY_RUNS = 8;
 constexpr Pixel COLOUR_BITS = 0x00FFFFFFu;  // pure black is see-through in a sprite
-constexpr Pixel ANY_BIT = ~NOTHING;         // only NOTHING is in a picture
+constexpr Pixel ANY_BIT = ~NOTHING;         // in a picture, only NOTHING is see-through
 
 // Copies the pixels of `from` whose bits under `mask` are not all zero, keeping the canvas under
 // the others.
@@ -68,7 +68,8 @@ struct Span {
 // A row whose picture is opaque in no more spans than this is copied span by span; one of more is
 // blended from its first span on. Either way the spans found hide what is under them.
 constexpr std::size_t FEW_SPANS = MANY_RUNS;
-// What the layers over one hide is kept to this many spans: hiding less never changes a pixel.
+// The spans covered by the layers above a layer, which that layer skips, are capped at this many:
+// skipping less only draws pixels that get covered anyway, never a wrong one.
 constexpr std::size_t MOST_HIDDEN = 32;
 constexpr std::int32_t CHUNK = 64;
 
@@ -79,8 +80,9 @@ std::int32_t count_nothing(const Pixel* from, std::int32_t n) {
   return count;
 }
 
-// The first pixel of `from[i, n)` that is (`nothing`) or is not NOTHING, or n: whole chunks at a
-// time where none is, pixel by pixel in the chunk where one is.
+// The index of the first pixel of `from[i, n)` that is NOTHING when `nothing` is true, or that is
+// not NOTHING when it is false; n when there is none. It skips whole chunks while none of a chunk
+// matches, then goes pixel by pixel within the chunk where one does.
 std::int32_t next(const Pixel* from, std::int32_t i, std::int32_t n, bool nothing) {
   while (i < n) {
     const std::int32_t chunk = std::min(CHUNK, n - i);
@@ -294,8 +296,8 @@ void draw_layers(Image& canvas, std::span<const ScaledLayer> layers, const Image
   long long bottom = 0;
   const ScaledLayer* last = nullptr;
   for (const ScaledLayer& layer : layers) {
-    // The same picture at the same place again, as a window of many alike stacks them, changes
-    // no pixel: what it does not cover it did not cover before either.
+    // A layer that repeats the one before it (same picture, same place and size), as a window of
+    // many identical placements gives, changes no pixel when drawn over itself: it is skipped.
     const bool again = last != nullptr && last->picture == layer.picture && last->x == layer.x &&
                        last->y == layer.y && last->w == layer.w && last->h == layer.h;
     last = &layer;

@@ -34,8 +34,8 @@ ResourceUse resource_use();
 // afterwards with everything the run put there.
 ChildRun run_child(const ChildRequest& request);
 
-// These functions as the platform the commands take; the module read without loading it is
-// the portable reader's (read_module_image).
+// The functions above, gathered into the Platform that the commands take. Reading a module
+// without loading it needs no platform code: that slot is the portable read_module_image.
 Platform platform();
 
 }  // namespace host::edge

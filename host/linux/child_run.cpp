@@ -100,9 +100,9 @@ struct Scratch {
   }
 };
 
-// The scratch folders of checks that no longer run (ended from outside before they could remove
-// their own): of each, what a run puts there. A folder whose check runs, or whose process cannot
-// be told, is left alone.
+// Clears the scratch folders of checks that no longer run (ended from outside before they could
+// remove their own), removing from each only the files a run puts there. A folder is left alone
+// while its check runs, or when it cannot be told whether that process still runs.
 void clear_abandoned() {
   const std::string temp = temporary_folder();
   DIR* dir = opendir(temp.c_str());
@@ -304,7 +304,7 @@ namespace host::edge {
 using namespace linux_x86;
 
 ChildRun run_child(const ChildRequest& request) {
-  // Once a process: what checks ended from outside left behind.
+  // Once per process, first clear what checks that were ended from outside left behind.
   static const bool cleared = (clear_abandoned(), true);
   (void)cleared;
   ChildRun failed;

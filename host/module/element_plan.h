@@ -41,8 +41,8 @@ inline const Sprite* planned_sprite(const LoadedGauge& gauge, const ElementPlan&
                                     std::uint32_t frame) {
   if (frame < plan.sprites.size()) [[likely]]
     return plan.sprites[frame];
-  // Past MAX_ICON_FRAMES nothing was loaded for the icon: the gauge's bitmaps by id, as for any
-  // frame.
+  // The plan holds sprites for at most MAX_ICON_FRAMES frames; a later frame is looked up among
+  // the gauge's bitmaps by its id, resource_id + frame.
   return sprite_by_id(gauge, plan.resource_id + frame);
 }
 

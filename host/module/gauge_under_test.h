@@ -1,9 +1,10 @@
 // A gauge opened for driving: its records and bitmaps, a session of the host's services made the
 // active one, and one placement. Render, run and every check that calls the module start from it.
-// Connecting and the placement's life are the caller's, so that each reports a fault its own way.
-// What the caller left connected is disconnected when it goes, a fault then kept quiet, since the
-// caller is already on its way out; unless it says otherwise, as the checks do: after a fault
-// they call the module no more, not even its deinit.
+// The caller connects the module and runs the placement's life itself, so that each caller can
+// report a fault its own way. When this object goes, it disconnects what the caller left
+// connected, ignoring a fault then, since the caller is already on its way out; a caller can turn
+// that off (disconnect_on_exit), as the checks do: after a fault they call the module no more, not
+// even its deinit.
 #pragma once
 
 #include <string>

@@ -48,7 +48,8 @@ struct Loader {
   std::function<ModuleFile(const std::string& path)> open;
   CallShield shield;
   // Reads the module's records and bitmaps from the file without loading it, so that none of its
-  // code runs (its functions cannot be called). Null: `open` runs none either (a module linked in).
+  // code runs (its functions cannot be called). Null where `open` runs no module code either, as
+  // for a module linked into the program; `open` is then used instead.
   std::function<ModuleFile(const std::string& path)> read;
   // Where a panel's module "name.gau" is in a folder, as `open` takes it. Null: find_file.
   FileFinder find;

@@ -53,9 +53,10 @@ struct ChildRun {
   std::string output;           // what it wrote to its answers file
 };
 
-// The loader, and what `check` needs beyond it of a platform that runs the module in a process
-// of its own (Windows, our loader on Linux). The page links its modules in and has none of it,
-// as the tests' linked fixtures; `check` then runs every part here and skips what needs it.
+// The loader, and what `check` needs beyond it of a platform that can run the module in a
+// process of its own (Windows, and our loader on Linux). The page links its modules into the
+// program, as the tests' linked fixtures do, and leaves these empty; `check` then runs every part
+// in this process and skips the checks that need them.
 struct Platform : Loader {
   // The path of the loaded PanelTone library, or nullopt when none is loaded.
   std::function<std::optional<std::string>()> sound_library;

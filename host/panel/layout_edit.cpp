@@ -177,8 +177,9 @@ void LayoutEdit::restore(const Layout& layout) {
   const auto in = [](const Layout& l, unsigned id) {
     return std::any_of(l.begin(), l.end(), [&](const auto& p) { return p.first == id; });
   };
-  // The edits keep the order of the placements they leave: what was added goes, what was
-  // removed comes back at its place, and then every one is put where it was.
+  // No edit reorders the placements it leaves, so going back is removal and insertion only: what
+  // `layout` lacks is removed, what it has and the run lacks comes back at its index, and then
+  // every placement is put back at its place and size.
   for (std::size_t i = ids_.size(); i-- > 0;) {
     if (in(layout, ids_[i])) continue;
     ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -12,7 +12,8 @@ std::array<int, 3> lines_of(int start, int side) {
   return {start, start + side / 2, start + side};
 }
 
-// Along one axis: the move snapped, and the line it came onto, if any other's.
+// The snapped move along one axis, and the other box's line it snapped onto; none when it snapped
+// onto the grid or not at all.
 struct AxisSnap {
   int move;
   std::optional<int> guide;

@@ -26,7 +26,8 @@ std::string_view stripped(std::string_view s) {
   return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-// Where what a line says ends: its comment and the blanks before it follow.
+// Where a line's content ends: after its last character that is neither blank nor part of its
+// comment. The blanks and the comment after that point are kept when the line is rewritten.
 std::size_t said_end(std::string_view body) {
   const std::size_t last = body.substr(0, comment_at(body)).find_last_not_of(" \t\r");
   return last == std::string_view::npos ? 0 : last + 1;
@@ -60,7 +61,8 @@ void require_readable(const std::string& line, const PanelGauge& placement, std:
 std::string gauge_line(std::size_t index, const PanelGauge& p) {
   std::string line = gauge_key(index) + "=" + p.module + "!" + p.gauge + ", " +
                      std::to_string(p.x) + ", " + std::to_string(p.y);
-  // A field is written, if empty, where one after it is not.
+  // An optional field is written, empty when unset, only when a field after it is written: the
+  // fields are told apart by their position.
   const bool more = !p.parameters.empty();
   if (p.width || p.height || more)
     line += ", " + (p.width ? std::to_string(*p.width) : std::string());
@@ -149,14 +151,15 @@ LaidOutPanel write_layout(std::string_view text, const std::string& name,
       write(replaced->second, ending);
       continue;
     }
-    // A gauge line the window does not draw would, renumbered around, name another gauge.
+    // A gauge line the window does not draw (a repeated key, or one past the most) is commented
+    // out: with the gauges around it renumbered, its key would name another placement.
     const bool unread =
         std::find(window->unread_gauge_lines.begin(), window->unread_gauge_lines.end(), number) !=
         window->unread_gauge_lines.end();
     out.push_back({(unread ? "// " : "") + std::string(lines[n].body), ending});
     if (number == insert_after) write(leading, ending);
   }
-  // A file that ended without a line ending still does.
+  // When the file's last line had no line ending, the written file's last line gets none either.
   if (!out.empty() && (text.empty() || (text.back() != '\n' && text.back() != '\r'))) {
     out.back().ending = {};
   }

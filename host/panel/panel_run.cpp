@@ -114,7 +114,8 @@ void PanelRun::open(const PanelSource& source) {
   folder_ = folder_of(panel_path);
   gauge_folders_ = source.gauge_folders;
   notes_ = window_.notes;
-  // A backdrop sets no size.
+  // Only a decoded background can give the window its size; the plain BACKDROP drawn in place of
+  // a missing one cannot.
   const bool decoded = open_background(source);
   const int width = window_.width.value_or(decoded ? background_.width : 0);
   const int height = window_.height.value_or(decoded ? background_.height : 0);
@@ -198,7 +199,7 @@ void PanelRun::frame() {
 void PanelRun::bake() {
   baked_.clear();
   baked_background_ = false;
-  std::map<std::pair<std::pair<int, int>, std::string>, Image> drawn;  // each look once
+  std::map<std::pair<std::pair<int, int>, std::string>, Image> drawn;  // one per size and name
   Image* run = nullptr;
   for (std::size_t i = 0; i < placements_.size(); ++i) {
     if (!is_placeholder(i)) {
@@ -321,7 +322,8 @@ void PanelRun::close() {
 }
 
 void PanelRun::close_quietly() noexcept {
-  // Each fault ends one call; the next close goes on past it.
+  // close() stops at the first fault, but the call that faulted is not made again, so each retry
+  // gets further; there are at most as many faults as placements and modules.
   for (std::size_t tries = 0; tries <= placements_.size() + modules_.size(); ++tries) {
     try {
       close();
@@ -360,7 +362,7 @@ void PanelRun::remove(std::size_t i) {
   if (i >= placements_.size()) throw HostError("no placement " + std::to_string(i));
   release();
   const auto at = static_cast<std::ptrdiff_t>(i);
-  // Off the panel whatever its pre-kill does.
+  // Taken off the panel before its pre-kill runs, so that it is gone even if the pre-kill faults.
   Placement gone = std::move(placements_[i]);
   placements_.erase(placements_.begin() + at);
   placements_came_or_went();

@@ -104,11 +104,12 @@ class PanelRun {
   bool press(std::size_t placement, PIXPOINT point);
   void release();
 
-  // The window laid out while it runs: placement `i` drawn at another place or size; a placement
-  // more at `i` (drawn over those before it) of the gauge `line` names, found as the panel's
-  // gauges are, its life begun once the panel's have; placement `i` gone, its life ended. The
-  // modules stay connected until close(). insert() throws HostError as opening does, naming no
-  // line; a press held is released first.
+  // Layout edits while the window runs. set_place() draws placement `i` at another place or
+  // size. insert() adds at `i`, drawn over those before it, a placement of the gauge that `line`
+  // names, found as the panel's gauges are; its life begins if the panel's lives have begun.
+  // remove() takes placement `i` away and ends its life. The modules stay connected until
+  // close(). insert() throws HostError as opening does, naming no line; a held press is released
+  // first.
   void set_place(std::size_t i, int x, int y, std::optional<int> width, std::optional<int> height);
   void insert(std::size_t i, const PanelGauge& line);
   void remove(std::size_t i);
@@ -137,10 +138,12 @@ class PanelRun {
   void open(const PanelSource& source);
   // Whether a background was decoded; else BACKDROP, with a note, where file= names one.
   bool open_background(const PanelSource& source);
-  // The background and the placeholders drawn into pictures of the window, each run of
-  // placeholders into one, for draw() to lay over (first: under) the gauges.
+  // Draws the placeholders into window-sized pictures, one per run of placeholders that follow
+  // each other in drawing order, for draw() to lay between the gauges. When the first run comes
+  // before any gauge, the background is drawn into its picture too, under everything.
   void bake();
-  // Placements were inserted or removed: no picture kept is known to be whose.
+  // After placements were inserted or removed: the pictures kept per placement no longer match
+  // their indexes, so all of them are dropped and the whole canvas is drawn again.
   void placements_came_or_went();
   // The window's gauge lines made again from the placements, after one moved, came or went.
   void lay_out();
@@ -159,13 +162,14 @@ class PanelRun {
   std::vector<Image> pictures_;      // each placement's last frame, drawn into again
   std::vector<PictureKey> held_;     // what each of pictures_ holds
   std::vector<PictureKey> keys_;     // what each placement shows at this draw
-  std::vector<PictureKey> shown_;    // and at the draw before, at the place
-  std::vector<ImageRect> shown_at_;  // it was then
+  std::vector<PictureKey> shown_;    // what each placement showed at the draw before
+  std::vector<ImageRect> shown_at_;  // and where it was then
   bool all_changed_ = true;          // placements came or went: the whole canvas is drawn
   ImageRect changed_;
   std::vector<ScaledLayer> layers_;
-  // bake()'s: the window's pictures, and the placement each is laid over before (the first,
-  // when it holds the background, at 0 whatever comes first).
+  // Made by bake(): the picture of each run of placeholders, with the index of its first
+  // placeholder, which is where draw() lays it in the drawing order. When baked_background_ is
+  // set, the first picture also holds the background and is laid first of all.
   std::vector<std::pair<std::size_t, Image>> baked_;
   bool baked_background_ = false;
   bool baked_now_ = false;

@@ -160,11 +160,11 @@ void install_handler() {
   (void)handler;
 }
 
-// The stop of a call the watchdog is making, numbered (0: none). Under Wine a thread that the
-// module ended by the system call itself is never suspended, and asking for its context never
-// returns: the backstop then ends the process. It times a stop from its own first sight of it: a
-// time the watchdog took can be ahead of the backstop's reading of the clock, and the difference,
-// wrapped, reads as a stop of 49 days.
+// The number of the stop the watchdog is making now (0: none). Under Wine, a thread that the
+// module ended by a raw Linux system call is never suspended, and asking for its context never
+// returns: the backstop then ends the process. It times a stop from when it first sees it, not
+// from a time the watchdog took: that time can be ahead of the backstop's own reading of the
+// clock, and the difference, wrapped, would read as a stop of 49 days.
 volatile DWORD stopping = 0;
 constexpr DWORD STOPPING_LIMIT = 2000;
 

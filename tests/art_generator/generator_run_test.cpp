@@ -9,7 +9,8 @@
 #include <map>
 
 #include "tests/art_generator/art_files.h"
-#include "tests/art_generator/scratch_dir.h"
+#include "tests/art_generator/shell_word.h"
+#include "tests/support/scratch_folder.h"
 
 namespace art_test {
 namespace {
@@ -50,7 +51,7 @@ std::map<std::string, std::vector<std::uint8_t>> tree(const std::filesystem::pat
 }
 
 TEST(ArtGenerator, WritesTheSameBytesOnEveryRun) {
-  const ScratchDir scratch;
+  const test_support::ScratchFolder scratch{"art_test"};
   const std::filesystem::path first = scratch.path() / "first";
   const std::filesystem::path second = scratch.path() / "second" / "deeper";
   ASSERT_EQ(run_generator(quoted(first.string()), scratch.path()).exit_code, 0);
@@ -67,7 +68,7 @@ TEST(ArtGenerator, WritesTheSameBytesOnEveryRun) {
 }
 
 TEST(ArtGenerator, DrewTheBuildsArtExactlyAsAFreshRunDoes) {
-  const ScratchDir scratch;
+  const test_support::ScratchFolder scratch{"art_test"};
   const std::filesystem::path fresh = scratch.path() / "art";
   ASSERT_EQ(run_generator(quoted(fresh.string()), scratch.path()).exit_code, 0);
   const auto built = tree(art_dir());
@@ -80,7 +81,7 @@ TEST(ArtGenerator, DrewTheBuildsArtExactlyAsAFreshRunDoes) {
 }
 
 TEST(ArtGenerator, DrawsTheKitAsTheBuildDidTheSameOnEveryRun) {
-  const ScratchDir scratch;
+  const test_support::ScratchFolder scratch{"art_test"};
   const std::filesystem::path first = scratch.path() / "first";
   const std::filesystem::path second = scratch.path() / "second";
   for (const auto& out : {first, second}) {
@@ -118,7 +119,7 @@ class ArtGeneratorRefuses : public ::testing::TestWithParam<BadRun> {};
 
 TEST_P(ArtGeneratorRefuses, WithOneLineAndANonZeroExit) {
   const BadRun& r = GetParam();
-  const ScratchDir scratch;
+  const test_support::ScratchFolder scratch{"art_test"};
   if (r.prepare == "file") std::ofstream(scratch.path() / "blocker") << "in the way";
   if (r.prepare == "dir") {
     std::filesystem::create_directories(scratch.path() / "out" / "zep_k_throttle" / "8704.bmp");

@@ -9,7 +9,8 @@
 
 #include "tests/art_generator/art_files.h"
 #include "tests/art_generator/bitmap_catalogue.h"
-#include "tests/art_generator/scratch_dir.h"
+#include "tests/art_generator/shell_word.h"
+#include "tests/support/scratch_folder.h"
 
 namespace art_test {
 namespace {
@@ -98,7 +99,7 @@ TEST_P(ResourceScript, CompilesToItsBitmapsInLanguage1033) {
   const std::string windres = RESOURCE_COMPILER;
   if (windres.empty()) GTEST_SKIP() << "no windres on this machine";
   const std::string& module = GetParam();
-  const ScratchDir scratch;
+  const test_support::ScratchFolder scratch{"art_test"};
   const std::filesystem::path res = scratch.path() / (module + ".res");
   const std::string command = quoted(windres) + " -O res -i " +
                               quoted(script_path(module).string()) + " -o " + quoted(res.string());

@@ -1,6 +1,7 @@
 // Built into every gauge's test; GAUGE_BINDS_SOUND_LIBRARY (0 or 1) says whether the gauge binds
-// PanelTone. Five of the six gauges have no free-standing variables, and their callback reaches
-// the duties of codes 4 and 12 by a jump; the throttle's serves them in place.
+// PanelTone. Five of the six gauges have no free-standing variables: their service callback jumps
+// to a separate function for the work of codes 4 and 12. The throttle's callback does that work
+// itself.
 #include <gtest/gtest.h>
 
 #include <cstddef>

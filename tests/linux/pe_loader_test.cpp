@@ -185,8 +185,8 @@ TEST(PeLoader, ARefusedAttachRemovesExactlyTheRefusedLibrary) {
   EXPECT_TRUE(host::linux_x86::release(tone->base));
 }
 
-// The fixture refuses an attach told another reason, and shows a detach told its own by loading
-// PanelTone.
+// The fixture refuses the load when its first call says anything but attach, and shows it was
+// told detach by loading PanelTone then.
 TEST(PeLoader, DllMainIsToldAttachAtTheFirstLoadAndDetachAtTheLastRelease) {
   LoadFailure failure;
   Library* l = host::linux_x86::load_file(fixture("reasons_gauge"), &failure);

@@ -223,7 +223,7 @@ ResourceUse resource_use() {
 }
 
 ChildRun run_child(const ChildRequest& request) {
-  // Once a process: what checks ended from outside left behind.
+  // Once per process, first clear what checks that were ended from outside left behind.
   static const bool cleared = (clear_abandoned_scratch_folders(), true);
   (void)cleared;
   ChildRun failed;

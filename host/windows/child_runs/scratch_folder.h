@@ -52,8 +52,8 @@ class ScratchFolder {
 };
 
 // The scratch folders in `temp` (the system's when empty) of checks that no longer run: of each,
-// the files a run puts there and its folders, and nothing else. A folder of a check that runs,
-// or whose process cannot be told, is left alone.
+// the files a run puts there and its folders, and nothing else. A folder is left alone while its
+// check runs, or when it cannot be told whether that process still runs.
 void clear_abandoned_scratch_folders(std::wstring temp = {});
 
 }  // namespace host::windows

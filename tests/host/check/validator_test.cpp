@@ -15,6 +15,7 @@
 #include "tests/host/fixtures/hand_gauge.h"
 #include "tests/host/fixtures/pe_forge.h"
 #include "tests/host/fixtures/write_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -237,10 +238,8 @@ void GAUGE_CALL tone_service(GAUGEHDR*, std::int32_t code, std::uintptr_t) {
 // The records are linked in; the file the structure checks read is a good module's, in a folder
 // of the test's own.
 struct Fixture {
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("validator_test_" +
-       std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+  test_support::ScratchFolder scratch{"validator_test"};
+  std::filesystem::path folder = scratch.path();
   std::string path = (folder / "hand_gauge.gau").string();
   hand::HandGauge records;
   host::Platform platform;

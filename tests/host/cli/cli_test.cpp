@@ -19,6 +19,7 @@
 #include "tests/host/fixtures/fixture_art.h"
 #include "tests/host/fixtures/host_fixture.h"
 #include "tests/host/fixtures/write_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -82,9 +83,8 @@ Png read_png(const fs::path& path) {
 }
 
 struct CliTest : testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("host_cli_test_" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+  test_support::ScratchFolder scratch{"host_cli_test"};
+  fs::path dir = scratch.path();
   std::string out;
   std::string err;
 

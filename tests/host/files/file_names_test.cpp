@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/scratch_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,8 +42,8 @@ TEST(FileNames, MatchWithoutCaseAndOfferANearNameOnlyForASlip) {
 }
 
 TEST(FileNames, FindAFileOnDiskAsWindowsWould) {
-  const fs::path dir = fs::temp_directory_path() / "host_file_names_test";
-  fs::remove_all(dir);
+  const test_support::ScratchFolder scratch{"host_file_names_test"};
+  const fs::path dir = scratch.path();
   fs::create_directories(dir / "Sub");
   std::ofstream(dir / "Sub" / "Gauge.gau") << "x";
   std::ofstream(dir / "twice.gau") << "x";

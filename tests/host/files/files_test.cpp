@@ -8,15 +8,15 @@
 #include <iterator>
 
 #include "host/basics/error.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct FilesTest : testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("host_files_test_" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+  test_support::ScratchFolder scratch{"host_files_test"};
+  fs::path dir = scratch.path();
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir);
