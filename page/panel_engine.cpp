@@ -82,8 +82,9 @@ struct Page {
 
 Page* page = nullptr;
 
-// A point of a click area that its gauge's list gives to it, the centre if it can be: an earlier
-// area may cover part of it. None for an area that takes no left press.
+// A point of a click area where a press reaches that area by its gauge's mouse rules: the centre
+// if it can be, since an earlier area in the list may cover part of it. None for an area that
+// takes no left press, or that earlier areas cover whole.
 std::optional<PIXPOINT> point_of(const LoadedGauge& g, const MOUSERECT& r) {
   const PIXRECT& b = r.relative_box;
   const auto taken = [&](long long x, long long y) {
@@ -170,9 +171,10 @@ struct Incoming {
 };
 Incoming incoming;
 
-// The window `wanted` names (the first for "", and for a name the file has not) of the text
-// panel_text took, `bytes` long, or why it cannot be opened. A file of more than the most a panel
-// file may hold is refused by its size, its text unread.
+// Reads the text that panel_text took (`bytes` long) and picks the window that `wanted` names:
+// the first window when `wanted` is empty or names none of the file's; or notes why the text
+// cannot be opened. A file larger than a panel file may be is refused by its size, its text
+// unread.
 void read_incoming(const char* name, double bytes, const char* wanted) {
   if (incoming.window || !incoming.error.empty()) return;
   try {
@@ -412,10 +414,10 @@ void panel_offer(const char* path) {
   incoming.offered.emplace_back(path);
 }
 
-// The files the panel file panel_text took (`bytes` long, named `name`, a path the script gives
-// every file opened with it by) needs beside it, as ["path"]: the background of the window that
-// `window` names, as panel_open takes it. None when the file cannot be opened: panel_open says
-// why.
+// Which offered files the panel file needs beside it, as ["path"]: the background of the window
+// that `window` names, chosen as panel_open chooses it. The panel file is the text panel_text
+// took, `bytes` long; `name` is its path in the script's naming, the naming of the offered files'
+// paths too. None when the file cannot be opened: panel_open says why.
 const char* panel_wanted(const char* name, double bytes, const char* window) {
   read_incoming(name, bytes, window);
   nlohmann::json wanted = nlohmann::json::array();
@@ -448,10 +450,11 @@ std::uint8_t* panel_file(const char* path, double bytes) {
   return file.bytes.data();
 }
 
-// Opens the window `window` names (as panel_wanted takes it) of the panel file panel_text took,
-// `bytes` long, with the files offered; "" when it is drawn, else the error, naming the line. A
-// file that cannot be read or has no size leaves the panel before it running; one whose gauges
-// or background cannot be placed stops it (panel_running tells).
+// Opens the window that `window` names (chosen as panel_wanted chooses it) of the panel file
+// panel_text took, `bytes` long, with the files offered; "" when it is drawn, else the error,
+// naming the line. A file that cannot be read, or whose window has no size, is refused and the
+// panel shown before runs on; a failure to place its gauges or background stops the new panel
+// instead (panel_running tells).
 const char* panel_open(const char* name, double bytes, const char* window) {
   static std::string refused;
   read_incoming(name, bytes, window);

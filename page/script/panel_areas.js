@@ -72,7 +72,8 @@ function panelAreas(page) {
     label.style.top = at[1] + 'px';
   }
 
-  // An area whose next click follows its gauge's state read again if that may have moved.
+  // Area i. When its next click depends on its gauge's state and a press or a frame may have
+  // changed that state, the areas are first read from the engine again.
   function current(i) {
     const engine = page.engine();
     if (stale && areas[i].next && engine !== null) {

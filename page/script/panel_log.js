@@ -18,7 +18,7 @@ const PanelLog = (function () {
     let dropped = 0;
     let shownUpTo = 0;  // logged[0 .. shownUpTo) are in the table
     let logPaused = false;
-    let lastRow = null;  // the row a repeat of its event is counted on, collapsing
+    let lastRow = null;  // with collapsing on, a repeat of this row's event adds to its count
     const sameEvent = (a, b) => a.id === b.id && a.value === b.value && a.result === b.result;
     function showLogState() {
       let text = 'Oldest first: ' + (dropped + logged.length) + ' events sent';

@@ -80,8 +80,8 @@
   // for the sample), its windows and the one shown.
   let current = { name: 'sample_panel.cfg', sample: true, load: null, text: null, windows: [], window: '' };
   let lastRead = null;  // the bytes of the panel file the last load read
-  // `fresh` asks for a new engine: the modules keep their own state from panel to panel (a fire
-  // handle pulled stays latched), and only new ones are as just loaded.
+  // `fresh` asks for a new engine. Within one engine the modules keep their own state from panel
+  // to panel (a fire handle pulled stays latched); only a new engine loads them afresh.
   function open(load, shown, then = () => {}, fresh = false) {
     opening = opening.then(async () => {
       try {
@@ -276,7 +276,7 @@
       : { ...current, again: true, load: loading.load(current.name, laid.length, async () => laid, current.files || new Map(), current.window, current.sample) };
     return open(shown.load, shown, undefined, true);
   };
-  // The README's picture (gauges/previews.cmake's GAUGE_COCKPIT_LIT): the sample, the values the
+  // The README's picture (gauges/build_facts.cmake's GAUGE_COCKPIT_LIT): the sample, the values the
   // gauges' facts give it, a frame, the two clicks at panel points, and a frame to show them.
   function cockpit() {
     for (const s of sliders) s.set(0);
