@@ -37,7 +37,7 @@ all: prerequisites
 	  wait $$page; built=$$?; \
 	  [ $$built -eq 0 ] || { cat build/wasm/build.log; echo "make: the panel page did not build" >&2; }; \
 	  [ $$modules -eq 0 ] && [ $$built -eq 0 ] && \
-	  scripts/make-dist build/windows-x86 build/linux-x86 $$drawn dist build/wasm/host/web/panel.html
+	  scripts/make-dist build/windows-x86 build/linux-x86 $$drawn dist build/wasm/page/panel.html
 
 test: all
 	@scripts/install-prerequisites --page-driver

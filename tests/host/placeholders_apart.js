@@ -5,7 +5,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { decodePng } = require(path.join(__dirname, '..', 'web', 'png.js'));
+const { decodePng } = require(path.join(__dirname, '..', 'page', 'png.js'));
 
 const [withFile, withoutFile, ...boxes] = process.argv.slice(2);
 const read = (file) => decodePng(fs.readFileSync(file), file);

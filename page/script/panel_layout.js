@@ -15,60 +15,51 @@ const PanelLayout = (function () {
   // How near, in screen pixels, a dragged gauge's line comes onto another's before it snaps.
   const SNAP_REACH = 6;
 
-  // The engine's layout functions, wrapped as the page wraps its others, on its `instance`.
-  function bind(wrap, instance) {
-    const write = wrap('panel_layout_write', 'string', []);
-    const written = wrap('panel_layout_written', 'number', ['number']);
-    const bytes = wrap('panel_layout_bytes', 'number', ['number']);
+  // The engine's layout functions, from its calls (engine_calls.js) on its `instance`.
+  function bind(calls, instance) {
+    const written = calls.panel_layout_written;
+    const bytes = calls.panel_layout_bytes;
     const copy = (section) => instance.HEAPU8.slice(written(section), written(section) + bytes(section));
-    const linesAt = wrap('panel_layout_text', 'number', ['number']);
     // Gauge lines handed to the engine as bytes in its memory: a text may be longer than its stack.
     const give = (text) => {
       const encoded = new TextEncoder().encode(text);
-      const at = linesAt(encoded.length);
+      const at = calls.panel_layout_text(encoded.length);
       if (at === 0) return false;
       instance.HEAPU8.set(encoded, at);
       return true;
     };
-    const paste = wrap('panel_layout_paste', 'string', []);
-    const type = wrap('panel_layout_type', 'string', ['number']);
     const chosen = (list) => JSON.stringify(list);
-    const several = (name, ...args) => {
-      const call = wrap(name, 'string', ['string', ...args]);
-      return (list, ...values) => call(chosen(list), ...values);
-    };
-    const snap = wrap('panel_layout_snap', 'string', ['string', 'number', 'number', 'number', 'number',
-      'number', 'number', 'number', 'number']);
+    const several = (call) => (list, ...values) => call(chosen(list), ...values);
     const tooLong = { error: 'the text is longer than a panel file may be', errors: [] };
     return {
-      placements: wrap('panel_layout_placements', 'string', []),
-      modules: wrap('panel_layout_modules', 'string', []),
-      move: wrap('panel_layout_move', 'string', ['number', 'number', 'number', 'number']),
-      resize: wrap('panel_layout_resize', 'string', ['number', 'number', 'number', 'number', 'number']),
-      ownSize: wrap('panel_layout_own_size', 'string', ['number']),
-      add: wrap('panel_layout_add', 'string', ['string', 'number', 'number']),
-      remove: several('panel_layout_remove'),
-      moveBy: several('panel_layout_move_by', 'number', 'number', 'number'),
-      resizeBy: several('panel_layout_resize_by', 'number', 'number'),
-      align: several('panel_layout_align', 'number'),
-      distribute: several('panel_layout_distribute', 'number'),
-      matchSize: several('panel_layout_match_size'),
-      lines: several('panel_layout_lines'),
-      undo: wrap('panel_layout_undo', 'string', []),
-      redo: wrap('panel_layout_redo', 'string', []),
-      undos: wrap('panel_layout_undos', 'number', []),
-      redos: wrap('panel_layout_redos', 'number', []),
+      placements: calls.panel_layout_placements,
+      modules: calls.panel_layout_modules,
+      move: calls.panel_layout_move,
+      resize: calls.panel_layout_resize,
+      ownSize: calls.panel_layout_own_size,
+      add: calls.panel_layout_add,
+      remove: several(calls.panel_layout_remove),
+      moveBy: several(calls.panel_layout_move_by),
+      resizeBy: several(calls.panel_layout_resize_by),
+      align: several(calls.panel_layout_align),
+      distribute: several(calls.panel_layout_distribute),
+      matchSize: several(calls.panel_layout_match_size),
+      lines: several(calls.panel_layout_lines),
+      undo: calls.panel_layout_undo,
+      redo: calls.panel_layout_redo,
+      undos: calls.panel_layout_undos,
+      redos: calls.panel_layout_redos,
       // { dx, dy, guides: [{ upright, at }] }
       snap: (list, box, dx, dy, pitch, reach) =>
-        JSON.parse(snap(chosen(list), box.x, box.y, box.width, box.height, dx, dy, pitch, reach)),
+        JSON.parse(calls.panel_layout_snap(chosen(list), box.x, box.y, box.width, box.height, dx, dy, pitch, reach)),
       // { error, pasted: [index], errors: [{ line, error }] }
-      paste: (text) => (give(text) ? JSON.parse(paste()) : { ...tooLong, pasted: [] }),
+      paste: (text) => (give(text) ? JSON.parse(calls.panel_layout_paste()) : { ...tooLong, pasted: [] }),
       // { error, errors: [{ line, error }] }
-      type: (text, continuing) => (give(text) ? JSON.parse(type(continuing)) : tooLong),
+      type: (text, continuing) => (give(text) ? JSON.parse(calls.panel_layout_type(continuing)) : tooLong),
       // The panel file as laid out and its window's section, as their bytes: { file, section },
       // or { error }.
       text() {
-        const problem = write();
+        const problem = calls.panel_layout_write();
         return problem !== '' ? { error: problem } : { file: copy(0), section: copy(1) };
       },
     };

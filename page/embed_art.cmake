@@ -45,7 +45,7 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
 file(CONFIGURE OUTPUT ${OUT} @ONLY CONTENT "// The art generator's bitmaps, <module>/<id>.bmp, and the sample panel's background in a
 // gzip-compressed tar; written by embed_art.cmake at build time.
-#include \"host/web/embedded_art.h\"
+#include \"page/embedded_art.h\"
 
 namespace host::web {
 

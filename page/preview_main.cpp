@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/cli/commands.h"
-#include "host/web/linked_modules.h"
+#include "page/linked_modules.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

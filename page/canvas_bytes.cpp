@@ -1,4 +1,4 @@
-#include "host/web/canvas_bytes.h"
+#include "page/canvas_bytes.h"
 
 #if defined(__wasm_simd128__)
 #include <wasm_simd128.h>
@@ -139,7 +139,7 @@ const std::uint32_t* CanvasBytes::show(const Image& panel, Zoom zoom, const Imag
     zoom_ = zoom;
     width_ = panel.width;
     height_ = panel.height;
-    written_ = {};  // of another canvas
+    written_ = {};  // that was written on a canvas of another size or zoom
     rgba_.assign(static_cast<std::size_t>(canvas_side(panel.width, zoom)) *
                      static_cast<std::size_t>(canvas_side(panel.height, zoom)),
                  0);

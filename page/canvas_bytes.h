@@ -1,7 +1,7 @@
 // The panel's picture as a canvas takes it: R, G, B, A bytes, each pixel repeated `up` times
 // across and down, or below 1x each canvas pixel the mean of the `down` x `down` panel pixels it
-// covers. The bytes are kept from frame to frame and only the part of the panel its draws changed
-// is written again: most of a panel stands still, and a frame costs what moved.
+// covers. The bytes are kept from frame to frame, and only the part of the panel that the last
+// draw changed is written again: most of a panel stands still, so a frame costs what moved.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ class CanvasBytes {
   ImageRect take_written();
 
  private:
-  int width_ = -1;  // the panel's the bytes show
+  int width_ = -1;  // the size of the panel the bytes show
   int height_ = -1;
   Zoom zoom_;
   ImageRect written_;

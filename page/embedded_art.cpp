@@ -1,11 +1,11 @@
-#include "host/web/embedded_art.h"
+#include "page/embedded_art.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
-#include "host/web/zlib_inflate.h"
+#include "page/zlib_inflate.h"
 
 namespace host::web {
 namespace {

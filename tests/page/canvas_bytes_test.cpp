@@ -1,6 +1,6 @@
 // The page's canvas bytes written again only where the panel changed: the same bytes as the whole
 // panel written anew, at every zoom, for changes at odd places and at the panel's edges.
-#include "host/web/canvas_bytes.h"
+#include "page/canvas_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // What the next click on a click area does, for the areas whose action follows their gauge's
 // state: a fire handle's bottle button arms the bottle, sending nothing, and discharges it once
-// armed. The overlay's label says it, so that it never shows what a click did at load instead.
+// armed. The overlay's label shows this for these areas, in place of what a click sent when the
+// page tried every area at load, which was true only of the state then.
 #pragma once
 
 #include <optional>

@@ -93,7 +93,7 @@ const PanelKept = (function () {
       }));
     }
 
-    // A button for each layout kept but the one shown as it is.
+    // A button for each layout kept, except one that is exactly the layout shown now.
     function offer() {
       const list = $('kept');
       list.textContent = '';

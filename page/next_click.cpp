@@ -1,4 +1,4 @@
-#include "host/web/next_click.h"
+#include "page/next_click.h"
 
 #include "gauges/engine_fire/facts.h"
 #include "host/module/records.h"

@@ -11,11 +11,12 @@ const puppeteer = require('puppeteer-core');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // ctest's time limit kills this process and every descendant with SIGKILL: no handler of ours
-// runs then. So each profile has a sweeper, a shell left as no child of ours, that waits for the
-// end of our pipe (its fd 3: Node closes a child's stdin when the child exits, and the shell we
-// start exits at once). A "closed" line first, and it has nothing to do; our end closed without
-// one, and it kills every process group whose leader runs on this profile, then removes the
-// profile. By the profile and not by a pid: a browser still being launched has none known yet.
+// runs then. So each profile gets a sweeper, a shell that is no child of ours, which waits for
+// our end of its pipe to close (its fd 3: Node closes a child's stdin when the child exits, and
+// the shell we start exits at once). If a "closed" line came first, it has nothing to do. If our
+// end closed without one, it kills every process group whose leader runs on this profile, then
+// removes the profile. It goes by the profile, not by a pid: a browser still being launched has
+// no pid known yet.
 const SWEEPER = `{
   read -r state || state=
   [ "$state" = closed ] && exit 0

@@ -1,8 +1,6 @@
 // The engine of the panel page: one panel window of the linked gauges, driven frame by frame as
 // the host drives it, with the simulator's side played by the page. The page's script only
-// calls these functions and shows what they return.
-#include <emscripten/emscripten.h>
-
+// calls these functions (engine_calls.h) and shows what they return.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -25,11 +23,12 @@
 #include "host/panel/panel_file.h"
 #include "host/panel/panel_layout.h"
 #include "host/panel/panel_run.h"
-#include "host/web/canvas_bytes.h"
-#include "host/web/embedded_art.h"
-#include "host/web/linked_modules.h"
-#include "host/web/next_click.h"
-#include "host/web/simulator_side.h"
+#include "page/canvas_bytes.h"
+#include "page/embedded_art.h"
+#include "page/engine_calls.h"
+#include "page/linked_modules.h"
+#include "page/next_click.h"
+#include "page/simulator_side.h"
 #include "project_version.h"
 #include "sample_panel.inc"
 
@@ -83,8 +82,9 @@ struct Page {
 
 Page* page = nullptr;
 
-// A point of a click area that its gauge's list gives to it, the centre if it can be: an earlier
-// area may cover part of it. None for an area that takes no left press.
+// A point of a click area where a press reaches that area by its gauge's mouse rules: the centre
+// if it can be, since an earlier area in the list may cover part of it. None for an area that
+// takes no left press, or that earlier areas cover whole.
 std::optional<PIXPOINT> point_of(const LoadedGauge& g, const MOUSERECT& r) {
   const PIXRECT& b = r.relative_box;
   const auto taken = [&](long long x, long long y) {
@@ -171,9 +171,10 @@ struct Incoming {
 };
 Incoming incoming;
 
-// The window `wanted` names (the first for "", and for a name the file has not) of the text
-// panel_text took, `bytes` long, or why it cannot be opened. A file of more than the most a panel
-// file may hold is refused by its size, its text unread.
+// Reads the text that panel_text took (`bytes` long) and picks the window that `wanted` names:
+// the first window when `wanted` is empty or names none of the file's; or notes why the text
+// cannot be opened. A file larger than a panel file may be is refused by its size, its text
+// unread.
 void read_incoming(const char* name, double bytes, const char* wanted) {
   if (incoming.window || !incoming.error.empty()) return;
   try {
@@ -384,19 +385,19 @@ using namespace host::web;
 extern "C" {
 
 // The gauges' version, as the release and panel_host name it.
-EMSCRIPTEN_KEEPALIVE const char* panel_version() {
+const char* panel_version() {
   return PROJECT_VERSION;
 }
 
 // The most a panel file may hold: the script reads no larger file.
-EMSCRIPTEN_KEEPALIVE double panel_most_bytes() {
+double panel_most_bytes() {
   return static_cast<double>(MAX_TEXT_FILE_BYTES);
 }
 
 // Where the script writes the `bytes` bytes of a panel file before panel_wanted and panel_open;
 // null for more than panel_most_bytes() or more than the memory can hold. Forgets the files
 // offered before.
-EMSCRIPTEN_KEEPALIVE char* panel_text(double bytes) {
+char* panel_text(double bytes) {
   incoming = {};
   if (!(bytes >= 0) || bytes > static_cast<double>(MAX_TEXT_FILE_BYTES)) return nullptr;
   try {
@@ -409,15 +410,15 @@ EMSCRIPTEN_KEEPALIVE char* panel_text(double bytes) {
 
 // A path of a file picked with the panel file panel_text took, as the script names it, for
 // panel_wanted to find its window's background among them.
-EMSCRIPTEN_KEEPALIVE void panel_offer(const char* path) {
+void panel_offer(const char* path) {
   incoming.offered.emplace_back(path);
 }
 
-// The files the panel file panel_text took (`bytes` long, named `name`, a path the script gives
-// every file opened with it by) needs beside it, as ["path"]: the background of the window that
-// `window` names, as panel_open takes it. None when the file cannot be opened: panel_open says
-// why.
-EMSCRIPTEN_KEEPALIVE const char* panel_wanted(const char* name, double bytes, const char* window) {
+// Which offered files the panel file needs beside it, as ["path"]: the background of the window
+// that `window` names, chosen as panel_open chooses it. The panel file is the text panel_text
+// took, `bytes` long; `name` is its path in the script's naming, the naming of the offered files'
+// paths too. None when the file cannot be opened: panel_open says why.
+const char* panel_wanted(const char* name, double bytes, const char* window) {
   read_incoming(name, bytes, window);
   nlohmann::json wanted = nlohmann::json::array();
   if (incoming.window && !incoming.window->background.empty()) {
@@ -428,14 +429,14 @@ EMSCRIPTEN_KEEPALIVE const char* panel_wanted(const char* name, double bytes, co
 }
 
 // The most bytes a background may hold.
-EMSCRIPTEN_KEEPALIVE double panel_most_file_bytes() {
+double panel_most_file_bytes() {
   return static_cast<double>(MAX_BITMAP_FILE_BYTES);
 }
 
 // Where the script writes the `bytes` bytes of a file panel_wanted asked for; null for more than
 // panel_most_file_bytes() (the file is then refused by its size) or more than the memory can
 // hold.
-EMSCRIPTEN_KEEPALIVE std::uint8_t* panel_file(const char* path, double bytes) {
+std::uint8_t* panel_file(const char* path, double bytes) {
   if (!(bytes >= 0)) return nullptr;
   OfferedFile& file = incoming.files[path];
   file = {{}, static_cast<std::uint64_t>(std::min(bytes, 0x1p62))};
@@ -449,11 +450,12 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* panel_file(const char* path, double bytes) {
   return file.bytes.data();
 }
 
-// Opens the window `window` names (as panel_wanted takes it) of the panel file panel_text took,
-// `bytes` long, with the files offered; "" when it is drawn, else the error, naming the line. A
-// file that cannot be read or has no size leaves the panel before it running; one whose gauges
-// or background cannot be placed stops it (panel_running tells).
-EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes, const char* window) {
+// Opens the window that `window` names (chosen as panel_wanted chooses it) of the panel file
+// panel_text took, `bytes` long, with the files offered; "" when it is drawn, else the error,
+// naming the line. A file that cannot be read, or whose window has no size, is refused and the
+// panel shown before runs on; a failure to place its gauges or background stops the new panel
+// instead (panel_running tells).
+const char* panel_open(const char* name, double bytes, const char* window) {
   static std::string refused;
   read_incoming(name, bytes, window);
   Incoming opened = std::move(incoming);
@@ -488,14 +490,14 @@ EMSCRIPTEN_KEEPALIVE const char* panel_open(const char* name, double bytes, cons
 
 // Offers the files built into the page beside the sample panel (its background) with the panel
 // file panel_text took: the sample opens on its background, laid out or not.
-EMSCRIPTEN_KEEPALIVE void panel_offer_sample_files() {
+void panel_offer_sample_files() {
   for (const EmbeddedFile& file : embedded_files()) {
     incoming.offered.push_back(file.name);
     incoming.files[file.name] = {file.bytes, file.bytes.size()};
   }
 }
 
-EMSCRIPTEN_KEEPALIVE const char* panel_open_sample(const char* window) {
+const char* panel_open_sample(const char* window) {
   panel_text(static_cast<double>(std::strlen(SAMPLE_PANEL)));
   std::memcpy(incoming.text.data(), SAMPLE_PANEL, incoming.text.size());
   panel_offer_sample_files();
@@ -505,7 +507,7 @@ EMSCRIPTEN_KEEPALIVE const char* panel_open_sample(const char* window) {
 // The windows of the panel file open, as its sections name them, the one shown, and why that is
 // not the one asked for ("" when it is):
 // {"windows":["Window00","Window01"],"open":"Window00","missing":"p.cfg: no [Window05] ..."}.
-EMSCRIPTEN_KEEPALIVE const char* panel_windows() {
+const char* panel_windows() {
   nlohmann::json windows = {{"windows", nlohmann::json::array()}, {"open", ""}, {"missing", ""}};
   if (page != nullptr) {
     windows = {{"windows", page->windows}, {"open", page->window}, {"missing", page->missing}};
@@ -515,13 +517,13 @@ EMSCRIPTEN_KEEPALIVE const char* panel_windows() {
 
 // What opening the panel went on past, in line order: ["p.cfg:14: 'other!alt': ... drawn as a
 // placeholder"], as the hosts print their notes.
-EMSCRIPTEN_KEEPALIVE const char* panel_notes() {
+const char* panel_notes() {
   const nlohmann::json notes = page != nullptr ? page->notes : std::vector<std::string>();
   return hand_over(notes.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // The modules the panel open places, in the order first placed: ["zep_k_throttle", ...].
-EMSCRIPTEN_KEEPALIVE const char* panel_modules() {
+const char* panel_modules() {
   nlohmann::json names = nlohmann::json::array();
   if (page != nullptr && page->run) {
     for (const Placement& p : page->run->placements()) {
@@ -535,33 +537,33 @@ EMSCRIPTEN_KEEPALIVE const char* panel_modules() {
 }
 
 // 1 while a panel is drawn and takes clicks.
-EMSCRIPTEN_KEEPALIVE int panel_running() {
+int panel_running() {
   return page != nullptr && page->error.empty() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int panel_width() {
+int panel_width() {
   return page != nullptr && page->run ? page->run->width() : 0;
 }
-EMSCRIPTEN_KEEPALIVE int panel_height() {
+int panel_height() {
   return page != nullptr && page->run ? page->run->height() : 0;
 }
 // The picture `up` times the panel (1 to 4), or with `down` (2 to 4) 1/down of it, each pixel
 // then the mean of those it covers.
-EMSCRIPTEN_KEEPALIVE void panel_set_zoom(int up, int down) {
+void panel_set_zoom(int up, int down) {
   if (page == nullptr) return;
   page->zoom = down > 1 ? Zoom{1, std::min(down, 4)} : Zoom{std::clamp(up, 1, 4), 1};
 }
 // The picture's size at the zoom.
-EMSCRIPTEN_KEEPALIVE int panel_picture_width() {
+int panel_picture_width() {
   return canvas_side(panel_width(), page != nullptr ? page->zoom : Zoom{});
 }
-EMSCRIPTEN_KEEPALIVE int panel_picture_height() {
+int panel_picture_height() {
   return canvas_side(panel_height(), page != nullptr ? page->zoom : Zoom{});
 }
 
 // One frame; the RGBA bytes of the panel at the zoom, or null when a gauge stopped the panel
 // (panel_error says why).
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_frame() {
+const std::uint32_t* panel_frame() {
   if (page == nullptr || !page->error.empty()) return nullptr;
   try {
     return run_and_draw(*page);
@@ -571,13 +573,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_frame() {
   }
 }
 // The last frame's picture at the zoom, drawn again without a frame (a paused panel zoomed).
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* panel_picture() {
+const std::uint32_t* panel_picture() {
   if (page == nullptr || !page->error.empty()) return nullptr;
   return shown(*page);
 }
 // The canvas pixels the bytes changed in since the last call: x, y, width, height (no width or
 // height: none), four ints at the address returned; the page puts only that part of the picture.
-EMSCRIPTEN_KEEPALIVE const int* panel_changed() {
+const int* panel_changed() {
   static int region[4];
   const ImageRect r = page != nullptr ? page->bytes.take_written() : ImageRect{};
   region[0] = static_cast<int>(r.x);
@@ -586,32 +588,32 @@ EMSCRIPTEN_KEEPALIVE const int* panel_changed() {
   region[3] = static_cast<int>(r.height);
   return region;
 }
-EMSCRIPTEN_KEEPALIVE const char* panel_error() {
+const char* panel_error() {
   return page != nullptr ? page->error.c_str() : "";
 }
-EMSCRIPTEN_KEEPALIVE double panel_frame_number() {
+double panel_frame_number() {
   return page != nullptr ? static_cast<double>(page->frame) : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void panel_set(std::uint32_t token, double value) {
+void panel_set(std::uint32_t token, double value) {
   if (page != nullptr) page->session.variables.set(token, value);
 }
-EMSCRIPTEN_KEEPALIVE double panel_get(std::uint32_t token) {
+double panel_get(std::uint32_t token) {
   return page != nullptr ? page->session.variables.read(token) : 0;
 }
-EMSCRIPTEN_KEEPALIVE void panel_responses(int on) {
+void panel_responses(int on) {
   if (page != nullptr) set_responses(page->session, on != 0);
 }
 // The event's next answer, after those queued before it.
-EMSCRIPTEN_KEEPALIVE void panel_queue_result(std::uint32_t event_id, std::int32_t result) {
+void panel_queue_result(std::uint32_t event_id, std::int32_t result) {
   if (page != nullptr) page->session.results.queued[event_id].push_back(result);
 }
-EMSCRIPTEN_KEEPALIVE void panel_clear_results() {
+void panel_clear_results() {
   if (page != nullptr) page->session.results = {};
 }
 
 // A left press at a panel point, and its release: through the host's mouse rules.
-EMSCRIPTEN_KEEPALIVE int panel_press(int x, int y) {
+int panel_press(int x, int y) {
   const auto hit = at_point(x, y);
   if (!hit) return 0;
   try {
@@ -621,7 +623,7 @@ EMSCRIPTEN_KEEPALIVE int panel_press(int x, int y) {
     return 0;
   }
 }
-EMSCRIPTEN_KEEPALIVE void panel_release() {
+void panel_release() {
   if (page == nullptr || !page->run) return;
   try {
     page->run->release();
@@ -631,7 +633,7 @@ EMSCRIPTEN_KEEPALIVE void panel_release() {
 }
 
 // The CSS cursor nearest to the one of the click area at the point.
-EMSCRIPTEN_KEEPALIVE const char* panel_cursor(int x, int y) {
+const char* panel_cursor(int x, int y) {
   const auto hit = at_point(x, y);
   if (!hit || page->run->is_placeholder(hit->first)) return "default";
   switch (cursor_at(*page->run->placements()[hit->first].gauge, hit->second)) {
@@ -649,7 +651,7 @@ EMSCRIPTEN_KEEPALIVE const char* panel_cursor(int x, int y) {
 // [{"x","y","width","height","events":[{"id","name"}],"repeats","next":{"does","events"}}] in
 // panel units: "repeats" while a press is held there, "next" (only where the next click follows
 // its gauge's state) what the next click does now.
-EMSCRIPTEN_KEEPALIVE const char* panel_areas() {
+const char* panel_areas() {
   nlohmann::json all = nlohmann::json::array();
   if (page == nullptr || !page->run || !page->error.empty()) return hand_over(all.dump());
   const auto named = [](std::uint32_t id) {
@@ -678,7 +680,7 @@ EMSCRIPTEN_KEEPALIVE const char* panel_areas() {
 
 // A left press on click area `i` of panel_areas, as the keyboard gives one: on the area itself,
 // whatever is drawn over it. Released by panel_release.
-EMSCRIPTEN_KEEPALIVE int panel_press_area(int i) {
+int panel_press_area(int i) {
   if (page == nullptr || !page->run || !page->error.empty() || i < 0 ||
       static_cast<std::size_t>(i) >= page->areas.size()) {
     return 0;
@@ -698,7 +700,7 @@ EMSCRIPTEN_KEEPALIVE int panel_press_area(int i) {
 
 // {"values":[[token, value]],"clicks":[[x, y]]}: what the README's picture sets, and the panel
 // points it clicks after a frame, from the gauges' facts.
-EMSCRIPTEN_KEEPALIVE const char* panel_readme_state() {
+const char* panel_readme_state() {
   nlohmann::json values = nlohmann::json::array();
   for (const gauge_facts::Lit& l : facts::COCKPIT_LIT) values.push_back({l.token, l.value});
   nlohmann::json clicks = nlohmann::json::array();
@@ -707,7 +709,7 @@ EMSCRIPTEN_KEEPALIVE const char* panel_readme_state() {
 }
 
 // [{"gauge","token","label","low","high","positions":[...],"names":[...]}]
-EMSCRIPTEN_KEEPALIVE const char* panel_controls() {
+const char* panel_controls() {
   nlohmann::json all = nlohmann::json::array();
   for (const Control& c : controls()) {
     nlohmann::json names = nlohmann::json::array();
@@ -724,12 +726,12 @@ EMSCRIPTEN_KEEPALIVE const char* panel_controls() {
 }
 
 // How many events panel_take_events would hand over.
-EMSCRIPTEN_KEEPALIVE int panel_events_waiting() {
+int panel_events_waiting() {
   return page != nullptr ? static_cast<int>(page->log.size()) : 0;
 }
 
 // The events sent since the last call: [{"frame","id","name","value","result"}].
-EMSCRIPTEN_KEEPALIVE const char* panel_take_events() {
+const char* panel_take_events() {
   nlohmann::json all = nlohmann::json::array();
   if (page != nullptr) {
     for (const LoggedEvent& e : page->log) {
@@ -748,7 +750,7 @@ EMSCRIPTEN_KEEPALIVE const char* panel_take_events() {
 // The layout of the panel shown, in draw order: [{"module","gauge","x","y","width","height",
 // "ownWidth","ownHeight","placeholder"}], the width and height as drawn, the own size a
 // placeholder's square where the gauge cannot run here.
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_placements() {
+const char* panel_layout_placements() {
   nlohmann::json all = nlohmann::json::array();
   if (page != nullptr && page->layout && page->error.empty()) {
     for (std::size_t i = 0; i < page->run->placements().size(); ++i) {
@@ -772,7 +774,7 @@ EMSCRIPTEN_KEEPALIVE const char* panel_layout_placements() {
 
 // The modules a placement may be added of: [{"module","gauge","width","height"}], every one the
 // page links.
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_modules() {
+const char* panel_layout_modules() {
   nlohmann::json all = nlohmann::json::array();
   for (const Addable& a : addable()) {
     all.push_back(
@@ -784,11 +786,10 @@ EMSCRIPTEN_KEEPALIVE const char* panel_layout_modules() {
 // The edits: "" when done, else why not. `continuing` joins the edit to the undo step before
 // (a drag's moves); `aspect` 0 sizes freely, 1 keeps the gauge's aspect from the width, 2 from
 // the height.
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_move(int i, int x, int y, int continuing) {
+const char* panel_layout_move(int i, int x, int y, int continuing) {
   return laid_out([&](LayoutEdit& e) { e.move(placement_index(i), x, y, continuing != 0); });
 }
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_resize(int i, int width, int height, int aspect,
-                                                     int continuing) {
+const char* panel_layout_resize(int i, int width, int height, int aspect, int continuing) {
   return laid_out([&](LayoutEdit& e) {
     const Aspect kept = aspect == 1   ? Aspect::from_width
                         : aspect == 2 ? Aspect::from_height
@@ -796,11 +797,11 @@ EMSCRIPTEN_KEEPALIVE const char* panel_layout_resize(int i, int width, int heigh
     e.resize(placement_index(i), width, height, kept, continuing != 0);
   });
 }
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_own_size(int i) {
+const char* panel_layout_own_size(int i) {
   return laid_out([&](LayoutEdit& e) { e.own_size(placement_index(i)); });
 }
 // A placement of a linked module on top at (x, y), its life begun.
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_add(const char* module, int x, int y) {
+const char* panel_layout_add(const char* module, int x, int y) {
   return laid_out([&](LayoutEdit& e) {
     for (const Addable& a : addable()) {
       if (a.module == module) {
@@ -812,55 +813,53 @@ EMSCRIPTEN_KEEPALIVE const char* panel_layout_add(const char* module, int x, int
   });
 }
 // Their lives end.
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_remove(const char* chosen) {
+const char* panel_layout_remove(const char* chosen) {
   return laid_out([&](LayoutEdit& e) { e.remove(chosen_of(chosen)); });
 }
 // The chosen moved by (dx, dy) from where they stood when the move began (`continuing`: a drag's
 // moves after its first).
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_move_by(const char* chosen, int dx, int dy,
-                                                      int continuing) {
+const char* panel_layout_move_by(const char* chosen, int dx, int dy, int continuing) {
   return laid_out([&](LayoutEdit& e) { e.move_by(chosen_of(chosen), dx, dy, continuing != 0); });
 }
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_resize_by(const char* chosen, int dw, int dh) {
+const char* panel_layout_resize_by(const char* chosen, int dw, int dh) {
   return laid_out([&](LayoutEdit& e) { e.resize_by(chosen_of(chosen), dw, dh); });
 }
 // `by`: 0 left, 1 right, 2 top, 3 bottom, 4 centres across, 5 centres down.
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_align(const char* chosen, int by) {
+const char* panel_layout_align(const char* chosen, int by) {
   return laid_out([&](LayoutEdit& e) {
     if (by < 0 || by > static_cast<int>(Align::centre_down)) throw HostError("no such alignment");
     e.align(chosen_of(chosen), static_cast<Align>(by));
   });
 }
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_distribute(const char* chosen, int across) {
+const char* panel_layout_distribute(const char* chosen, int across) {
   return laid_out([&](LayoutEdit& e) { e.distribute(chosen_of(chosen), across != 0); });
 }
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_match_size(const char* chosen) {
+const char* panel_layout_match_size(const char* chosen) {
   return laid_out([&](LayoutEdit& e) { e.match_size(chosen_of(chosen)); });
 }
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_undo() {
+const char* panel_layout_undo() {
   return laid_out([](LayoutEdit& e) {
     if (!e.undo()) throw HostError("nothing to undo");
   });
 }
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_redo() {
+const char* panel_layout_redo() {
   return laid_out([](LayoutEdit& e) {
     if (!e.redo()) throw HostError("nothing to redo");
   });
 }
 // How many steps undo can take back, and redo do again.
-EMSCRIPTEN_KEEPALIVE int panel_layout_undos() {
+int panel_layout_undos() {
   return page != nullptr && page->layout ? static_cast<int>(page->layout->steps()) : 0;
 }
-EMSCRIPTEN_KEEPALIVE int panel_layout_redos() {
+int panel_layout_redos() {
   return page != nullptr && page->layout ? static_cast<int>(page->layout->redos()) : 0;
 }
 
 // {"dx","dy","guides":[{"upright","at"}]}: the move by (dx, dy) of the box x, y, w, h (the chosen
 // as they stood when it began) snapped onto the other placements' lines within `reach` and the
 // grid of `pitch`, 0 for none.
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_snap(const char* chosen, int x, int y, int width,
-                                                   int height, int dx, int dy, int pitch,
-                                                   int reach) {
+const char* panel_layout_snap(const char* chosen, int x, int y, int width, int height, int dx,
+                              int dy, int pitch, int reach) {
   nlohmann::json snapped = {{"dx", dx}, {"dy", dy}, {"guides", nlohmann::json::array()}};
   if (page == nullptr || !page->run || !page->error.empty()) return hand_over(snapped.dump());
   try {
@@ -883,7 +882,7 @@ EMSCRIPTEN_KEEPALIVE const char* panel_layout_snap(const char* chosen, int x, in
 }
 
 // The gauge lines of the chosen as the file would write them, one a line: what a copy takes.
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_lines(const char* chosen) {
+const char* panel_layout_lines(const char* chosen) {
   std::string lines;
   if (page != nullptr && page->run && page->error.empty()) {
     try {
@@ -902,7 +901,7 @@ EMSCRIPTEN_KEEPALIVE const char* panel_layout_lines(const char* chosen) {
 
 // Where the script writes `bytes` bytes of gauge lines for panel_layout_paste or
 // panel_layout_type; null for more than a panel file may hold.
-EMSCRIPTEN_KEEPALIVE char* panel_layout_text(double bytes) {
+char* panel_layout_text(double bytes) {
   lines_text.clear();
   if (!(bytes >= 0) || bytes > static_cast<double>(MAX_TEXT_FILE_BYTES)) return nullptr;
   try {
@@ -914,7 +913,7 @@ EMSCRIPTEN_KEEPALIVE char* panel_layout_text(double bytes) {
 }
 // The gauge lines written placed on top: {"error","pasted":[index],"errors":[{"line","error"}]},
 // "error" why none was placed ("" when they were), "errors" the lines that do not parse.
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_paste() {
+const char* panel_layout_paste() {
   const Placeable read = placeable_lines();
   nlohmann::json pasted = nlohmann::json::array();
   const char* error = !read.lines.empty()   ? laid_out([&](LayoutEdit& e) {
@@ -926,7 +925,7 @@ EMSCRIPTEN_KEEPALIVE const char* panel_layout_paste() {
 }
 // The window's placements become the gauge lines written, once every one of them parses:
 // {"error","errors":[{"line","error"}]}. `continuing` joins the step before (typing on).
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_type(int continuing) {
+const char* panel_layout_type(int continuing) {
   const Placeable read = placeable_lines();
   const char* error = !read.errors.empty() ? "" : laid_out([&](LayoutEdit& e) {
     e.take_lines(read.lines, continuing != 0);
@@ -936,7 +935,7 @@ EMSCRIPTEN_KEEPALIVE const char* panel_layout_type(int continuing) {
 
 // The panel file as laid out, kept for panel_layout_bytes: "" when written, else why not. Its
 // bytes are the file's own, in whatever encoding, so they cross as bytes, not as text.
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_write() {
+const char* panel_layout_write() {
   static std::string refused;
   if (page == nullptr || !page->layout || !page->error.empty()) return "no panel runs to lay out";
   try {
@@ -949,10 +948,11 @@ EMSCRIPTEN_KEEPALIVE const char* panel_layout_write() {
 }
 // What panel_layout_write wrote: with `section` 0 the whole file, else the window's section
 // from [WindowNN] to its last key; panel_layout_bytes tells how long.
-EMSCRIPTEN_KEEPALIVE const char* panel_layout_written(int section) {
-  return page != nullptr ? (section != 0 ? page->written.section : page->written.file).data() : "";
+const std::uint8_t* panel_layout_written(int section) {
+  return reinterpret_cast<const std::uint8_t*>(
+      page != nullptr ? (section != 0 ? page->written.section : page->written.file).data() : "");
 }
-EMSCRIPTEN_KEEPALIVE double panel_layout_bytes(int section) {
+double panel_layout_bytes(int section) {
   if (page == nullptr) return 0;
   return static_cast<double>((section != 0 ? page->written.section : page->written.file).size());
 }

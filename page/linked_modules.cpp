@@ -1,9 +1,9 @@
-#include "host/web/linked_modules.h"
+#include "page/linked_modules.h"
 
 #include "host/basics/error.h"
 #include "host/basics/text.h"
 #include "host/files/files.h"
-#include "host/web/embedded_art.h"
+#include "page/embedded_art.h"
 
 // Each gauge's exported records, renamed after the gauge when it was compiled.
 #define LINKED_GAUGE(name)                 \

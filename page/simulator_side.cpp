@@ -1,4 +1,4 @@
-#include "host/web/simulator_side.h"
+#include "page/simulator_side.h"
 
 #include <algorithm>
 #include <array>

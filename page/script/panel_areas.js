@@ -72,11 +72,12 @@ function panelAreas(page) {
     label.style.top = at[1] + 'px';
   }
 
-  // An area whose next click follows its gauge's state read again if that may have moved.
+  // Area i. When its next click depends on its gauge's state and a press or a frame may have
+  // changed that state, the areas are first read from the engine again.
   function current(i) {
     const engine = page.engine();
     if (stale && areas[i].next && engine !== null) {
-      areas = JSON.parse(engine.areas());
+      areas = JSON.parse(engine.panel_areas());
       stale = false;
     }
     return areas[i];
@@ -140,7 +141,7 @@ function panelAreas(page) {
     if (heldKey === null) return;
     heldKey = null;
     const engine = page.engine();
-    if (engine !== null) engine.release();
+    if (engine !== null) engine.panel_release();
   }
   function focus(i) {
     release();
@@ -192,7 +193,7 @@ function panelAreas(page) {
       const engine = page.engine();
       if (engine === null) return;
       heldKey = e.key;
-      engine.pressArea(focused);
+      engine.panel_press_area(focused);
       page.pressed();
     }
   }));
@@ -252,7 +253,7 @@ function panelAreas(page) {
     // The areas of the panel just opened; none for a stopped one.
     take(engine) {
       release();
-      areas = engine === null ? [] : JSON.parse(engine.areas());
+      areas = engine === null ? [] : JSON.parse(engine.panel_areas());
       stale = false;
       hovered = -1;
       if (focused >= areas.length) focused = areas.length - 1;

@@ -3,7 +3,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_ONLY_PNG
-#include "host/web/zlib_inflate.h"
+#include "page/zlib_inflate.h"
 
 #include <stb_image.h>
 
