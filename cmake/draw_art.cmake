@@ -29,10 +29,13 @@ if(EXISTS ${cache})
     file(REMOVE_RECURSE ${ART_BUILD}/CMakeFiles)
   endif()
 endif()
+# Every module waits for the art, and the generator runs for well under a second: it is compiled
+# for a short compile (-O1), its PNG encoder apart at -O2. The bitmaps are the same bytes at any
+# level.
 if(NOT EXISTS ${ART_BUILD}/build.ninja)
   run("configuring the art generator"
       ${CMAKE_COMMAND} -S ${GENERATOR} -B ${ART_BUILD} -G Ninja -DCMAKE_CXX_COMPILER=g++
-      -DCMAKE_BUILD_TYPE=Release -DGAUGE_ART_DIR=${ART_DIR})
+      -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" -DGAUGE_ART_DIR=${ART_DIR})
 endif()
 string(REPLACE "|" ";" files "${ART_FILES}")
 foreach(file IN LISTS files)
