@@ -57,11 +57,15 @@ foreach(entry IN LISTS scenarios)
   list(GET parts 2 expanded)
   get_filename_component(folder ${expanded} DIRECTORY)
   file(MAKE_DIRECTORY ${folder})
-  execute_process(COMMAND ${facts_program} ${gauge} ${template} ${expanded} RESULT_VARIABLE failed
-                  ERROR_VARIABLE why)
+  # Written beside and put in place only when it differs: a scenario left as it was keeps its
+  # time, so that only the previews whose scenarios changed are drawn again.
+  execute_process(COMMAND ${facts_program} ${gauge} ${template} ${expanded}.new
+                  RESULT_VARIABLE failed ERROR_VARIABLE why)
   if(failed)
     message(FATAL_ERROR "${template}: ${why}")
   endif()
+  file(COPY_FILE ${expanded}.new ${expanded} ONLY_IF_DIFFERENT)
+  file(REMOVE ${expanded}.new)
 endforeach()
 string(REPLACE ";" "\n" lit "${GAUGE_COCKPIT_VALUES}")
 file(WRITE ${CMAKE_BINARY_DIR}/cockpit_lit.txt "${lit}\n")
