@@ -5,8 +5,9 @@
 # UNITY_BATCH files (8 unless named), which halves the time the standard headers take, and so
 # `make`'s; the page's build the same. A build that compiles them its own way (the page's) sets
 # the global properties HOST_LIBRARY_OPTIONS and HOST_LIBRARY_HEADERS (headers to precompile)
-# first. The native build adds `<name>_optimised`, the same compiled optimised and without the
-# sanitizers over the `_optimised` libraries under it, for bench/.
+# first; the first library precompiles them and the others reuse its headers. The native build
+# adds `<name>_optimised`, the same compiled optimised and without the sanitizers over the
+# `_optimised` libraries under it, for bench/.
 set(HOST_OPTIMISED_OPTIONS -O3 -DNDEBUG -fno-sanitize=all)
 
 # The options a build gives the host's libraries and the objects they carry.
@@ -21,8 +22,13 @@ function(add_host_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} project_warnings)
   host_library_options(${name})
   get_property(headers GLOBAL PROPERTY HOST_LIBRARY_HEADERS)
-  if(headers)
+  get_property(first GLOBAL PROPERTY HOST_LIBRARY_FIRST)
+  if(headers AND first)
+    # Every library is compiled with the same options: the first one's headers serve them all.
+    target_precompile_headers(${name} REUSE_FROM ${first})
+  elseif(headers)
     target_precompile_headers(${name} PRIVATE ${headers})
+    set_property(GLOBAL PROPERTY HOST_LIBRARY_FIRST ${name})
   endif()
   if(NOT ARG_UNITY_BATCH)
     set(ARG_UNITY_BATCH 8)
