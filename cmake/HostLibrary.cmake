@@ -1,13 +1,13 @@
 # add_host_library(<name> SOURCES ... [LINKS <libraries>...] [UNITY_BATCH <files>])
 #
 # One of the host's libraries, a static library of its folder's sources that links the libraries
-# under it. The cross builds compile the host twice (Windows and 32-bit Linux), in units of
-# UNITY_BATCH files (8 unless named), which halves the time the standard headers take, and so
-# `make`'s; the page's build the same. A build that compiles them its own way (the page's) sets
-# the global properties HOST_LIBRARY_OPTIONS and HOST_LIBRARY_HEADERS (headers to precompile)
-# first; the first library precompiles them and the others reuse its headers. The native build
-# adds `<name>_optimised`, the same compiled optimised and without the sanitizers over the
-# `_optimised` libraries under it, for bench/.
+# under it, compiled in units of UNITY_BATCH files (8 unless named): each build compiles the host
+# at least twice (Windows and 32-bit Linux; natively under the sanitizers and optimised for
+# bench/), and units halve the time the standard headers take. A build that compiles them its own
+# way (the page's) sets the global properties HOST_LIBRARY_OPTIONS and HOST_LIBRARY_HEADERS
+# (headers to precompile) first; the first library precompiles them and the others reuse its
+# headers. The native build adds `<name>_optimised`, the same compiled optimised and without the
+# sanitizers over the `_optimised` libraries under it, for bench/.
 set(HOST_OPTIMISED_OPTIONS -O3 -DNDEBUG -fno-sanitize=all)
 
 # The options a build gives the host's libraries and the objects they carry.
@@ -33,9 +33,7 @@ function(add_host_library name)
   if(NOT ARG_UNITY_BATCH)
     set(ARG_UNITY_BATCH 8)
   endif()
-  if(CMAKE_CROSSCOMPILING)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARG_UNITY_BATCH})
-  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARG_UNITY_BATCH})
   if(CMAKE_CROSSCOMPILING OR GAUGE_FUZZ)
     return()
   endif()
@@ -50,4 +48,6 @@ function(add_host_library name)
   add_library(${name}_optimised STATIC EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_link_libraries(${name}_optimised PUBLIC ${optimised_links} project_warnings)
   target_compile_options(${name}_optimised PRIVATE ${HOST_OPTIMISED_OPTIONS})
+  set_target_properties(${name}_optimised PROPERTIES UNITY_BUILD ON
+                        UNITY_BUILD_BATCH_SIZE ${ARG_UNITY_BATCH})
 endfunction()
